@@ -1,0 +1,32 @@
+# The test suite: GoogleTest binaries run through CTest, once plain and once
+# under AddressSanitizer and UndefinedBehaviorSanitizer.  End-to-end tests
+# run the dorvane binary of their own flavour.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB DORVANE_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cc)
+file(GLOB DORVANE_FIXTURE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cc)
+list(FILTER DORVANE_FIXTURE_SOURCES EXCLUDE REGEX "/make_[a-z_]*\\.cc$")
+
+function(dorvane_tests suffix)
+  add_library(dorvane_fixture${suffix} STATIC ${DORVANE_FIXTURE_SOURCES})
+  target_link_libraries(dorvane_fixture${suffix} PUBLIC dorvane_core${suffix})
+  target_include_directories(dorvane_fixture${suffix} PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(dorvane_fixture${suffix} PUBLIC
+    DORVANE_BINARY="$<TARGET_FILE:dorvane${suffix}>"
+    DORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+  add_executable(dorvane_tests${suffix} ${DORVANE_TEST_SOURCES})
+  target_link_libraries(dorvane_tests${suffix} PRIVATE dorvane_fixture${suffix} GTest::gtest_main)
+  add_dependencies(dorvane_tests${suffix} dorvane${suffix})
+  gtest_discover_tests(dorvane_tests${suffix}
+    TEST_PREFIX "dorvane${suffix}."
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120)
+endfunction()
+
+dorvane_tests("")
+if(DORVANE_SANITIZED_TESTS)
+  dorvane_flavour(_asan -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  dorvane_tests(_asan)
+endif()
