@@ -5,6 +5,12 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 file(GLOB DORVANE_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cc)
+# While working on one area, -DDORVANE_TEST_FILTER=driver builds only the
+# test files whose names match.
+set(DORVANE_TEST_FILTER "" CACHE STRING "Regex selecting test files (empty: all)")
+if(DORVANE_TEST_FILTER)
+  list(FILTER DORVANE_TEST_SOURCES INCLUDE REGEX "${DORVANE_TEST_FILTER}")
+endif()
 file(GLOB DORVANE_FIXTURE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cc)
 list(FILTER DORVANE_FIXTURE_SOURCES EXCLUDE REGEX "/make_[a-z_]*\\.cc$")
 
