@@ -4,10 +4,13 @@
 #include <cstdio>
 
 #include "driver/options.h"
+#include "game/game.h"
 #include "image/database_header.h"
 #include "image/memory_image.h"
 #include "image/stop.h"
+#include "listing/listing.h"
 #include "text/output_stream.h"
+#include "text/render.h"
 
 namespace {
 
@@ -45,7 +48,21 @@ int checkStandardOutput(int exitCode) {
 
 }  // namespace
 
+void resetRunState() {
+  options = Options();
+  image = MemoryImage();
+  dbVersion = 0;
+  header = DatabaseHeader();
+  out = stdout;
+  column = 0;
+  indent = 0;
+  resetRender();
+  resetListing();
+  resetGameModule();
+}
+
 int runDorvane(int argc, const char* const* argv) {
+  resetRunState();
   int exitCode;
   try {
     exitCode = runToEnd(argc, argv);

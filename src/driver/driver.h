@@ -23,6 +23,10 @@ void listDatabase();
 [[noreturn]] void playGame();
 
 // driver.cc
+/// Puts every module-level record back to its state at start-up, so that
+/// one process can run several times (tests, fuzzing).
+void resetRunState();
+
 /// The whole run; returns the exit code.  main() is a thin wrapper.
 int runDorvane(int argc, const char* const* argv);
 

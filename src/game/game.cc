@@ -24,6 +24,12 @@ int nextRandom() {
   return static_cast<int>((randomState >> 16) & 32767);
 }
 
+void resetGameModule() {
+  game = GameState();
+  gameInput = stdin;
+  randomState = 1;
+}
+
 void resetGame() {
   memset(game.flags, 0, sizeof game.flags);
   for (int i = 0; i < 255; ++i)

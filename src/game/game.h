@@ -35,4 +35,7 @@ bool scanCondActTable(uint16_t table, uint8_t verb, uint8_t noun);
 bool wordMatches(uint8_t word, uint8_t entryWord);
 void clearScreen();
 
+/// Back to the state at start-up.
+void resetGameModule();
+
 #endif  // DORVANE_GAME_GAME_H_

@@ -139,6 +139,15 @@ void annotateTwo(uint16_t firstTable, uint8_t first, uint16_t secondTable,
 
 }  // namespace
 
+void resetActionTables() {
+  actions = ActionTables();
+}
+
+void resetListing() {
+  resetActionTables();
+  resetWordIndex();
+}
+
 void listCondition(uint16_t& cursor) {
   uint8_t opcode = peekByte(cursor);
   ++cursor;

@@ -30,4 +30,10 @@ void listObjectWords(uint16_t table, uint8_t objectCount);
 // graphics.cc: the Spectrum's user-defined graphics as an X bitmap.
 void dumpUdgBitmap(uint16_t base);
 
+/// Forgets the action tables and the word index, which are built once per
+/// run from the database in hand.
+void resetListing();
+void resetActionTables();
+void resetWordIndex();
+
 #endif  // DORVANE_LISTING_LISTING_H_

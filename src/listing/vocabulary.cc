@@ -20,7 +20,6 @@ namespace {
 // listing quadratic; resuming the walk reads the same bytes in the same
 // order, so a vocabulary without its end fails at the same address.
 struct WordIndex {
-  uint16_t vocabulary = 0;
   bool started = false;
   bool ended = false;
   uint16_t walk = 0;
@@ -31,9 +30,7 @@ WordIndex words;
 
 // Finds the first entry numbered `number`; false when the vocabulary has none.
 bool findWord(uint8_t number, uint16_t* at) {
-  if (!words.started || words.vocabulary != header.vocabulary) {
-    words = WordIndex();
-    words.vocabulary = header.vocabulary;
+  if (!words.started) {
     words.walk = header.vocabulary;
     words.started = true;
   }
@@ -54,6 +51,10 @@ bool findWord(uint8_t number, uint16_t* at) {
 }
 
 }  // namespace
+
+void resetWordIndex() {
+  words = WordIndex();
+}
 
 void printWordOf(uint8_t number) {
   uint16_t at;

@@ -161,13 +161,12 @@ void c64Markup(uint8_t code) {
     fprintf(out, "<PAPER=%d>", code);
 }
 
-// Where each token entry begins, found once per token table: one text may
+// Where each token entry begins, found once per run: one text may
 // expand the same token many times, and walking the table from its start
 // every time would make the listing quadratic.  The walk reads the same
 // bytes in the same order as a fresh walk would, so a table that runs off
 // the image fails at the same address.
 struct TokenIndex {
-  uint16_t table = 0;
   int known = 0;  // entries whose start is in `starts`
   uint16_t walk = 0;
   uint16_t starts[92] = {};
@@ -175,8 +174,7 @@ struct TokenIndex {
 TokenIndex tokens;
 
 uint16_t tokenEntry(int k) {
-  if (tokens.known == 0 || tokens.table != header.tokenTable) {
-    tokens.table = header.tokenTable;
+  if (tokens.known == 0) {
     tokens.walk = header.tokenTable;
     tokens.starts[0] = header.tokenTable;
     tokens.known = 1;
@@ -191,6 +189,11 @@ uint16_t tokenEntry(int k) {
 }
 
 }  // namespace
+
+void resetRender() {
+  cpcInverse = false;
+  tokens = TokenIndex();
+}
 
 void expandToken(uint8_t code, uint16_t& cursor) {
   if (dbVersion == 0)

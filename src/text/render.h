@@ -16,4 +16,7 @@ void renderCode(uint8_t code, uint16_t& cursor);
 /// Prints the token for a code from 165 to 255 of a later database.
 void expandToken(uint8_t code, uint16_t& cursor);
 
+/// Back to the state at start-up: inverse off, token index forgotten.
+void resetRender();
+
 #endif  // DORVANE_TEXT_RENDER_H_

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "driver/driver.h"
 #include "driver/options.h"
 #include "game/game.h"
 #include "image/database_header.h"
@@ -28,15 +29,10 @@ Window windowOf(Machine machine) {
 }  // namespace
 
 void loadFixture(Fixture& fixture, char mode) {
-  options = Options();
+  resetRunState();
   options.programName = "dorvane";
   options.inputPath = "fixture";
   options.mode = mode;
-  column = 0;
-  indent = 0;
-  cpcInverse = false;
-  game = GameState();
-  header = DatabaseHeader();
 
   const std::vector<uint8_t>& memory = fixture.memory();
   const Window window = windowOf(fixture.machine());
