@@ -78,8 +78,8 @@ bool scanCondActTable(uint16_t table, uint8_t verb, uint8_t noun) {
 
 namespace {
 
-// 253 characters, the end of line included, and the NUL.
-const int kLineLimit = 254;
+// 253 characters, the end of line included; the buffer adds the NUL.
+const int kLineLimit = 253;
 
 struct LineReader {
   char line[256] = {};
@@ -87,27 +87,38 @@ struct LineReader {
 };
 
 // The end of input ends the game normally; a read error is a failure.
-[[noreturn]] void inputEnded() {
+[[noreturn]] void inputEnded(int err) {
   if (ferror(gameInput)) {
-    reportSystemError("stdin", errno);
+    reportSystemError("stdin", err);
     stopRun(1);
   }
   stopRun(0);
 }
 
+// Counted here rather than by fgets, so that a NUL typed into a long line
+// cannot hide that the read stopped at the limit.
 void readLine(LineReader& reader, bool dropRest) {
   if (dropRest && reader.cutShort) {
     int c;
     while ((c = getc(gameInput)) != EOF && c != '\n') {
     }
     if (c == EOF)
-      inputEnded();
+      inputEnded(errno);
   }
   fflush(out);
-  if (!fgets(reader.line, kLineLimit, gameInput))
-    inputEnded();
-  size_t n = strlen(reader.line);
-  reader.cutShort = n == kLineLimit - 1 && reader.line[n - 1] != '\n';
+  int n = 0;
+  int c = 0;
+  while (n < kLineLimit && c != '\n') {
+    c = getc(gameInput);
+    if (c == EOF)
+      break;
+    reader.line[n++] = static_cast<char>(c);
+  }
+  // A last line without a newline is still played.
+  if (c == EOF && (n == 0 || ferror(gameInput)))
+    inputEnded(errno);
+  reader.line[n] = '\0';
+  reader.cutShort = n == kLineLimit && c != '\n';
 }
 
 // Written straight to the output: not counted, never wrapped.
