@@ -1,0 +1,28 @@
+# The sample adventure: make_sample writes it as four snapshots at build
+# time, and tests/sample_test.cc compares the tool's output on them with the
+# golden files in tests/golden/sample/.
+set(DORVANE_SAMPLE_DIR ${CMAKE_BINARY_DIR}/sample)
+set(DORVANE_SAMPLE_FILES
+  ${DORVANE_SAMPLE_DIR}/sample.sna
+  ${DORVANE_SAMPLE_DIR}/sample-later.sna
+  ${DORVANE_SAMPLE_DIR}/sample-cpc.sna
+  ${DORVANE_SAMPLE_DIR}/sample-c64.vsf)
+
+add_executable(make_sample ${PROJECT_SOURCE_DIR}/tests/support/make_sample.cc)
+target_link_libraries(make_sample PRIVATE dorvane_fixture)
+
+add_custom_command(
+  OUTPUT ${DORVANE_SAMPLE_FILES}
+  COMMAND make_sample ${DORVANE_SAMPLE_DIR}
+  DEPENDS make_sample
+  COMMENT "Writing the sample adventure to ${DORVANE_SAMPLE_DIR}"
+  VERBATIM)
+add_custom_target(sample ALL DEPENDS ${DORVANE_SAMPLE_FILES})
+
+foreach(tests dorvane_tests dorvane_tests_asan)
+  if(TARGET ${tests})
+    target_compile_definitions(${tests} PRIVATE
+      DORVANE_SAMPLE_DIR="${DORVANE_SAMPLE_DIR}")
+    add_dependencies(${tests} sample)
+  endif()
+endforeach()

@@ -1,0 +1,151 @@
+// The sample adventure, listed and played by the real binary, compared byte
+// for byte with the golden files in tests/golden/sample/: NAME.out holds
+// the expected standard output and NAME.err the expected standard error.
+//
+// After a deliberate change to the sample or to the output, rewrite them
+// with
+//   DORVANE_UPDATE_GOLDEN=1 ctest --test-dir BUILD -R '^dorvane\.Sample'
+// and review every changed line by hand before committing: the golden
+// files are only worth what that review is worth.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_dorvane.h"
+#include "support/temp_files.h"
+
+namespace {
+
+const std::string kGoldenDir = DORVANE_SOURCE_DIR "/tests/golden/sample/";
+const std::string kSampleDir = DORVANE_SAMPLE_DIR "/";
+
+struct GoldenCase {
+  const char* name;      // of the golden files, without .out or .err
+  const char* snapshot;  // in the sample directory
+  std::vector<std::string> options;
+  bool play;  // standard input is the game script
+};
+
+const GoldenCase kCases[] = {
+    {"early-plain", "sample.sna", {}, false},
+    {"early-verbose", "sample.sna", {"-V"}, false},
+    {"early-zxml", "sample.sna", {"-TZ"}, false},
+    {"early-play", "sample.sna", {"-TR"}, true},
+    {"later-plain", "sample-later.sna", {"-L"}, false},
+    {"later-verbose", "sample-later.sna", {"-L", "-V"}, false},
+    {"later-zxml", "sample-later.sna", {"-L", "-TZ"}, false},
+    {"later-play", "sample-later.sna", {"-L", "-TR"}, true},
+    {"cpc-plain", "sample-cpc.sna", {}, false},
+    {"cpc-verbose", "sample-cpc.sna", {"-V"}, false},
+    {"cpc-zxml", "sample-cpc.sna", {"-TZ"}, false},
+    {"cpc-play", "sample-cpc.sna", {"-TR"}, true},
+    {"c64-plain", "sample-c64.vsf", {}, false},
+    {"c64-verbose", "sample-c64.vsf", {"-V"}, false},
+    {"c64-zxml", "sample-c64.vsf", {"-TZ"}, false},
+    {"c64-play", "sample-c64.vsf", {"-TR"}, true},
+};
+
+bool updating() {
+  const char* value = std::getenv("DORVANE_UPDATE_GOLDEN");
+  return value != nullptr && std::string(value) == "1";
+}
+
+std::string readGolden(const std::string& file) {
+  std::ifstream stream(kGoldenDir + file, std::ios::binary);
+  if (!stream) {
+    ADD_FAILURE() << "missing golden file " << kGoldenDir << file;
+    return "";
+  }
+  std::ostringstream text;
+  text << stream.rdbuf();
+  return text.str();
+}
+
+void writeGolden(const std::string& file, const std::string& text) {
+  std::ofstream stream(kGoldenDir + file, std::ios::binary | std::ios::trunc);
+  stream << text;
+  if (!stream)
+    ADD_FAILURE() << "cannot write " << kGoldenDir << file;
+}
+
+// Whole listings are too long to print on failure; the first line that
+// differs says where to look.
+std::string firstDifference(const std::string& expected,
+                            const std::string& actual) {
+  size_t at = 0;
+  while (at < expected.size() && at < actual.size() &&
+         expected[at] == actual[at])
+    ++at;
+  size_t lineStart = expected.rfind('\n', at == 0 ? 0 : at - 1);
+  lineStart = lineStart == std::string::npos || at == 0 ? 0 : lineStart + 1;
+  size_t line = 1;
+  for (size_t i = 0; i < lineStart; ++i)
+    line += expected[i] == '\n';
+  auto lineAt = [lineStart](const std::string& text) {
+    if (lineStart >= text.size())
+      return std::string("<end of output>");
+    size_t end = text.find('\n', lineStart);
+    return testing::PrintToString(text.substr(lineStart, end - lineStart));
+  };
+  std::ostringstream note;
+  note << "first difference in line " << line << " (byte " << at << ")\n"
+       << "  expected: " << lineAt(expected) << "\n"
+       << "  actual:   " << lineAt(actual) << "\n"
+       << "  sizes: expected " << expected.size() << ", actual "
+       << actual.size();
+  return note.str();
+}
+
+void expectSame(const std::string& file, const std::string& actual) {
+  if (updating())
+    writeGolden(file, actual);
+  std::string expected = readGolden(file);
+  EXPECT_TRUE(expected == actual) << file << ": "
+                                  << firstDifference(expected, actual);
+}
+
+class SampleGolden : public testing::TestWithParam<GoldenCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sample, SampleGolden, testing::ValuesIn(kCases), [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& c : name)
+        if (c == '-')
+          c = '_';
+      return name;
+    });
+
+TEST_P(SampleGolden, OutputMatchesTheGoldenFiles) {
+  const GoldenCase& c = GetParam();
+  std::vector<std::string> args = {kSampleDir + c.snapshot};
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  std::string input = c.play ? readGolden("script.txt") : "";
+
+  RunResult r = runDorvane(args, input);
+  // The game ends normally at the end of its script.
+  EXPECT_EQ(r.exitCode, 0);
+  expectSame(std::string(c.name) + ".out", r.out);
+  expectSame(std::string(c.name) + ".err", r.err);
+}
+
+// The README's command for writing a ZXML listing to a file: the file gets
+// the very listing that standard output would, and standard output nothing.
+TEST(SampleFiles, ZxmlListingWrittenWithOptionO) {
+  if (updating())
+    GTEST_SKIP() << "the golden file may be being rewritten";
+  std::string path = tempPath("sample.zxml");
+  RunResult r =
+      runDorvane({kSampleDir + "sample.sna", "-TZ", "-O" + path}, "");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Quill signature found.\n");
+  std::string expected = readGolden("early-zxml.out");
+  std::string written = readFile(path);
+  EXPECT_TRUE(written == expected) << firstDifference(expected, written);
+}
+
+}  // namespace
