@@ -66,14 +66,14 @@ std::vector<std::string> section(const Bytes& memory, uint16_t table,
   return textsAt(memory, word(memory, table), starts, end);
 }
 
-class EveryKind : public testing::TestWithParam<FixtureKind> {};
+class BuilderEveryKind : public testing::TestWithParam<FixtureKind> {};
 
-INSTANTIATE_TEST_SUITE_P(Fixture, EveryKind, testing::ValuesIn(kKinds),
+INSTANTIATE_TEST_SUITE_P(Fixture, BuilderEveryKind, testing::ValuesIn(kKinds),
                          [](const auto& info) { return info.param.name; });
 
 // The header, read by its documented offsets, must name the tables that
 // build() reports, and those tables must hold the default database.
-TEST_P(EveryKind, HeaderAndTablesHoldTheDatabase) {
+TEST_P(BuilderEveryKind, HeaderAndTablesHoldTheDatabase) {
   Fixture f(GetParam().machine, GetParam().later);
   FixtureLayout l = f.build();
   const Bytes& m = f.memory();
@@ -130,7 +130,7 @@ TEST_P(EveryKind, HeaderAndTablesHoldTheDatabase) {
   EXPECT_GT(l.end, l.objectStartTable);
 }
 
-TEST_P(EveryKind, ConditionActionTablesEndEachListWith255) {
+TEST_P(BuilderEveryKind, ConditionActionTablesEndEachListWith255) {
   Fixture f(GetParam().machine, GetParam().later);
   f.responses = {{20, 22, {4, 255}, {5}}, {25, 255, {}, {}}};
   f.processes = {};
@@ -152,7 +152,7 @@ TEST_P(EveryKind, ConditionActionTablesEndEachListWith255) {
   EXPECT_TRUE(l.processLists.empty());
 }
 
-TEST_P(EveryKind, ConnectionListsLieBackToBackInLocationOrder) {
+TEST_P(BuilderEveryKind, ConnectionListsLieBackToBackInLocationOrder) {
   Fixture f(GetParam().machine, GetParam().later);
   f.connections = {{{3, 1}}, {}};  // location 2 gets an empty list too
   FixtureLayout l = f.build();
@@ -169,7 +169,7 @@ TEST_P(EveryKind, ConnectionListsLieBackToBackInLocationOrder) {
   EXPECT_EQ(l.connectionLists[2], a + 4);
 }
 
-TEST_P(EveryKind, VocabularyLettersAreComplementedAndPadded) {
+TEST_P(BuilderEveryKind, VocabularyLettersAreComplementedAndPadded) {
   Fixture f(GetParam().machine, GetParam().later);
   f.vocabulary = {{"NORTH", 1}, {"I", 30}};
   FixtureLayout l = f.build();
@@ -181,7 +181,7 @@ TEST_P(EveryKind, VocabularyLettersAreComplementedAndPadded) {
                    255 - 'I', space, space, space, 30, 0}));
 }
 
-TEST_P(EveryKind, BuildIsDeterministicAndDropsPokes) {
+TEST_P(BuilderEveryKind, BuildIsDeterministicAndDropsPokes) {
   Fixture f(GetParam().machine, GetParam().later);
   Fixture g(GetParam().machine, GetParam().later);
   const Bytes original = f.snapshot();
@@ -193,7 +193,7 @@ TEST_P(EveryKind, BuildIsDeterministicAndDropsPokes) {
   EXPECT_EQ(f.snapshot(), original);
 }
 
-TEST_P(EveryKind, EmptySectionKeepsOnePointerToWhereItsTextsWouldBe) {
+TEST_P(BuilderEveryKind, EmptySectionKeepsOnePointerToWhereItsTextsWouldBe) {
   Fixture f(GetParam().machine, GetParam().later);
   f.messages = {};
   FixtureLayout l = f.build();
@@ -201,7 +201,7 @@ TEST_P(EveryKind, EmptySectionKeepsOnePointerToWhereItsTextsWouldBe) {
   EXPECT_EQ(word(f.memory(), l.messageTextTable), l.messageTextTable + 2);
 }
 
-TEST_P(EveryKind, CountOverridesOnlyTheHeaderByte) {
+TEST_P(BuilderEveryKind, CountOverridesOnlyTheHeaderByte) {
   Fixture f(GetParam().machine, GetParam().later);
   f.objectCount = 200;
   FixtureLayout l = f.build();
