@@ -14,12 +14,15 @@
 
 namespace {
 
+// The open snapshot, so that a stopped run can close it.
+FILE* input = nullptr;
+
 int runToEnd(int argc, const char* const* argv) {
   if (usageRequested(argc, argv))
     showUsage(argc > 0 ? argv[0] : "dorvane");
   parseCommandLine(argc, argv);
   openOutput();
-  FILE* input = loadSnapshot(options.inputPath.c_str());
+  input = loadSnapshot(options.inputPath.c_str());
   locateDatabase(options.inputPath.c_str(), options.programName.c_str());
   readDatabaseHeader();
   switch (options.mode) {
@@ -30,8 +33,24 @@ int runToEnd(int argc, const char* const* argv) {
       listDatabase();
       break;
   }
-  closeFiles(input);
+  FILE* closing = input;
+  input = nullptr;  // closed below whatever comes of it
+  closeFiles(closing);
   return 0;
+}
+
+// A stopped run still releases its files, since one process may run many
+// times.  What was written before the stop stays written.
+void releaseFiles() {
+  fflush(out);
+  if (out != stdout) {
+    fclose(out);
+    out = stdout;
+  }
+  if (input) {
+    fclose(input);
+    input = nullptr;
+  }
 }
 
 // A write to standard output that was lost (a full disk, say) must not end
@@ -67,8 +86,7 @@ int runDorvane(int argc, const char* const* argv) {
   try {
     exitCode = runToEnd(argc, argv);
   } catch (const RunStop& stop) {
-    // What was written before the stop stays written.
-    fflush(out);
+    releaseFiles();
     exitCode = stop.exitCode;
   }
   return checkStandardOutput(exitCode);

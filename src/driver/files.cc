@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -6,8 +8,26 @@
 #include "image/stop.h"
 #include "text/output_stream.h"
 
+namespace {
+
+// Opening the output empties it, and that comes before the snapshot is
+// read: an -O path naming the snapshot itself would destroy it.
+bool namesInputFile(const std::string& path) {
+  struct stat input, output;
+  return stat(options.inputPath.c_str(), &input) == 0 && S_ISREG(input.st_mode) &&
+         stat(path.c_str(), &output) == 0 && input.st_dev == output.st_dev &&
+         input.st_ino == output.st_ino;
+}
+
+}  // namespace
+
 void openOutput() {
   if (options.hasOutputPath) {
+    if (namesInputFile(options.outputPath)) {
+      fprintf(stderr, "%s: -O%s is the input file; it is left as it is\n",
+              options.programName.c_str(), options.outputPath.c_str());
+      stopRun(1);
+    }
     const char* how = options.mode == '5' ? "wb" : "w";
     out = fopen(options.outputPath.c_str(), how);
     if (!out) {

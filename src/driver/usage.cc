@@ -34,7 +34,9 @@ void waitForKey() {
   if (tcgetattr(STDIN_FILENO, &saved) != 0)
     return;
   termios raw = saved;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  // ISIG off too: Ctrl-C is then just the key that ends the pause, instead
+  // of a signal that would leave the terminal without echo.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);

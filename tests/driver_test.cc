@@ -1,0 +1,886 @@
+// The command line, the usage text, the choice of output and the listing
+// road, checked end to end on the real binary: stdout, stderr and the exit
+// code byte for byte.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/fixture.h"
+#include "support/run_dorvane.h"
+#include "support/temp_files.h"
+
+extern char** environ;
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+const std::string kFound = "Quill signature found.\n";
+const std::string kIgnoringRun = "dorvane: -O present. Ignoring -TR\n";
+const Args kSkipAll = {"-SC", "-SO", "-SM", "-SN", "-SL", "-SV", "-SS", "-SU"};
+
+std::string hex4(uint16_t address) {
+  char text[8];
+  snprintf(text, sizeof text, "%4x", address);
+  return text;
+}
+
+Args cat(Args a, const Args& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// "@" in an argument stands for `path`.
+Args withPath(Args args, const std::string& path) {
+  for (std::string& arg : args) {
+    size_t at = arg.find('@');
+    if (at != std::string::npos)
+      arg.replace(at, 1, path);
+  }
+  return args;
+}
+
+uint16_t wordAt(Fixture& f, uint16_t address) {
+  const std::vector<uint8_t>& m = f.memory();
+  return static_cast<uint16_t>(m[address] | m[static_cast<uint16_t>(address + 1)] << 8);
+}
+
+bool exists(const std::string& path) {
+  return std::filesystem::exists(path);
+}
+
+// The default Spectrum database with every section skipped lists as its
+// first line alone.
+const std::string kHead = "6000: Player can carry 4 objects.\n\n";
+
+std::string defaultSnapshot() {
+  Fixture f(Machine::Spectrum);
+  return f.write();
+}
+
+// ---------------------------------------------------------------------------
+// The usage text.
+
+// Lines 3 to 29, word for word, for the program name "dorvane".
+const std::string kUsageBody =
+    "Command format is dorvane input-file {-Ooutput-file} {-opt -opt ... }\n\n"
+    "  Decompiles .SNA snapshots of Quilled games to text.\n"
+    "Options are:\n"
+    "-TR: Run the game!\n"
+    "-TI: Output a source file for Inform\n"
+    "-T5: Output a Z5 file for Z-code interpreters\n"
+    "-TZ: Outputs text in ZXML (converts Spectrum colour/\n"
+    "     flash controls to HTML-style <ATTR> commands).\n"
+    "[more]\n"
+    "-C  : Force output of Z-code to standard output\n"
+    "-G  : Make the Z-code file use graphical drawing characters\n"
+    "-M  : Make the Z-code file not use colours\n"
+    "-L  : Attempt to interpret as a 'later' type Quill file.\n"
+    "-O  : Redirect output to a file. If this option is not\n"
+    "     present, stdout is used.\n"
+    "-Sx : Skip section x. x can be one of:\n"
+    "     C - condition tables\n"
+    "     O - object texts\n"
+    "     M - message texts\n"
+    "     N - coNNections\n"
+    "     L - location texts\n"
+    "     V - vocabulary tables\n"
+    "     S - system messages\n"
+    "     U - User-defined graphics\n"
+    "-V : Verbose. Annotate condition and connection tables\n"
+    "    with message, object and location texts.\n"
+    "-Q : Quiet (no beeping)\n";
+
+// Lines 1, 2 and 30 are our own wording: the banner names the program and
+// its version, an empty line follows the second credit, and the closing
+// line gives a mail address.
+void expectUsageText(const std::string& err) {
+  size_t end1 = err.find('\n');
+  ASSERT_NE(end1, std::string::npos) << err;
+  const std::string banner = err.substr(0, end1);
+  EXPECT_NE(banner.find("Dorvane"), std::string::npos) << banner;
+  EXPECT_NE(banner.find("v0.7.0"), std::string::npos) << banner;
+  size_t end2 = err.find('\n', end1 + 1);
+  ASSERT_NE(end2, std::string::npos) << err;
+  EXPECT_GT(end2, end1 + 1) << "the second credit line is empty";
+  ASSERT_EQ(err.compare(end2 + 1, 1, "\n"), 0) << "no empty line after line 2";
+  const size_t body = end2 + 2;
+  ASSERT_EQ(err.compare(body, kUsageBody.size(), kUsageBody), 0)
+      << err.substr(body);
+  const std::string closing = err.substr(body + kUsageBody.size());
+  ASSERT_FALSE(closing.empty());
+  EXPECT_EQ(closing.find('\n'), closing.size() - 1) << closing;
+  EXPECT_NE(closing.find('@'), std::string::npos) << closing;
+}
+
+class UsageShown : public testing::TestWithParam<Args> {};
+
+TEST_P(UsageShown, OnStandardErrorWithExitCode1) {
+  RunResult r = runDorvane(GetParam());
+  EXPECT_FALSE(r.timedOut) << "the pause waited with no terminal";
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  expectUsageText(r.err);
+}
+
+// Argument 1 alone decides; whatever follows it is not even parsed.
+INSTANTIATE_TEST_SUITE_P(
+    Driver, UsageShown,
+    testing::Values(Args{}, Args{"-h"}, Args{"-H"}, Args{"-?"}, Args{"-/"},
+                    Args{"/h"}, Args{"/H"}, Args{"/?"}, Args{"//"},
+                    Args{"[h"}, Args{"[H"}, Args{"[?"}, Args{"[/"},
+                    Args{"-"}, Args{"/"}, Args{"["}, Args{"-help"},
+                    Args{"/?", "game.sna", "-X", "-TT"}));
+
+// Anything else in argument 1 is the input path, even when it looks like an
+// option.
+TEST(UsageNotShown, ArgumentOneIsTheInputPath) {
+  for (const char* first : {"-x", "--h", "-TR", "h", "?", "x-h", "]h", "\\h", "-V"}) {
+    SCOPED_TRACE(first);
+    RunResult r = runDorvane({first});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string(first) + ": No such file or directory\n");
+  }
+}
+
+TEST(UsageNotShown, RunOptionAsArgumentOneIgnoresTheSnapshotAfterIt) {
+  const std::string snapshot =
+      std::filesystem::relative(defaultSnapshot()).string();
+  ASSERT_NE(snapshot[0], '/');
+  RunResult r = runDorvane({"-TR", snapshot});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "-TR: No such file or directory\n");
+}
+
+// The pause on a real terminal: it waits for one key, takes it without
+// Enter and without echo, and leaves the terminal as it found it.  Ctrl-C
+// is a key like any other here, so it cannot leave the terminal raw.
+class Terminal {
+ public:
+  Terminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+      return;
+    slavePath_ = ptsname(master_);
+    // Kept open so that the settings can be read after the child ends.
+    slave_ = open(slavePath_.c_str(), O_RDWR | O_NOCTTY);
+    fcntl(master_, F_SETFL, O_NONBLOCK);
+  }
+  ~Terminal() {
+    if (slave_ >= 0)
+      close(slave_);
+    if (master_ >= 0)
+      close(master_);
+  }
+  bool ok() const { return slave_ >= 0; }
+  const std::string& slavePath() const { return slavePath_; }
+  tcflag_t localFlags() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t.c_lflag;
+  }
+  void type(const std::string& keys) {
+    ssize_t n = write(master_, keys.data(), keys.size());
+    (void)n;
+  }
+  // What the terminal shows: the echo, if any.
+  std::string shown() {
+    std::string text;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(master_, buffer, sizeof buffer)) > 0)
+      text.append(buffer, static_cast<size_t>(n));
+    return text;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::string slavePath_;
+};
+
+// Starts dorvane in a session of its own with the terminal as its
+// controlling terminal and standard input; stderr goes to `errPath`.
+pid_t spawnOnTerminal(const Args& args, const std::string& terminal,
+                      const std::string& errPath) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, terminal.c_str(), O_RDWR, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
+                                            POSIX_SPAWN_SETSIGDEF);
+  Args words = cat({"dorvane"}, args);
+  std::vector<char*> argv;
+  for (std::string& word : words)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, DORVANE_BINARY, &actions, &attributes, argv.data(), environ) != 0)
+    pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return pid;
+}
+
+// Polls until `done` holds or `seconds` pass.
+template <typename Condition>
+bool eventually(Condition done, double seconds) {
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// The exit code, 128 + the signal, or -1 while it still runs.
+int exitCodeIfEnded(pid_t pid) {
+  int status;
+  if (waitpid(pid, &status, WNOHANG) != pid)
+    return -1;
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+class UsagePause : public testing::TestWithParam<std::string> {};
+
+TEST_P(UsagePause, WaitsForOneKeyOnATerminal) {
+  Terminal terminal;
+  if (!terminal.ok())
+    GTEST_SKIP() << "no pseudo-terminal available";
+  const tcflag_t before = terminal.localFlags();
+  ASSERT_TRUE(before & ICANON);
+  ASSERT_TRUE(before & ECHO);
+  const std::string errPath = tempPath("usage-err");
+  pid_t pid = spawnOnTerminal({"-h"}, terminal.slavePath(), errPath);
+  ASSERT_GT(pid, 0);
+
+  // The first half, then the pause in raw mode.
+  auto waiting = [&] {
+    return exists(errPath) && readFile(errPath).ends_with("[more]") &&
+           !(terminal.localFlags() & (ICANON | ECHO));
+  };
+  bool paused = eventually(waiting, 20);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  int early = exitCodeIfEnded(pid);
+  if (!paused || early != -1)
+    kill(pid, SIGKILL);
+  ASSERT_TRUE(paused) << readFile(errPath);
+  ASSERT_EQ(early, -1) << "did not wait for a key";
+
+  terminal.type(GetParam());  // one key, no Enter
+  int code = -1;
+  bool ended = eventually([&] { return (code = exitCodeIfEnded(pid)) != -1; }, 20);
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  ASSERT_TRUE(ended) << "still waiting after the key";
+  EXPECT_EQ(code, 1);
+  expectUsageText(readFile(errPath));
+  EXPECT_EQ(terminal.shown(), "") << "the key was echoed";
+  EXPECT_EQ(terminal.localFlags(), before) << "terminal settings not restored";
+}
+
+INSTANTIATE_TEST_SUITE_P(Driver, UsagePause,
+                         testing::Values(std::string("q"), std::string("\x03")),
+                         [](const auto& info) {
+                           return info.param == "q" ? "Letter" : "CtrlC";
+                         });
+
+// ---------------------------------------------------------------------------
+// Option parsing.
+
+struct BadOption {
+  Args args;  // after the input path
+  std::string err;
+};
+
+void PrintTo(const BadOption& c, std::ostream* os) {
+  *os << testing::PrintToString(c.args);
+}
+
+class RejectedOption : public testing::TestWithParam<BadOption> {};
+
+// Parsing comes before the output and the input are opened: the snapshot
+// does not exist, the -O file is not created, and only the first bad
+// option is named.
+TEST_P(RejectedOption, EndsWithItsDiagnosticBeforeAnythingIsOpened) {
+  const std::string outPath = tempPath("never.txt");
+  RunResult r = runDorvane(cat({tempPath("missing.sna")}, withPath(GetParam().args, outPath)));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, GetParam().err);
+  EXPECT_FALSE(exists(outPath));
+}
+
+const std::string kBadT = "dorvane: Incorrect -T option. Type dorvane -H for help \n";
+const std::string kBadS = "dorvane: Syntax error. -S only takes C,O,M,N,L,V,S,U\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Driver, RejectedOption,
+    testing::Values(
+        BadOption{{"-X"}, "dorvane: Invalid option: -X\n"},
+        BadOption{{"-H"}, "dorvane: Invalid option: -H\n"},
+        BadOption{{"/h"}, "dorvane: Invalid option: /h\n"},
+        BadOption{{"-?"}, "dorvane: Invalid option: -?\n"},
+        BadOption{{"-"}, "dorvane: Invalid option: -\n"},
+        BadOption{{"/"}, "dorvane: Invalid option: /\n"},
+        BadOption{{"["}, "dorvane: Invalid option: [\n"},
+        BadOption{{"--"}, "dorvane: Invalid option: --\n"},
+        BadOption{{"-Xyz abc"}, "dorvane: Invalid option: -Xyz abc\n"},
+        // A path after argument 1 that starts with '/' is an option.
+        BadOption{{"/home/game.sna"}, "dorvane: Invalid option: /home/game.sna\n"},
+        BadOption{{"/tmp/game.sna"}, kBadT},
+        BadOption{{"-X", "-Y"}, "dorvane: Invalid option: -X\n"},
+        BadOption{{"-O@", "-X"}, "dorvane: Invalid option: -X\n"},
+        BadOption{{"-TT"}, kBadT},
+        BadOption{{"-T"}, kBadT},
+        BadOption{{"/tx"}, kBadT},
+        BadOption{{"-T6"}, kBadT},
+        BadOption{{"-V", "-TZ", "-TT", "-X"}, kBadT},
+        BadOption{{"-S"}, kBadS},
+        BadOption{{"-SX"}, kBadS},
+        BadOption{{"[sa"}, kBadS},
+        BadOption{{"-SC", "-S1"}, kBadS},
+        // The warning of -TR after -O comes as the arguments are read.
+        BadOption{{"-O@", "-TR", "-S"}, kIgnoringRun + kBadS}));
+
+// Options that change nothing in a listing whose sections are all skipped,
+// and arguments that are not options at all.
+TEST(AcceptedOptions, LeaveTheListingAsItIs) {
+  const std::string snapshot = defaultSnapshot();
+  const Args cases[] = {{},          {"-C"},   {"-c"},        {"/C", "[c"},
+                        {"-Cfoo"},   {"-G"},   {"[g"},        {"-M"},
+                        {"-m", "-M"}, {"-Q"},  {"/q"},        {"extra"},
+                        {"", "x", "y.sna", "?", "]"},         {"-V"},
+                        {"-su"},     {"-SUx"}};
+  for (const Args& extra : cases) {
+    SCOPED_TRACE(testing::PrintToString(extra));
+    RunResult r = runDorvane(cat(cat({snapshot}, extra), kSkipAll));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, kHead);
+    EXPECT_EQ(r.err, kFound);
+  }
+}
+
+// -V as any word that starts with V.  One carried object shows the
+// annotation: its own text on a continuation line of 44 spaces and ";".
+TEST(AcceptedOptions, AnyWordStartingWithVIsVerbose) {
+  Fixture f(Machine::Spectrum);
+  f.objects = {"Lamp"};
+  f.objectStarts = {254};
+  const std::string snapshot = f.write();
+  const FixtureLayout& l = f.layout();
+  const std::string texts = "\nThere are 1 Objects.\n\n" + hex4(l.objectTexts[0]) +
+                            ": Object 0:\n      Lamp\n";
+  const std::string start = "\n" + hex4(l.objectStartTable) + ": Object   0 is initially carried.";
+  const std::string plain = kHead + texts + start + "\n";
+  const std::string verbose = kHead + texts + start + "\n" + std::string(44, ' ') + ";Lamp\n";
+  const Args others = {"-SC", "-SM", "-SN", "-SL", "-SV", "-SS", "-SU"};
+  const struct {
+    Args options;
+    const std::string& out;
+  } cases[] = {{{}, plain},
+               {{"-V"}, verbose},
+               {{"-Verbose"}, verbose},
+               {{"/v"}, verbose},
+               {{"[VERBOSE", "-V"}, verbose}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.options));
+    RunResult r = runDorvane(cat(cat({snapshot}, c.options), others));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, kFound);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The output mode and where the listing goes.
+
+// One location text with a character that ZXML escapes shows which mode
+// wrote the listing; every other section is skipped.
+struct ModeListing {
+  std::string snapshot, plain, zxml;
+};
+
+ModeListing modeListing() {
+  Fixture f(Machine::Spectrum);
+  f.locations = {"1<2"};
+  f.connections = {{}};
+  f.objectStarts = {0, 0, 0};
+  ModeListing m;
+  m.snapshot = f.write();
+  const std::string top = kHead + "\nThere are 1 Locations.\n\n" +
+                          hex4(f.layout().locationTexts[0]) + ": Location 0:\n      ";
+  m.plain = top + "1<2\n";
+  m.zxml = top + "1&lt;2\n";
+  return m;
+}
+
+const Args kAllButLocations = {"-SC", "-SO", "-SM", "-SN", "-SV", "-SS", "-SU"};
+
+enum class Listed { Plain, Zxml, Nothing };
+
+struct ModeCase {
+  const char* name;
+  Args options;     // "@" is the -O file
+  std::string err;  // before the signature line
+  Listed listed;
+  bool toFile;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.options);
+}
+
+class OutputMode : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(OutputMode, ListsInTheModeAndPlaceChosen) {
+  const ModeCase& c = GetParam();
+  const ModeListing m = modeListing();
+  const std::string outPath = tempPath("listing.txt");
+  RunResult r = runDorvane(cat(cat({m.snapshot}, withPath(c.options, outPath)), kAllButLocations));
+  const std::string listing = c.listed == Listed::Plain  ? m.plain
+                              : c.listed == Listed::Zxml ? m.zxml
+                                                         : "";
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, c.err + kFound);
+  if (c.toFile) {
+    EXPECT_EQ(r.out, "");
+    ASSERT_TRUE(exists(outPath));
+    EXPECT_EQ(readFile(outPath), listing);
+  } else {
+    EXPECT_EQ(r.out, listing);
+    EXPECT_FALSE(exists(outPath));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Driver, OutputMode,
+    testing::Values(
+        ModeCase{"Default", {}, "", Listed::Plain, false},
+        ModeCase{"Zxml", {"-TZ"}, "", Listed::Zxml, false},
+        ModeCase{"ZxmlLowerCase", {"/tz"}, "", Listed::Zxml, false},
+        ModeCase{"ZxmlLongWord", {"-TZXML"}, "", Listed::Zxml, false},
+        ModeCase{"ZxmlThenInform", {"-TZ", "[TI"}, "", Listed::Nothing, false},
+        ModeCase{"InformThenZxml", {"-TI", "-Tz"}, "", Listed::Zxml, false},
+        ModeCase{"Inform", {"-TI"}, "", Listed::Nothing, false},
+        ModeCase{"InformLowerCase", {"-ti"}, "", Listed::Nothing, false},
+        ModeCase{"Z5WithForce", {"-T5", "-C"}, "", Listed::Nothing, false},
+        ModeCase{"Z5WithForceFirst", {"-C", "-t5"}, "", Listed::Nothing, false},
+        // -TR then -TZ keeps running set and lists as -TZ alone does.
+        ModeCase{"RunThenZxml", {"-TR", "-TZ"}, "", Listed::Zxml, false},
+        ModeCase{"RunThenInform", {"-TR", "-TI"}, "", Listed::Nothing, false},
+        ModeCase{"File", {"-O@"}, "", Listed::Plain, true},
+        ModeCase{"FileZxml", {"-O@", "-TZ"}, "", Listed::Zxml, true},
+        ModeCase{"FileZ5", {"-T5", "-O@"}, "", Listed::Nothing, true},
+        ModeCase{"FileInform", {"-O@", "-TI"}, "", Listed::Nothing, true},
+        ModeCase{"LastFileWins", {"-O@.first", "-O@"}, "", Listed::Plain, true},
+        // -O after an accepted -TR: a text listing, to the file.
+        ModeCase{"RunThenFile", {"-TR", "-O@"}, kIgnoringRun, Listed::Plain, true},
+        ModeCase{"RunZxmlThenFile", {"-TR", "-TZ", "-O@"}, kIgnoringRun, Listed::Plain, true},
+        ModeCase{"RunInformThenFile", {"-TR", "-TI", "-O@"}, kIgnoringRun, Listed::Plain, true},
+        // -TR after -O: ignored, the mode before it stays.
+        ModeCase{"FileThenRun", {"-O@", "-TR"}, kIgnoringRun, Listed::Plain, true},
+        ModeCase{"ZxmlFileThenRun", {"-TZ", "-O@", "/tr"}, kIgnoringRun, Listed::Zxml, true},
+        ModeCase{"RunFileRun", {"-TR", "-O@", "-TR"}, kIgnoringRun + kIgnoringRun, Listed::Plain,
+                 true}),
+    [](const auto& info) { return info.param.name; });
+
+// A later -O replaces the earlier path: that file is never created.
+TEST(OutputFile, OnlyTheLastPathIsOpened) {
+  const std::string first = tempPath("first.txt");
+  const std::string second = tempPath("second.txt");
+  RunResult r = runDorvane(cat({defaultSnapshot(), "-O" + first, "-O" + second}, kSkipAll));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, kFound);
+  EXPECT_FALSE(exists(first));
+  EXPECT_EQ(readFile(second), kHead);
+}
+
+// The output is opened before the input, so the file is created or emptied
+// even when the snapshot then fails.
+TEST(OutputFile, IsCreatedOrEmptiedBeforeTheSnapshotFails) {
+  const std::string missing = tempPath("missing.sna");
+  for (bool existed : {false, true}) {
+    SCOPED_TRACE(existed);
+    const std::string outPath = tempPath("out.txt");
+    if (existed) {
+      FILE* old = fopen(outPath.c_str(), "w");
+      ASSERT_NE(old, nullptr);
+      fputs("an old listing\n", old);
+      fclose(old);
+    }
+    RunResult r = runDorvane({missing, "-O" + outPath});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, missing + ": No such file or directory\n");
+    ASSERT_TRUE(exists(outPath));
+    EXPECT_EQ(readFile(outPath), "");
+  }
+}
+
+// A -O file that cannot be opened ends the run before the snapshot is
+// looked at (it does not exist here).  An empty path gets the system's
+// text alone.
+TEST(OutputFile, CannotBeOpened) {
+  const std::string directory = std::filesystem::path(tempPath("x")).parent_path().string();
+  const std::string noDirectory = tempPath("nowhere") + "/out.txt";
+  const struct {
+    std::string option, err;
+  } cases[] = {{"-O", "No such file or directory\n"},
+               {"-O" + directory, directory + ": Is a directory\n"},
+               {"-O" + noDirectory, noDirectory + ": No such file or directory\n"}};
+  for (const auto& c : cases) {
+    for (const Args& mode : {Args{}, Args{"-T5"}, Args{"-TZ"}}) {
+      SCOPED_TRACE(c.option + " " + testing::PrintToString(mode));
+      RunResult r = runDorvane(cat({tempPath("missing.sna"), c.option}, mode));
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, c.err);
+    }
+  }
+}
+
+// Opening the output empties it before the snapshot is read, so an -O path
+// that names the snapshot itself would destroy it: refused, and the
+// snapshot is left whole.
+TEST(OutputFile, NamingTheSnapshotItselfIsRefused) {
+  const std::string snapshot = defaultSnapshot();
+  const std::string original = readFile(snapshot);
+  const std::string link = tempPath("link.sna");
+  ASSERT_EQ(symlink(snapshot.c_str(), link.c_str()), 0);
+  const std::string dotted = std::filesystem::path(snapshot).parent_path().string() + "/./" +
+                             std::filesystem::path(snapshot).filename().string();
+  for (const std::string& target : {snapshot, link, dotted}) {
+    for (const Args& mode : {Args{}, Args{"-T5"}}) {
+      SCOPED_TRACE(target + " " + testing::PrintToString(mode));
+      RunResult r = runDorvane(cat({snapshot, "-O" + target}, mode));
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "dorvane: -O" + target + " is the input file; it is left as it is\n");
+      EXPECT_EQ(readFile(snapshot), original);
+    }
+  }
+}
+
+// Mode 5 on standard output is refused before the input is opened, with
+// exit code 0; -C or -O lets the run load and locate the database.
+TEST(ZcodeMode, RefusedOnStandardOutputWithoutForce) {
+  const std::string refusal =
+      "dorvane: Z-Code files are not written to standard output. If this is really\n"
+      "what you want to do, use the -C option.\n\n";
+  const std::string missing = tempPath("missing.sna");
+  for (const Args& options : {Args{"-T5"}, Args{"/t5"}, Args{"-TR", "-T5"}, Args{"-T5", "-TZ", "-T5"}}) {
+    SCOPED_TRACE(testing::PrintToString(options));
+    RunResult r = runDorvane(cat({missing}, options));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, refusal);
+  }
+  // Allowed, the run goes on to the snapshot.
+  RunResult forced = runDorvane({missing, "-T5", "-C"});
+  EXPECT_EQ(forced.exitCode, 1);
+  EXPECT_EQ(forced.err, missing + ": No such file or directory\n");
+  RunResult toFile = runDorvane({missing, "-T5", "-O" + tempPath("z5")});
+  EXPECT_EQ(toFile.exitCode, 1);
+  EXPECT_EQ(toFile.err, missing + ": No such file or directory\n");
+}
+
+// The silent modes still load the snapshot and read the header, with the
+// failures that brings.
+TEST(SilentModes, StillReadTheHeader) {
+  Fixture f(Machine::Cpc);
+  f.memory().assign(0x10000, 0);  // no database at all
+  std::vector<uint8_t> bytes = f.snapshot();
+  const std::string cpc = writeFile("empty.cpc.sna", bytes);
+  Fixture s(Machine::Spectrum);
+  s.poke(s.layout().signature, 0);
+  const std::string spectrum = s.write();
+  const std::string noDatabase = spectrum +
+                                 " does not seem to be a valid Quill .SNA file. If you\n"
+                                 "know it is, you have found a bug in dorvane.\n";
+  for (const Args& mode : {Args{"-TI"}, Args{"-T5", "-C"}, Args{"-T5", "-O" + tempPath("z5")}}) {
+    SCOPED_TRACE(testing::PrintToString(mode));
+    RunResult empty = runDorvane(cat({cpc}, mode));
+    EXPECT_EQ(empty.exitCode, 0);
+    EXPECT_EQ(empty.out, "");
+    EXPECT_EQ(empty.err, "CPC snapshot signature found.\n");
+    RunResult none = runDorvane(cat({spectrum}, mode));
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, noDatabase);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The listing road: the sections in their fixed order, each behind its
+// skip switch.  An empty database lists every section in a few fixed lines.
+
+struct RoadKind {
+  const char* name;
+  Machine machine;
+  bool later;
+};
+
+void PrintTo(const RoadKind& kind, std::ostream* os) {
+  *os << kind.name;
+}
+
+class ListingRoad : public testing::TestWithParam<RoadKind> {};
+
+struct Sections {
+  std::string head, conditions, objects, locations, messages, connections,
+      vocabulary, objectStarts, objectWords, systemMessages, graphics;
+};
+
+std::string emptyTextSection(const char* name, uint16_t first) {
+  return std::string("\nThere are 0 ") + name + "s.\n\n" + hex4(first) + ": " + name +
+         " 0:\n      ";
+}
+
+TEST_P(ListingRoad, SectionsInOrderBehindTheirSwitches) {
+  const RoadKind& kind = GetParam();
+  Fixture f(kind.machine, kind.later);
+  f.carryLimit = 7;
+  f.responses = {};
+  f.processes = {};
+  f.objects = {};
+  f.locations = {};
+  f.messages = {};
+  f.vocabulary = {};
+  f.connections = {{}};  // location 0's list, though no location is counted
+  f.objectStarts = {};
+  f.objectWords = {};
+  const bool early = kind.machine == Machine::Spectrum && !kind.later;
+  // An early database always has 32 system messages; one letter each.
+  f.systemMessages = {};
+  if (early)
+    for (int i = 0; i < 32; ++i)
+      f.systemMessages.push_back(std::string(1, static_cast<char>('A' + i % 26)));
+  if (kind.machine == Machine::Spectrum)
+    f.udg.assign(168, 0xa5);
+  const std::string snapshot = f.write();
+  const FixtureLayout& l = f.layout();
+
+  Sections s;
+  s.head = hex4(l.header) + ": Player can carry 7 objects.\n\n";
+  s.conditions = hex4(l.responseTable) + ": Response [Event] table\n\n" + hex4(l.processTable) +
+                 ": Process [Status] table\n\n";
+  s.objects = emptyTextSection("Object", wordAt(f, l.objectTextTable));
+  s.locations = emptyTextSection("Location", wordAt(f, l.locationTextTable));
+  s.messages = emptyTextSection("Message", wordAt(f, l.messageTextTable));
+  s.connections = "\n" + hex4(l.connectionLists[0]) + ": Connections from   0:\n      ";
+  s.vocabulary = "\n";
+  s.objectStarts = "\n";
+  s.objectWords = f.later() && kind.machine != Machine::C64 ? "\n" : "";
+  if (early) {
+    s.systemMessages = "\nThere are 32 System messages.\n";
+    for (int i = 0; i < 32; ++i)
+      s.systemMessages += "\n" + hex4(l.systemMessageTexts[i]) + ": System message " +
+                          std::to_string(i) + ":\n      " + f.systemMessages[i];
+    s.systemMessages += "\n";
+  } else {
+    s.systemMessages = emptyTextSection("System message", wordAt(f, l.systemMessageTable));
+  }
+  if (kind.machine == Machine::Spectrum) {
+    s.graphics = "#define udg_width 168\n#define udg_height 8\n\nstatic char udg_bits[] = {\n";
+    for (int line = 0; line < 14; ++line) {
+      s.graphics += " 0xa5";
+      for (int value = 1; value < 12; ++value)
+        s.graphics += ", 0xa5";
+      s.graphics += line < 13 ? ",\n" : "};\n";
+    }
+  }
+
+  // Each switch and the sections it leaves out.
+  const struct {
+    Args skips;
+    std::vector<std::string Sections::*> gone;
+  } cases[] = {
+      {{}, {}},
+      {{"-SC"}, {&Sections::conditions}},
+      {{"-SO"}, {&Sections::objects, &Sections::objectStarts, &Sections::objectWords}},
+      {{"-SM"}, {&Sections::messages}},
+      {{"-SN"}, {&Sections::connections}},
+      {{"-SL"}, {&Sections::locations}},
+      {{"-SV"}, {&Sections::vocabulary}},
+      {{"-SS"}, {&Sections::systemMessages}},
+      {{"-SU"}, {&Sections::graphics}},
+      {{"-sc", "/sn", "[Su"}, {&Sections::conditions, &Sections::connections, &Sections::graphics}},
+      {{"-SCO"}, {&Sections::conditions}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.skips));
+    Sections shown = s;
+    for (std::string Sections::*section : c.gone)
+      shown.*section = "";
+    const std::string expected = shown.head + shown.conditions + shown.objects +
+                                 shown.locations + shown.messages + shown.connections +
+                                 shown.vocabulary + shown.objectStarts + shown.objectWords +
+                                 shown.systemMessages + shown.graphics;
+    Args args = cat({snapshot}, c.skips);
+    if (kind.machine == Machine::Spectrum && kind.later)
+      args.push_back("-L");
+    RunResult r = runDorvane(args);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, kind.machine == Machine::Cpc   ? "CPC snapshot signature found.\n"
+                     : kind.machine == Machine::C64 ? "C64 snapshot signature found.\n"
+                                                    : kFound);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Driver, ListingRoad,
+                         testing::Values(RoadKind{"EarlySpectrum", Machine::Spectrum, false},
+                                         RoadKind{"LaterSpectrum", Machine::Spectrum, true},
+                                         RoadKind{"Cpc", Machine::Cpc, false},
+                                         RoadKind{"C64", Machine::C64, false}),
+                         [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Lost writes and fatal stops.
+
+// Runs dorvane with standard output on `stdoutPath` (such as /dev/full);
+// `out` of the result stays empty.
+RunResult runWithStdout(const Args& args, const std::string& stdoutPath) {
+  const std::string errPath = tempPath("stderr");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  Args words = cat({"dorvane"}, args);
+  std::vector<char*> argv;
+  for (std::string& word : words)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  RunResult result{"", "", -1};
+  int error = posix_spawn(&pid, DORVANE_BINARY, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0)
+    return result;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.exitCode = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+  result.err = readFile(errPath);
+  return result;
+}
+
+// A listing far longer than any stream buffer, so that writes fail while
+// it is written and not only at the end.
+std::string longListingSnapshot() {
+  Fixture f(Machine::Cpc);
+  f.messages.assign(100, std::string(200, 'm'));
+  return f.write();
+}
+
+TEST(LostWrites, ToStandardOutputFailTheRun) {
+  const std::string shortListing = defaultSnapshot();
+  const std::string longListing = longListingSnapshot();
+  const struct {
+    Args args;
+    std::string err;
+  } cases[] = {
+      {cat({shortListing}, kSkipAll), kFound + "stdout: No space left on device\n"},
+      {{shortListing}, kFound + "stdout: No space left on device\n"},
+      {{longListing, "-TZ"}, "CPC snapshot signature found.\nstdout: No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    RunResult r = runWithStdout(c.args, "/dev/full");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+TEST(LostWrites, ToTheOutputFileFailTheRun) {
+  const struct {
+    std::string snapshot, err;
+  } cases[] = {
+      {defaultSnapshot(), kFound + "/dev/full: No space left on device\n"},
+      {longListingSnapshot(), "CPC snapshot signature found.\n/dev/full: No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = runDorvane({c.snapshot, "-O/dev/full"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// Nothing written, nothing lost: a full disk does not matter.
+TEST(LostWrites, DoNotHappenWhenNothingIsWritten) {
+  const std::string snapshot = defaultSnapshot();
+  for (const Args& args : {Args{snapshot, "-TI"}, Args{snapshot, "-T5", "-O/dev/full"},
+                           Args{snapshot, "-TI", "-O/dev/full"}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    RunResult r = runWithStdout(args, "/dev/full");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, kFound);
+  }
+  RunResult refused = runWithStdout({snapshot, "-T5"}, "/dev/full");
+  EXPECT_EQ(refused.exitCode, 0);
+  RunResult usage = runWithStdout({}, "/dev/full");
+  EXPECT_EQ(usage.exitCode, 1);
+  expectUsageText(usage.err);
+}
+
+// A listing that reads outside the image part way keeps what it wrote
+// before, on standard output as in the -O file.
+TEST(FatalStop, KeepsWhatWasWrittenBefore) {
+  Fixture f(Machine::Cpc);
+  f.locationCount = 0;
+  const FixtureLayout& l = f.layout();
+  const std::string before = "1bd1: Player can carry 4 objects.\n\n" +
+                             emptyTextSection("Location", l.locationTexts[0]);
+  f.pokeWord(static_cast<uint16_t>(l.pointerBase + 12), 0xBFFF);  // the message table
+  const std::string snapshot = f.write();
+  const std::string err =
+      "CPC snapshot signature found.\n\nInvalid address c000 requested. Probably not a Quilled game.\n";
+  const Args options = {"-SC", "-SO", "-SN", "-SV", "-SS"};
+
+  RunResult r = runDorvane(cat({snapshot}, options));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, before);
+  EXPECT_EQ(r.err, err);
+
+  const std::string outPath = tempPath("partial.txt");
+  RunResult toFile = runDorvane(cat({snapshot, "-O" + outPath}, options));
+  EXPECT_EQ(toFile.exitCode, 1);
+  EXPECT_EQ(toFile.out, "");
+  EXPECT_EQ(toFile.err, err);
+  EXPECT_EQ(readFile(outPath), before);
+}
+
+}  // namespace
