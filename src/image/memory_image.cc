@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 #include "image/database_header.h"
+#include "image/spectrum_formats.h"
 #include "image/stop.h"
 
 MemoryImage image;
@@ -28,6 +30,16 @@ const Window kWindows[] = {
 const char kCpcSignature[] = "MV - SNA";                 // 9 bytes with the NUL
 const char kViceSignature[] = "VICE Snapshot File\x1A";  // 19 bytes
 
+// Closes the snapshot when loading stops the run, since one process may
+// run many times; a load that succeeds leaves it open for the driver.
+struct CloseIfStopped {
+  FILE* file;
+  ~CloseIfStopped() {
+    if (std::uncaught_exceptions() > 0)
+      fclose(file);
+  }
+};
+
 void reportReadFailure(const char* path, FILE* file) {
   if (ferror(file))
     reportSystemError(path, errno);
@@ -43,6 +55,9 @@ FILE* loadSnapshot(const char* path) {
     reportSystemError(path, errno);
     stopRun(1);
   }
+  CloseIfStopped closer{file};
+  if (loadSpectrumFormat(path, file))
+    return file;
 
   // A short header is reported but not fatal: the window read below fails
   // on such a file anyway.

@@ -22,7 +22,7 @@ extern MemoryImage image;
 
 /// Opens `path`, recognises the machine, reads its memory window into
 /// `image` and may set dbVersion.  Returns the open file (closed by the
-/// driver); stops the run on failure.
+/// driver); on failure closes it and stops the run.
 FILE* loadSnapshot(const char* path);
 
 /// Writes the invalid-address diagnostic for `address` and stops the run.

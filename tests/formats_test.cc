@@ -1,0 +1,906 @@
+// Snapshots and tapes in the formats other than the 48K .SNA must list and
+// play exactly like the .SNA of the same memory; files of those formats
+// that are damaged must end with a diagnostic, and everything else must
+// still be read as before.  The files are written with libspectrum itself,
+// or by hand where it cannot write the format.
+#include <bzlib.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <libspectrum.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "image/spectrum_formats.h"
+#include "image/stop.h"
+#include "support/fixture.h"
+#include "support/run_dorvane.h"
+#include "support/temp_files.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const uint16_t kPage = 0x4000;
+
+Bytes slice(const Bytes& memory, uint32_t at, size_t length) {
+  return Bytes(memory.begin() + at, memory.begin() + at + length);
+}
+
+void append(Bytes& to, const Bytes& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
+
+// ---- The two databases every conversion is checked with
+
+struct Database {
+  const char* name;
+  bool later;
+  uint16_t headerAddress;
+};
+
+// The early one lies low in page 5; the later one straddles 0x8000 to
+// 0xFFFF with its graphics at the top, so that a wrong page at 0xC000
+// shows in the listing.
+const Database kDatabases[] = {
+    {"early", false, 0x6000},
+    {"later", true, 0xBF80},
+};
+
+Fixture fixtureFor(const Database& database) {
+  Fixture f(Machine::Spectrum, database.later);
+  f.headerAddress = database.headerAddress;
+  f.build();
+  return f;
+}
+
+// ---- Snapshots through libspectrum
+
+struct Paging {
+  uint8_t pages[3];  // the RAM pages at 0x4000, 0x8000 and 0xC000
+  uint8_t port128;
+  uint8_t portPlus3;
+};
+
+const Paging k48kPaging = {{5, 2, 0}, 0, 0};
+
+// Every page the memory does not fill holds this, so that reading the
+// wrong page spoils the database.
+const uint8_t kDecoy = 0xA5;
+
+Bytes writeSnapshot(const Bytes& memory, libspectrum_machine machine,
+                    libspectrum_id_t id, int flags, const Paging& paging) {
+  initSpectrumLibrary();
+  libspectrum_snap* snap = libspectrum_snap_alloc();
+  libspectrum_snap_set_machine(snap, machine);
+  for (int page = 0; page < 8; ++page) {
+    libspectrum_byte* ram = libspectrum_new(libspectrum_byte, kPage);
+    memset(ram, kDecoy, kPage);
+    libspectrum_snap_set_pages(snap, page, ram);
+  }
+  for (int slot = 0; slot < 3; ++slot)
+    memcpy(libspectrum_snap_pages(snap, paging.pages[slot]),
+           memory.data() + kPage * (slot + 1), kPage);
+  libspectrum_snap_set_out_128_memoryport(snap, paging.port128);
+  libspectrum_snap_set_out_plus3_memoryport(snap, paging.portPlus3);
+  libspectrum_snap_set_sp(snap, 0xFF00);
+  libspectrum_byte* buffer = nullptr;
+  size_t length = 0;
+  int lost = 0;
+  libspectrum_error error = libspectrum_snap_write(&buffer, &length, &lost,
+                                                   snap, id, nullptr, flags);
+  libspectrum_snap_free(snap);
+  EXPECT_EQ(error, LIBSPECTRUM_ERROR_NONE);
+  Bytes file(buffer, buffer + length);
+  libspectrum_free(buffer);
+  return file;
+}
+
+// .snp: the 48K from 0x4000, then 31 bytes of registers.
+Bytes snpFile(const Bytes& memory) {
+  Bytes file = slice(memory, kPage, 0xC000);
+  file.resize(file.size() + 31, 0);
+  return file;
+}
+
+// ---- gzip, with stored blocks: packing needs no compressor
+
+uint32_t crc32(const Bytes& data) {
+  uint32_t crc = 0xFFFFFFFF;
+  for (uint8_t byte : data) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+  }
+  return ~crc;
+}
+
+void appendLittle(Bytes& to, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i)
+    to.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+Bytes gzip(const Bytes& data) {
+  Bytes file = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
+  size_t at = 0;
+  do {
+    const size_t n = std::min<size_t>(0xFFFF, data.size() - at);
+    file.push_back(at + n == data.size() ? 1 : 0);
+    appendLittle(file, static_cast<uint32_t>(n), 2);
+    appendLittle(file, static_cast<uint32_t>(~n & 0xFFFF), 2);
+    file.insert(file.end(), data.begin() + at, data.begin() + at + n);
+    at += n;
+  } while (at < data.size());
+  appendLittle(file, crc32(data), 4);
+  appendLittle(file, static_cast<uint32_t>(data.size()), 4);
+  return file;
+}
+
+Bytes bzip2(const Bytes& data) {
+  unsigned int length = static_cast<unsigned int>(data.size() + data.size() / 100 + 600);
+  Bytes packed(length);
+  EXPECT_EQ(BZ2_bzBuffToBuffCompress(
+                reinterpret_cast<char*>(packed.data()), &length,
+                const_cast<char*>(reinterpret_cast<const char*>(data.data())),
+                static_cast<unsigned int>(data.size()), 9, 0, 0),
+            BZ_OK);
+  packed.resize(length);
+  return packed;
+}
+
+// ---- Tapes
+
+struct TapeBlock {
+  enum Kind { Rom, Turbo, Comment } kind;
+  Bytes content;  // flag and data, without the checksum
+};
+
+Bytes withChecksum(Bytes content) {
+  uint8_t sum = 0;
+  for (uint8_t byte : content)
+    sum ^= byte;
+  content.push_back(sum);
+  return content;
+}
+
+TapeBlock headerBlock(uint8_t type, uint16_t length, uint16_t param1,
+                 uint16_t param2) {
+  Bytes content = {0x00, type};
+  const char name[] = "quillgame ";
+  content.insert(content.end(), name, name + 10);
+  appendLittle(content, length, 2);
+  appendLittle(content, param1, 2);
+  appendLittle(content, param2, 2);
+  return {TapeBlock::Rom, content};
+}
+
+TapeBlock dataBlock(const Bytes& bytes, TapeBlock::Kind kind = TapeBlock::Rom) {
+  Bytes content = {0xFF};
+  append(content, bytes);
+  return {kind, content};
+}
+
+// 10 LOAD ""CODE, then the end of the (empty) variables.
+const Bytes kLoader = {0x00, 0x0A, 0x05, 0x00, 0xEF, '"', '"', 0xAF, 0x0D, 0x80};
+
+std::vector<TapeBlock> basicLoader() {
+  return {headerBlock(0, static_cast<uint16_t>(kLoader.size()), 10, 9),
+          dataBlock(kLoader)};
+}
+
+std::vector<TapeBlock> codeBlock(const Bytes& memory, uint16_t start,
+                                 size_t length) {
+  return {headerBlock(3, static_cast<uint16_t>(length), start, 32768),
+          dataBlock(slice(memory, start, length))};
+}
+
+std::vector<TapeBlock> operator+(std::vector<TapeBlock> a,
+                                 const std::vector<TapeBlock>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A loader and one CODE block of the whole window, as many games are kept.
+std::vector<TapeBlock> wholeWindowTape(const Bytes& memory) {
+  return basicLoader() + codeBlock(memory, 0x5C00, 0xA400);
+}
+
+// .tap by hand: each block its length, then flag, data and checksum.
+Bytes tapFile(const std::vector<TapeBlock>& blocks) {
+  Bytes file;
+  for (const TapeBlock& block : blocks) {
+    Bytes bytes = withChecksum(block.content);
+    appendLittle(file, static_cast<uint32_t>(bytes.size()), 2);
+    append(file, bytes);
+  }
+  return file;
+}
+
+libspectrum_tape_block* libraryBlock(const TapeBlock& block) {
+  static const libspectrum_tape_type kTypes[] = {
+      LIBSPECTRUM_TAPE_BLOCK_ROM, LIBSPECTRUM_TAPE_BLOCK_TURBO,
+      LIBSPECTRUM_TAPE_BLOCK_COMMENT};
+  libspectrum_tape_block* b = libspectrum_tape_block_alloc(kTypes[block.kind]);
+  if (block.kind == TapeBlock::Comment) {
+    char* text = libspectrum_new(char, block.content.size() + 1);
+    memcpy(text, block.content.data(), block.content.size());
+    text[block.content.size()] = '\0';
+    libspectrum_tape_block_set_text(b, text);
+    return b;
+  }
+  Bytes bytes = withChecksum(block.content);
+  libspectrum_byte* copy = libspectrum_new(libspectrum_byte, bytes.size());
+  memcpy(copy, bytes.data(), bytes.size());
+  libspectrum_tape_block_set_data_length(b, bytes.size());
+  libspectrum_tape_block_set_data(b, copy);
+  libspectrum_tape_block_set_pause(b, 1000);
+  if (block.kind == TapeBlock::Turbo) {
+    // A faster loader than the ROM's.
+    libspectrum_tape_block_set_pilot_length(b, 1500);
+    libspectrum_tape_block_set_pilot_pulses(b, 2000);
+    libspectrum_tape_block_set_sync1_length(b, 500);
+    libspectrum_tape_block_set_sync2_length(b, 500);
+    libspectrum_tape_block_set_bit0_length(b, 500);
+    libspectrum_tape_block_set_bit1_length(b, 1000);
+    libspectrum_tape_block_set_bits_in_last_byte(b, 8);
+  }
+  return b;
+}
+
+Bytes tzxFile(const std::vector<TapeBlock>& blocks) {
+  initSpectrumLibrary();
+  libspectrum_tape* tape = libspectrum_tape_alloc();
+  for (const TapeBlock& block : blocks)
+    libspectrum_tape_append_block(tape, libraryBlock(block));
+  libspectrum_byte* buffer = nullptr;
+  size_t length = 0;
+  EXPECT_EQ(libspectrum_tape_write(&buffer, &length, tape,
+                                   LIBSPECTRUM_ID_TAPE_TZX),
+            LIBSPECTRUM_ERROR_NONE);
+  libspectrum_tape_free(tape);
+  Bytes file(buffer, buffer + length);
+  libspectrum_free(buffer);
+  return file;
+}
+
+// ---- Comparing with the .SNA
+
+struct Mode {
+  const char* name;
+  std::vector<std::string> options;
+  std::string input;
+};
+
+const Mode kModes[] = {
+    {"plain", {}, ""},
+    {"verbose", {"-V"}, ""},
+    {"zxml", {"-TZ"}, ""},
+    {"game", {"-TR"}, "LOOK\nGET LAMP\nEAST\nSOUTH\nNORTH\nWEST\n"},
+};
+
+std::vector<std::string> argsFor(const std::string& path, const Mode& mode,
+                                 bool later) {
+  std::vector<std::string> args = {path};
+  if (later)
+    args.push_back("-L");
+  args.insert(args.end(), mode.options.begin(), mode.options.end());
+  return args;
+}
+
+// `path` must give the .SNA's output in every mode, and the .SNA's
+// standard error behind the line that names the format.
+void expectListsLikeSna(const std::string& path, const std::string& snaPath,
+                        bool later, const std::string& announcement) {
+  for (const Mode& mode : kModes) {
+    SCOPED_TRACE(mode.name);
+    RunResult sna = runDorvane(argsFor(snaPath, mode, later), mode.input);
+    ASSERT_EQ(sna.exitCode, 0) << sna.err;
+    ASSERT_FALSE(sna.out.empty());
+    RunResult other = runDorvane(argsFor(path, mode, later), mode.input);
+    EXPECT_EQ(other.out, sna.out);
+    EXPECT_EQ(other.err, announcement + sna.err);
+    EXPECT_EQ(other.exitCode, 0);
+  }
+}
+
+// ---- Every format, both databases, every mode
+
+struct Conversion {
+  const char* name;
+  const char* fileName;
+  const char* announcement;
+  Bytes (*make)(Fixture&);
+};
+
+void PrintTo(const Conversion& c, std::ostream* os) { *os << c.name; }
+
+Bytes z80Of(Fixture& f) {
+  return writeSnapshot(f.memory(), LIBSPECTRUM_MACHINE_48,
+                       LIBSPECTRUM_ID_SNAPSHOT_Z80, 0, k48kPaging);
+}
+
+const Conversion kConversions[] = {
+    {"Z80", "game.z80", "Z80 snapshot read.\n", z80Of},
+    {"Z80Uncompressed", "game.z80", "Z80 snapshot read.\n",
+     [](Fixture& f) {
+       return writeSnapshot(f.memory(), LIBSPECTRUM_MACHINE_48,
+                            LIBSPECTRUM_ID_SNAPSHOT_Z80,
+                            LIBSPECTRUM_FLAG_SNAPSHOT_NO_COMPRESSION,
+                            k48kPaging);
+     }},
+    {"Z80UpperCaseName", "GAME.Z80", "Z80 snapshot read.\n", z80Of},
+    {"Z80Of128kBank3", "game.z80", "Z80 snapshot read.\n",
+     [](Fixture& f) {
+       return writeSnapshot(f.memory(), LIBSPECTRUM_MACHINE_128,
+                            LIBSPECTRUM_ID_SNAPSHOT_Z80, 0, {{5, 2, 3}, 3, 0});
+     }},
+    {"Szx", "game.szx", "SZX snapshot read.\n",
+     [](Fixture& f) {
+       return writeSnapshot(f.memory(), LIBSPECTRUM_MACHINE_48,
+                            LIBSPECTRUM_ID_SNAPSHOT_SZX, 0, k48kPaging);
+     }},
+    {"SzxOf128kBank7Uncompressed", "game.szx", "SZX snapshot read.\n",
+     [](Fixture& f) {
+       return writeSnapshot(f.memory(), LIBSPECTRUM_MACHINE_128,
+                            LIBSPECTRUM_ID_SNAPSHOT_SZX,
+                            LIBSPECTRUM_FLAG_SNAPSHOT_NO_COMPRESSION,
+                            {{5, 2, 7}, 7, 0});
+     }},
+    // Port 0x1FFD = 7: the all-RAM configuration 4, 7, 6, 3.
+    {"SzxOfPlus3AllRam", "game.szx", "SZX snapshot read.\n",
+     [](Fixture& f) {
+       return writeSnapshot(f.memory(), LIBSPECTRUM_MACHINE_PLUS3,
+                            LIBSPECTRUM_ID_SNAPSHOT_SZX, 0, {{7, 6, 3}, 0, 7});
+     }},
+    // The signature is enough, whatever the name.
+    {"SzxWithoutExtension", "game", "SZX snapshot read.\n",
+     [](Fixture& f) {
+       return writeSnapshot(f.memory(), LIBSPECTRUM_MACHINE_48,
+                            LIBSPECTRUM_ID_SNAPSHOT_SZX, 0, k48kPaging);
+     }},
+    {"SnaOf128kBank1", "game.sna", "SNA snapshot read.\n",
+     [](Fixture& f) {
+       return writeSnapshot(f.memory(), LIBSPECTRUM_MACHINE_128,
+                            LIBSPECTRUM_ID_SNAPSHOT_SNA, 0, {{5, 2, 1}, 1, 0});
+     }},
+    {"Snp", "game.snp", "SNP snapshot read.\n",
+     [](Fixture& f) { return snpFile(f.memory()); }},
+    {"GzippedZ80", "game.z80.gz", "Z80 snapshot read.\n",
+     [](Fixture& f) { return gzip(z80Of(f)); }},
+    // libspectrum wants the stack pointer of a 48K .sna in RAM, where the
+    // snapshot's PC sits; below the window it changes nothing we read.
+    {"GzippedSna", "game.sna.gz", "SNA snapshot read.\n",
+     [](Fixture& f) {
+       Bytes sna = f.snapshot();
+       sna[23] = 0x00;
+       sna[24] = 0x5B;
+       return gzip(sna);
+     }},
+    {"Tap", "game.tap", "TAP tape read.\n",
+     [](Fixture& f) { return tapFile(wholeWindowTape(f.memory())); }},
+    {"Bzip2edTap", "game.tap.bz2", "TAP tape read.\n",
+     [](Fixture& f) { return bzip2(tapFile(wholeWindowTape(f.memory()))); }},
+    {"GzippedTzx", "game.tzx.gz", "TZX tape read.\n",
+     [](Fixture& f) { return gzip(tzxFile(wholeWindowTape(f.memory()))); }},
+    // Metadata between a header and its data does not part them.
+    {"TzxWithComments", "game.tzx", "TZX tape read.\n",
+     [](Fixture& f) {
+       std::vector<TapeBlock> blocks = wholeWindowTape(f.memory());
+       blocks.insert(blocks.begin() + 3, {TapeBlock::Comment, {'h', 'i'}});
+       blocks.insert(blocks.begin(), {TapeBlock::Comment, {'Q'}});
+       return tzxFile(blocks);
+     }},
+};
+
+class EveryConversion : public testing::TestWithParam<Conversion> {};
+
+INSTANTIATE_TEST_SUITE_P(Formats, EveryConversion,
+                         testing::ValuesIn(kConversions),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_P(EveryConversion, ListsAndPlaysLikeTheSnaOfTheSameMemory) {
+  for (const Database& database : kDatabases) {
+    SCOPED_TRACE(database.name);
+    Fixture f = fixtureFor(database);
+    const std::string sna = f.write();
+    const std::string path = writeFile(GetParam().fileName, GetParam().make(f));
+    expectListsLikeSna(path, sna, database.later, GetParam().announcement);
+  }
+}
+
+// ---- Tapes: where the blocks go, over what memory
+
+// A later database with its graphics left where a fresh machine points UDG:
+// loading only the database and the graphics must give the .SNA's listing,
+// graphics dump included.
+TEST(FormatsTape, MemoryNoBlockLoadsIsAFreshMachineWithUdgAtFf58) {
+  Fixture f(Machine::Spectrum, true);
+  const FixtureLayout& l = f.layout();
+  const Bytes& m = f.memory();
+  const uint16_t from = l.signature;
+  const std::string tap = writeFile(
+      "game.tap", tapFile(basicLoader() + codeBlock(m, from, l.end - from) +
+                          codeBlock(m, 0xFF58, 168)));
+  expectListsLikeSna(tap, f.write(), true, "TAP tape read.\n");
+}
+
+// The program goes to PROG, 23755, however the tape says nothing of where:
+// here the database rides in the program block itself.
+TEST(FormatsTape, BasicProgramLoadsAtProg) {
+  Fixture f(Machine::Spectrum, true);
+  f.headerAddress = 23755 + 13 + 2;
+  const FixtureLayout& l = f.layout();
+  const Bytes& m = f.memory();
+  const uint16_t length = static_cast<uint16_t>(l.end - 23755);
+  const std::string tap = writeFile(
+      "game.tap", tapFile(std::vector<TapeBlock>{headerBlock(0, length, 10, length),
+                                                     dataBlock(slice(m, 23755, length))} +
+                          codeBlock(m, 0xFF58, 168)));
+  expectListsLikeSna(tap, f.write(), true, "TAP tape read.\n");
+}
+
+// Blocks load in tape order, a later one over an earlier one; a CODE block
+// running past 0xFFFF loses the rest, as the ROM's loads wrap into ROM.
+TEST(FormatsTape, LaterBlocksOverwriteAndLoadsStopAtTheTopOfMemory) {
+  Fixture f(Machine::Spectrum, true);
+  const FixtureLayout& l = f.layout();
+  const Bytes& m = f.memory();
+  const uint16_t from = l.signature;
+  const uint16_t length = static_cast<uint16_t>(l.end - from);
+  const Bytes garbage(length, 0x3C);
+  Bytes pastTheTop = slice(m, 0xFF58, 168);
+  pastTheTop.resize(168 + 300, 0x77);
+  const std::string tzx = writeFile(
+      "game.tzx",
+      tzxFile(std::vector<TapeBlock>{headerBlock(3, length, from, 32768),
+                                     dataBlock(garbage)} +
+              codeBlock(m, from, length) +
+              std::vector<TapeBlock>{
+                  headerBlock(3, static_cast<uint16_t>(pastTheTop.size()), 0xFF58,
+                         32768),
+                  dataBlock(pastTheTop)}));
+  expectListsLikeSna(tzx, f.write(), true, "TZX tape read.\n");
+}
+
+// A damaged block is still loaded, as the ROM leaves in memory what it
+// read, but the user hears of it.
+TEST(FormatsTape, DamagedBlockIsLoadedWithAWarning) {
+  Fixture f(Machine::Spectrum, false);
+  Bytes tap = tapFile(wholeWindowTape(f.memory()));
+  tap.back() ^= 0x01;  // the checksum of the CODE data block
+  const std::string path = writeFile("game.tap", tap);
+  RunResult sna = runDorvane({f.write()});
+  RunResult r = runDorvane({path});
+  EXPECT_EQ(r.out, sna.out);
+  EXPECT_EQ(r.err, path + ": tape block 4 fails its checksum; loading it anyway\n"
+                   "TAP tape read.\n" + sna.err);
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+// The ROM loads as many bytes as the header announces; the rest of a
+// longer block must not spoil what an earlier block loaded behind it.
+TEST(FormatsTape, LongerDataBlockLoadsOnlyWhatItsHeaderAnnounces) {
+  Fixture f(Machine::Spectrum, false);
+  const Bytes& m = f.memory();
+  const uint16_t split = 0x6100;  // inside the database
+  Bytes front = slice(m, 0x5C00, split - 0x5C00);
+  front.resize(front.size() + 50, 0x3C);
+  const std::string path = writeFile(
+      "game.tap",
+      tapFile(codeBlock(m, split, 0x10000 - split) +
+              std::vector<TapeBlock>{
+                  headerBlock(3, split - 0x5C00, 0x5C00, 32768),
+                  dataBlock(front)}));
+  RunResult sna = runDorvane({f.write()});
+  ASSERT_EQ(sna.exitCode, 0) << sna.err;
+  RunResult r = runDorvane({path});
+  EXPECT_EQ(r.out, sna.out);
+  EXPECT_EQ(r.err, path + ": tape block 4 holds 1330 bytes where its header "
+                          "announces 1280; loading what there is\n"
+                          "TAP tape read.\n" + sna.err);
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+// ---- Tapes without a standard CODE block
+
+struct CodelessTape {
+  const char* name;
+  std::vector<TapeBlock> (*blocks)(const Bytes& memory);
+};
+
+void PrintTo(const CodelessTape& c, std::ostream* os) { *os << c.name; }
+
+const CodelessTape kCodelessTapes[] = {
+    {"OnlyABasicProgram", [](const Bytes&) { return basicLoader(); }},
+    {"CustomLoaderBlocks",
+     [](const Bytes& m) {
+       return basicLoader() +
+              std::vector<TapeBlock>{dataBlock(slice(m, 0x5C00, 0xA400),
+                                          TapeBlock::Turbo)};
+     }},
+    // The header's data comes at turbo speed; the ROM block after it has
+    // no header of its own.
+    {"HeaderFollowedByCustomData",
+     [](const Bytes& m) {
+       return basicLoader() +
+              std::vector<TapeBlock>{headerBlock(3, 0xA400, 0x5C00, 32768),
+                                     dataBlock(slice(m, 0x5C00, 0xA400),
+                                          TapeBlock::Turbo),
+                                     dataBlock(slice(m, 0x5C00, 0xA400))};
+     }},
+    {"HeaderAtTheEnd",
+     [](const Bytes&) {
+       return basicLoader() +
+              std::vector<TapeBlock>{headerBlock(3, 0xA400, 0x5C00, 32768)};
+     }},
+    {"Empty", [](const Bytes&) { return std::vector<TapeBlock>{}; }},
+};
+
+class EveryCodelessTape : public testing::TestWithParam<CodelessTape> {};
+
+INSTANTIATE_TEST_SUITE_P(Formats, EveryCodelessTape,
+                         testing::ValuesIn(kCodelessTapes),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_P(EveryCodelessTape, EndsWithTheNoCodeBlockDiagnostic) {
+  Fixture f(Machine::Spectrum, false);
+  const std::string path =
+      writeFile("game.tzx", tzxFile(GetParam().blocks(f.memory())));
+  RunResult r = runDorvane({path});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, path +
+                       ": the tape holds no standard CODE block (header and "
+                       "data); the game may load with a custom loader\n");
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST(FormatsTape, TapWithOnlyABasicProgramEndsTheSameWay) {
+  const std::string path = writeFile("game.tap", tapFile(basicLoader()));
+  RunResult r = runDorvane({path});
+  EXPECT_EQ(r.err, path +
+                       ": the tape holds no standard CODE block (header and "
+                       "data); the game may load with a custom loader\n");
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+// ---- Damaged files
+
+// One line that names the file, in our words rather than libspectrum's
+// ("libspectrum error: ..." and its function names).
+void expectOneLineDiagnostic(const RunResult& r, const std::string& start) {
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  ASSERT_GE(r.err.size(), start.size()) << r.err;
+  EXPECT_EQ(r.err.substr(0, start.size()), start) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  EXPECT_EQ(r.err.find("libspectrum"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("_read"), std::string::npos) << r.err;
+}
+
+struct Damageable {
+  const char* name;
+  const char* fileName;
+  Bytes (*make)(Fixture&);
+};
+
+void PrintTo(const Damageable& d, std::ostream* os) { *os << d.name; }
+
+const Damageable kDamageable[] = {
+    {"Z80", "game.z80", z80Of},
+    {"Z80Of128k", "game.z80",
+     [](Fixture& f) {
+       return writeSnapshot(f.memory(), LIBSPECTRUM_MACHINE_128,
+                            LIBSPECTRUM_ID_SNAPSHOT_Z80, 0, {{5, 2, 3}, 3, 0});
+     }},
+    {"Szx", "game.szx",
+     [](Fixture& f) {
+       return writeSnapshot(f.memory(), LIBSPECTRUM_MACHINE_48,
+                            LIBSPECTRUM_ID_SNAPSHOT_SZX, 0, k48kPaging);
+     }},
+    {"Tap", "game.tap",
+     [](Fixture& f) { return tapFile(wholeWindowTape(f.memory())); }},
+    {"Tzx", "game.tzx",
+     [](Fixture& f) { return tzxFile(wholeWindowTape(f.memory())); }},
+    {"Snp", "game.snp", [](Fixture& f) { return snpFile(f.memory()); }},
+};
+
+class EveryDamageable : public testing::TestWithParam<Damageable> {};
+
+INSTANTIATE_TEST_SUITE_P(Formats, EveryDamageable,
+                         testing::ValuesIn(kDamageable),
+                         [](const auto& info) { return info.param.name; });
+
+// Cut anywhere, the file ends the run with one line naming it, never with
+// a crash (the sanitized flavour runs its own binary here).
+TEST_P(EveryDamageable, TruncatedFileEndsWithADiagnosticNamingIt) {
+  Fixture f(Machine::Spectrum, false);
+  const Bytes whole = GetParam().make(f);
+  std::vector<size_t> cuts = {0, 1, 2, 9, 10, 20, 29, 30, 31, 32, 55, 86, 87,
+                              88, 100};
+  for (size_t step = 1; step < 8; ++step)
+    cuts.push_back(whole.size() * step / 8);
+  cuts.push_back(whole.size() - 1);
+  for (size_t cut : cuts) {
+    if (cut >= whole.size())
+      continue;
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    const std::string path =
+        writeFile(GetParam().fileName, slice(whole, 0, cut));
+    expectOneLineDiagnostic(runDorvane({path}), path + ": ");
+  }
+}
+
+TEST_P(EveryDamageable, CorruptedBytesNeverCrash) {
+  Fixture f(Machine::Spectrum, false);
+  const Bytes whole = GetParam().make(f);
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 40; ++round) {
+    Bytes damaged = whole;
+    const size_t limit = std::min<size_t>(damaged.size(), 200);
+    for (int i = 0; i < 3; ++i)
+      damaged[(next() >> 8) % limit] = static_cast<uint8_t>(next() >> 16);
+    SCOPED_TRACE("round " + std::to_string(round));
+    RunResult r = runDorvane({writeFile(GetParam().fileName, damaged)});
+    EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.err;
+    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+  }
+}
+
+Bytes szxOf(Fixture& f) {
+  return writeSnapshot(f.memory(), LIBSPECTRUM_MACHINE_48,
+                       LIBSPECTRUM_ID_SNAPSHOT_SZX, 0, k48kPaging);
+}
+
+TEST(FormatsDamaged, LibraryErrorBecomesOurDiagnostic) {
+  Fixture f(Machine::Spectrum, false);
+  const std::string szx = writeFile("game.szx", slice(szxOf(f), 0, 10));
+  expectOneLineDiagnostic(runDorvane({szx}),
+                          szx + ": cannot read the SZX snapshot: ");
+  const Bytes z80 = z80Of(f);
+  const std::string cut = writeFile("game.z80", slice(z80, 0, z80.size() / 2));
+  expectOneLineDiagnostic(runDorvane({cut}),
+                          cut + ": cannot read the Z80 snapshot: ");
+  const std::string empty = writeFile("game.z80", {});
+  expectOneLineDiagnostic(runDorvane({empty}),
+                          empty + ": cannot read the Z80 snapshot: ");
+  const Bytes packed = gzip(z80);
+  const std::string gz =
+      writeFile("game.z80.gz", slice(packed, 0, packed.size() / 2));
+  expectOneLineDiagnostic(runDorvane({gz}),
+                          gz + ": cannot unpack the file: ");
+}
+
+// libspectrum reads these without an error and simply leaves pages out.
+TEST(FormatsDamaged, SnapshotWithoutTheNeededPage) {
+  struct Case {
+    const char* name;
+    const char* fileName;
+    Bytes file;
+    const char* expected;
+  };
+  Fixture f(Machine::Spectrum, false);
+  const Case cases[] = {
+      {"z80 cut behind its header", "game.z80", slice(z80Of(f), 0, 86),
+       ": the Z80 snapshot holds no RAM page 5 (a damaged file, or not a 48K "
+       "machine)\n"},
+      {"16K szx", "game.szx",
+       writeSnapshot(f.memory(), LIBSPECTRUM_MACHINE_16,
+                     LIBSPECTRUM_ID_SNAPSHOT_SZX, 0, k48kPaging),
+       ": the SZX snapshot holds no RAM page 2 (a damaged file, or not a 48K "
+       "machine)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = writeFile(c.fileName, c.file);
+    RunResult r = runDorvane({path});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, path + c.expected);
+    EXPECT_EQ(r.exitCode, 1);
+  }
+}
+
+// libspectrum hands back the page of a .z80 block that unpacks to 16
+// bytes as it is, 16 bytes long, without an error.
+TEST(FormatsDamaged, Z80PageThatUnpacksShortIsRefused) {
+  Fixture f(Machine::Spectrum, false);
+  Bytes z80 = slice(z80Of(f), 0, 86);  // the header only
+  for (uint8_t page : {8, 4, 5}) {    // 0x4000, 0x8000, 0xC000 on a 48K
+    const Bytes block = {4, 0, page, 0xED, 0xED, 16, 0x00};
+    append(z80, block);
+  }
+  const std::string path = writeFile("game.z80", z80);
+  RunResult r = runDorvane({path});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, path + ": the Z80 snapshot holds only part of RAM page 5\n");
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+// bzip2 files are unpacked before libspectrum sees them, since its own
+// unpacking of a cut stream never ends.
+TEST(FormatsDamaged, BrokenBzip2IsRefused) {
+  Fixture f(Machine::Spectrum, false);
+  const Bytes packed = bzip2(z80Of(f));
+  const std::string cut =
+      writeFile("game.z80.bz2", slice(packed, 0, packed.size() - 20));
+  RunResult r = runDorvane({cut});
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.err, cut + ": cannot unpack the file: the bzip2 data ends early\n");
+  EXPECT_EQ(r.exitCode, 1);
+  Bytes damaged = packed;
+  damaged[damaged.size() / 2] ^= 0xFF;
+  const std::string path = writeFile("game.z80.bz2", damaged);
+  r = runDorvane({path});
+  EXPECT_FALSE(r.timedOut);
+  expectOneLineDiagnostic(r, path + ": cannot unpack the file: the bzip2 data ");
+}
+
+// libspectrum 1.5.0 writes an .sp file's memory past the end of its own
+// buffer, so such a file never reaches it.
+TEST(FormatsDamaged, SpSnapshotIsRefused) {
+  Fixture f(Machine::Spectrum, false);
+  Bytes sp = {'S', 'P', 0x00, 0xC0, 0x00, 0x40};
+  sp.resize(38, 0);
+  append(sp, slice(f.memory(), kPage, 0xC000));
+  const std::string path = writeFile("game.sp", sp);
+  RunResult r = runDorvane({path});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, path +
+                       ": SP snapshots cannot be read safely; convert it to "
+                       ".z80 or .sna first\n");
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+// ---- What stays as it was
+
+// libspectrum takes a 48K .SNA without an extension for a .z80: it must
+// still be read as a .SNA, silently.
+TEST(FormatsDetection, SnaUnderAnyOtherNameIsStillASna) {
+  Fixture f(Machine::Spectrum, false);
+  RunResult sna = runDorvane({f.write("game.sna")});
+  ASSERT_EQ(sna.exitCode, 0) << sna.err;
+  for (const char* name : {"game", "game.bin", "GAME.SNA", "game.SNA.old"}) {
+    SCOPED_TRACE(name);
+    RunResult r = runDorvane({f.write(name)});
+    EXPECT_EQ(r.out, sna.out);
+    EXPECT_EQ(r.err, sna.err);
+    EXPECT_EQ(r.exitCode, 0);
+  }
+}
+
+// A short .sna keeps the diagnostics of the .SNA reader, even though
+// libspectrum knows the extension.
+TEST(FormatsDetection, ShortSnaKeepsTheSnaDiagnostics) {
+  Fixture f(Machine::Spectrum, false);
+  const Bytes whole = f.snapshot();
+  const std::string end = std::string(": ") + kUnexpectedEnd + "\n";
+  const std::string oneShort = writeFile("game.sna", slice(whole, 0, 49178));
+  RunResult r = runDorvane({oneShort});
+  EXPECT_EQ(r.err, oneShort + end);
+  EXPECT_EQ(r.exitCode, 1);
+  // Under 20 bytes: the header read and the window read both report.
+  const std::string tiny = writeFile("game.sna", slice(whole, 0, 5));
+  r = runDorvane({tiny});
+  EXPECT_EQ(r.err, tiny + end + tiny + end);
+  EXPECT_EQ(r.exitCode, 1);
+  const std::string empty = writeFile("game.sna", {});
+  r = runDorvane({empty});
+  EXPECT_EQ(r.err, empty + end + empty + end);
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+// The register bytes of a .SNA may begin like a packed file; libspectrum
+// then fails to unpack it, and it is a .SNA after all.
+TEST(FormatsDetection, SnaThatLooksPackedIsStillASna) {
+  Fixture f(Machine::Spectrum, false);
+  RunResult sna = runDorvane({f.write("game.sna")});
+  ASSERT_EQ(sna.exitCode, 0) << sna.err;
+  const Bytes looks[] = {{'B', 'Z', 'h', '9', '1', 'A', 'Y', '&', 'S', 'Y'},
+                         {0x1F, 0x8B, 0x08, 0x00}};
+  for (const Bytes& start : looks) {
+    Bytes file = f.snapshot();
+    std::copy(start.begin(), start.end(), file.begin());
+    RunResult r = runDorvane({writeFile("game.sna", file)});
+    EXPECT_EQ(r.out, sna.out);
+    EXPECT_EQ(r.err, sna.err);
+    EXPECT_EQ(r.exitCode, 0);
+  }
+}
+
+// The CPC and VICE signatures win over any name.
+TEST(FormatsDetection, OtherMachinesSnapshotsWinOverTheName) {
+  struct Case {
+    Machine machine;
+    const char* name;
+  };
+  const Case cases[] = {{Machine::Cpc, "game.z80"},
+                        {Machine::Cpc, "game.tap"},
+                        {Machine::C64, "game.tzx"},
+                        {Machine::C64, "game.sna"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(c.machine);
+    RunResult usual = runDorvane({f.write()});
+    ASSERT_EQ(usual.exitCode, 0) << usual.err;
+    RunResult r = runDorvane({f.write(c.name)});
+    EXPECT_EQ(r.out, usual.out);
+    EXPECT_EQ(r.err, usual.err);
+    EXPECT_EQ(r.exitCode, 0);
+  }
+}
+
+// ---- In one process, run after run
+
+// Points standard error at a file for as long as it lives.
+class StderrToFile {
+ public:
+  explicit StderrToFile(const std::string& path) {
+    fflush(stderr);
+    saved_ = dup(2);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 2);
+    close(fd);
+  }
+  ~StderrToFile() {
+    fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+int sentinelCalls = 0;
+libspectrum_error sentinel(libspectrum_error error, const char*, va_list) {
+  ++sentinelCalls;
+  return error;
+}
+
+int runInProcess(const std::string& path, const std::string& errPath) {
+  const std::string outPath = tempPath("listing.txt");
+  const std::string output = "-O" + outPath;
+  const char* argv[] = {"dorvane", path.c_str(), output.c_str()};
+  StderrToFile capture(errPath);
+  return ::runDorvane(3, argv);
+}
+
+// A failed read must leave neither its message for the next run nor our
+// error function behind: afterwards libspectrum reports to whatever the
+// caller had installed.
+TEST(FormatsInProcess, LibraryErrorsStayWithinTheirRun) {
+  initSpectrumLibrary();
+  const libspectrum_error_function_t original = libspectrum_error_function;
+  libspectrum_error_function = sentinel;
+  Fixture f(Machine::Spectrum, false);
+  const std::string bad = writeFile("bad.szx", slice(szxOf(f), 0, 10));
+  const std::string good = writeFile("good.z80", z80Of(f));
+
+  const std::string firstErr = tempPath("first.err");
+  EXPECT_EQ(runInProcess(bad, firstErr), 1);
+  const std::string secondErr = tempPath("second.err");
+  EXPECT_EQ(runInProcess(good, secondErr), 0);
+  const std::string thirdErr = tempPath("third.err");
+  EXPECT_EQ(runInProcess(bad, thirdErr), 1);
+
+  EXPECT_EQ(readFile(secondErr), "Z80 snapshot read.\nQuill signature found.\n");
+  EXPECT_EQ(readFile(thirdErr), readFile(firstErr));
+  EXPECT_EQ(sentinelCalls, 0);
+  EXPECT_EQ(libspectrum_error_function, sentinel);
+  libspectrum_snap* snap = libspectrum_snap_alloc();
+  const uint8_t junk[4] = {'Z', 'X', 'S', 'T'};
+  libspectrum_snap_read(snap, junk, sizeof junk, LIBSPECTRUM_ID_SNAPSHOT_SZX,
+                        nullptr);
+  libspectrum_snap_free(snap);
+  EXPECT_EQ(sentinelCalls, 1);
+  libspectrum_error_function = original;
+}
+
+}  // namespace
