@@ -29,15 +29,15 @@ void openOutput() {
       stopRun(1);
     }
     const char* how = options.mode == '5' ? "wb" : "w";
-    out = fopen(options.outputPath.c_str(), how);
-    if (!out) {
-      out = stdout;
+    FILE* file = fopen(options.outputPath.c_str(), how);
+    if (!file) {
       reportSystemError(options.outputPath.c_str(), errno);
       stopRun(1);
     }
+    setOutputStream(file);
     return;
   }
-  out = stdout;
+  setOutputStream(stdout);
   if (options.mode == '5' && options.forceStdout == 0) {
     fprintf(stderr,
             "%s: Z-Code files are not written to standard output. If this is really\n"

@@ -1,11 +1,18 @@
 #include "text/output_stream.h"
 
+#include <stdio_ext.h>
+
 #include "driver/options.h"
 #include "image/memory_image.h"
 
 FILE* out = stdout;
 int8_t column = 0;
 uint8_t indent = 0;
+
+void setOutputStream(FILE* stream) {
+  __fsetlocking(stream, FSETLOCKING_BYCALLER);
+  out = stream;
+}
 
 int8_t lastColumn() {
   return image.machine == Machine::Spectrum ? 31 : 39;

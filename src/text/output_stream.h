@@ -18,6 +18,10 @@ extern int8_t column;
 /// of that many spaces and ";".
 extern uint8_t indent;
 
+/// Makes `stream` the output.  Its stdio locks are turned off: one thread
+/// writes, and a lock per character is pure cost on the listing's hot path.
+void setOutputStream(FILE* stream);
+
 /// Writes one database character to `out`, keeping `column`.
 void emitChar(uint8_t ch);
 
