@@ -1,0 +1,116 @@
+// The whole listing road on an arbitrary file, as the command line runs it.
+// Input byte 0 picks the options, byte 1 the file name's suffix (some
+// formats are known only by it), and the rest is the file.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "open_files.h"
+#include "work_budget.h"
+
+namespace {
+
+const char* const kSuffixes[] = {
+    "",     ".sna", ".z80", ".snp",    ".sp",       ".szx",
+    ".zxs", ".tap", ".tzx", ".z80.gz", ".tap.bz2", ".SNA"};
+const size_t kSuffixCount = sizeof kSuffixes / sizeof kSuffixes[0];
+
+std::string directory;
+
+// One bit per option that changes what the road reads or how it renders.
+// The skip switches let a run get past a section that fails early.
+std::vector<std::string> optionsFor(uint8_t bits) {
+  const char* const kByBit[8][2] = {
+      {"-V"},  {"-TZ"},        {"-L"},         {"-SC"},
+      {"-SO"}, {"-SL", "-SM"}, {"-SN", "-SV"}, {"-SS"}};
+  std::vector<std::string> chosen = {"-O/dev/null"};
+  for (int bit = 0; bit < 8; ++bit)
+    if (bits & (1u << bit))
+      for (const char* option : kByBit[bit])
+        if (option)
+          chosen.push_back(option);
+  return chosen;
+}
+
+// Written with the system calls, so that the program's own files are the
+// only ones the wrapped fopen sees.
+std::string writeSnapshot(uint8_t suffix, const uint8_t* data, size_t size) {
+  std::string path = directory + "/snapshot" + kSuffixes[suffix % kSuffixCount];
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0)
+    abort();
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = write(fd, data + done, size - done);
+    if (n <= 0)
+      abort();
+    done += static_cast<size_t>(n);
+  }
+  close(fd);
+  return path;
+}
+
+void removeDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(directory, ignored);
+}
+
+// A crash or a timeout ends the process without atexit, leaving its
+// directory behind; the next run clears those whose process is gone.
+void removeDirectoriesLeftBehind(const std::filesystem::path& base) {
+  const std::string prefix = "dorvane-fuzz-";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0)
+      continue;
+    const pid_t pid = static_cast<pid_t>(atol(name.c_str() + prefix.size()));
+    if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH)
+      std::filesystem::remove_all(entry.path(), error);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
+                     : getenv("TMPDIR")                        ? getenv("TMPDIR")
+                                                               : "/tmp";
+  removeDirectoriesLeftBehind(base);
+  directory = std::string(base) + "/dorvane-fuzz-" + std::to_string(getpid());
+  std::error_code error;
+  std::filesystem::remove_all(directory, error);
+  if (!std::filesystem::create_directory(directory, error))
+    abort();
+  atexit(removeDirectory);
+  silenceDiagnostics();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2)
+    return 0;
+  std::vector<std::string> words = {"dorvane",
+                                    writeSnapshot(data[1], data + 2, size - 2)};
+  for (const std::string& option : optionsFor(data[0]))
+    words.push_back(option);
+  std::vector<const char*> argv;
+  for (const std::string& word : words)
+    argv.push_back(word.c_str());
+  argv.push_back(nullptr);
+  watchOpenFiles();
+  startWorkBudget(kRunBudget);
+  runDorvane(static_cast<int>(words.size()), argv.data());
+  endWorkBudget();
+  checkNoFileLeftOpen();
+  return 0;
+}

@@ -1,0 +1,28 @@
+#include "work_budget.h"
+
+#include "image/memory_image.h"
+
+namespace {
+
+uint64_t callsLeft = 0;
+
+}  // namespace
+
+void startWorkBudget(uint64_t calls) {
+  callsLeft = calls;
+}
+
+void endWorkBudget() {
+  callsLeft = 0;
+}
+
+// Called on entry to every function of the core that is left after
+// inlining.  Emptying the image hands the stop to the program's own path
+// for a bad read, which any read may already take, so no new way out of
+// any function is made.
+extern "C" __attribute__((no_instrument_function)) void
+__cyg_profile_func_enter_bare() {
+  if (callsLeft == 0 || --callsLeft != 0)
+    return;
+  image.length = 0;
+}

@@ -1,0 +1,137 @@
+// Faults that fuzzing found, each kept with the smallest input that shows
+// it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "support/fixture.h"
+#include "support/run_dorvane.h"
+#include "support/temp_files.h"
+
+namespace {
+
+size_t openDescriptors() {
+  size_t n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++n;
+  }
+  return n;
+}
+
+int runInProcess(std::vector<std::string> words) {
+  words.insert(words.begin(), "dorvane");
+  std::vector<const char*> argv;
+  for (const std::string& word : words)
+    argv.push_back(word.c_str());
+  argv.push_back(nullptr);
+  return runDorvane(static_cast<int>(words.size()), argv.data());
+}
+
+// A run that stops early must still close what it opened: one process may
+// run many times, and each leaked descriptor brings the day nearer when no
+// file can be opened at all.
+struct StoppedRun {
+  const char* name;
+  std::vector<uint8_t> (*snapshot)();
+};
+
+std::vector<uint8_t> tooShort() {
+  return std::vector<uint8_t>(100, 0);
+}
+
+std::vector<uint8_t> noSignature() {
+  return std::vector<uint8_t>(49179, 0);
+}
+
+// The response table's first entry points its list below the window.
+std::vector<uint8_t> listingOffTheImage() {
+  Fixture f(Machine::Spectrum);
+  f.pokeWord(static_cast<uint16_t>(f.layout().responseTable + 2), 0x1000);
+  return f.snapshot();
+}
+
+const StoppedRun kStoppedRuns[] = {
+    {"WindowCannotBeRead", tooShort},
+    {"NoDatabase", noSignature},
+    {"ListingLeavesTheImage", listingOffTheImage},
+};
+
+void PrintTo(const StoppedRun& run, std::ostream* os) {
+  *os << run.name;
+}
+
+class StoppedRunTest : public testing::TestWithParam<StoppedRun> {};
+
+INSTANTIATE_TEST_SUITE_P(Regression, StoppedRunTest,
+                         testing::ValuesIn(kStoppedRuns),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_P(StoppedRunTest, LeavesNoFileOpen) {
+  std::string snapshot = writeFile("game.sna", GetParam().snapshot());
+  std::string listing = tempPath("listing.txt");
+  testing::internal::CaptureStderr();
+  const size_t before = openDescriptors();
+  for (int run = 0; run < 3; ++run)
+    EXPECT_EQ(runInProcess({snapshot, "-O" + listing}), 1);
+  const size_t after = openDescriptors();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(after, before);
+}
+
+// A packed file that ends before its bzip2 stream does must be refused,
+// not unpacked for ever: the first such file the fuzzer found was empty.
+struct CutShortBzip2 {
+  const char* name;
+  const char* file;
+  std::vector<uint8_t> bytes;
+};
+
+void PrintTo(const CutShortBzip2& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const CutShortBzip2 kCutShortBzip2[] = {
+    {"Empty", "game.tap.bz2", {}},
+    {"StreamHeaderAndBlockStart", "game.sna.bz2",
+     {'B', 'Z', 'h', '9', '1', 'A', 'Y', '&', 'S', 'Y', 0x12, 0x34, 0x56, 0x78}},
+};
+
+class CutShortBzip2Test : public testing::TestWithParam<CutShortBzip2> {};
+
+INSTANTIATE_TEST_SUITE_P(Regression, CutShortBzip2Test,
+                         testing::ValuesIn(kCutShortBzip2),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_P(CutShortBzip2Test, IsRefusedWithADiagnostic) {
+  std::string path = writeFile(GetParam().file, GetParam().bytes);
+  RunResult r = runDorvane({path});
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind(path + ": cannot unpack the file: ", 0), 0u) << r.err;
+}
+
+// A .z80 file of 35 bytes whose one compressed block unpacks to far less
+// than 48K.  libspectrum hands back a short page for it; the file must be
+// refused with one line, nothing read past the page and nothing leaked
+// (the sanitized flavour reports either on standard error).
+TEST(Regression, DamagedZ80IsRefusedInOneLine) {
+  const std::vector<uint8_t> z80 = {
+      0x00, 0x00, 0xbe, 0xb2, 0xaf, 0x16, 0xb4, 0x01, 0x00, 0x00, 0x00, 0x00,
+      0xff, 0xff, 0xff, 0x0f, 0xff, 0x00, 0xed, 0xff, 0x00, 0xaf, 0x15, 0xb3,
+      0xbe, 0xb2, 0xaf, 0x16, 0xb4, 0x01, 0x00, 0x00, 0xed, 0xed, 0x00};
+  std::string path = writeFile("game.z80", z80);
+  RunResult r = runDorvane({path, "-L"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind(path + ": cannot read the Z80 snapshot: ", 0), 0u)
+      << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+}  // namespace
