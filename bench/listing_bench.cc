@@ -56,7 +56,8 @@ size_t listingSize() {
   listDatabase();
   fclose(memory);
   free(text);
-  out = devNull();
+  // As the program sets up its output, without stdio's locks.
+  setOutputStream(devNull());
   return size;
 }
 
