@@ -23,7 +23,7 @@ function(dorvane_tests suffix)
     DORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
   add_executable(dorvane_tests${suffix} ${DORVANE_TEST_SOURCES})
-  target_link_libraries(dorvane_tests${suffix} PRIVATE dorvane_fixture${suffix} GTest::gtest_main)
+  target_link_libraries(dorvane_tests${suffix} PRIVATE dorvane_fixture${suffix} GTest::gtest_main ${DORVANE_TEST_LIBS})
   add_dependencies(dorvane_tests${suffix} dorvane${suffix})
   gtest_discover_tests(dorvane_tests${suffix}
     TEST_PREFIX "dorvane${suffix}."

@@ -814,6 +814,30 @@ TEST(FormatsDetection, SnaThatLooksPackedIsStillASna) {
   }
 }
 
+// At the 48K .SNA's size and under its name, a file with a signature that
+// libspectrum knows still goes to that format's reader.
+TEST(FormatsDetection, SignatureWinsOverA48kSnaName) {
+  struct Case {
+    size_t offset;
+    std::string bytes;
+    const char* format;
+  };
+  const Case cases[] = {{0, "ZXST", "SZX snapshot"},
+                        {0, "ZXTape!\x1A", "TZX tape"},
+                        {8, "SNAP", "ZXS snapshot"}};
+  Fixture f(Machine::Spectrum, false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    Bytes file = f.snapshot();
+    std::copy(c.bytes.begin(), c.bytes.end(), file.begin() + c.offset);
+    const std::string path = writeFile("game.sna", file);
+    RunResult r = runDorvane({path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.rfind(path + ": ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.format), std::string::npos) << r.err;
+  }
+}
+
 // The CPC and VICE signatures win over any name.
 TEST(FormatsDetection, OtherMachinesSnapshotsWinOverTheName) {
   struct Case {

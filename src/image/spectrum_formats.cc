@@ -1,6 +1,7 @@
 #include "image/spectrum_formats.h"
 
 #include <bzlib.h>
+#include <dlfcn.h>
 #include <libspectrum.h>
 #include <sys/stat.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -63,6 +65,78 @@ const Format kFormats[] = {
     {LIBSPECTRUM_ID_TAPE_TZX, ".tzx", true, true, "TZX tape"},
 };
 
+// ---- libspectrum, opened when a file needs it
+//
+// Linked, it would map itself and ten more libraries into every run, which
+// doubles the time of one that reads a plain .SNA.
+
+const char kLibraryName[] = DORVANE_LIBSPECTRUM_SONAME;
+
+#define DORVANE_LIBSPECTRUM_FUNCTIONS(X)                                    \
+  X(init) X(mem_set_vtable) X(identify_file_raw)                            \
+  X(identify_file_with_class) X(identify_class) X(machine_capabilities)     \
+  X(snap_alloc) X(snap_free) X(snap_read) X(snap_machine) X(snap_pages)     \
+  X(snap_out_128_memoryport) X(snap_out_plus3_memoryport) X(tape_alloc)     \
+  X(tape_free) X(tape_read) X(tape_iterator_init) X(tape_iterator_next)     \
+  X(tape_block_type) X(tape_block_data) X(tape_block_data_length)
+
+#define DORVANE_LIBSPECTRUM_VARIABLES(X)                                     \
+  X(error_function, libspectrum_error_function)                              \
+  X(capability_128_memory, LIBSPECTRUM_MACHINE_CAPABILITY_128_MEMORY)        \
+  X(capability_plus3_memory, LIBSPECTRUM_MACHINE_CAPABILITY_PLUS3_MEMORY)
+
+// What we use of libspectrum: its functions by their names less
+// "libspectrum_", and its variables.
+struct Library {
+#define DORVANE_FUNCTION(name) decltype(&libspectrum_##name) name = nullptr;
+#define DORVANE_VARIABLE(name, symbol) decltype(&symbol) name = nullptr;
+  DORVANE_LIBSPECTRUM_FUNCTIONS(DORVANE_FUNCTION)
+  DORVANE_LIBSPECTRUM_VARIABLES(DORVANE_VARIABLE)
+#undef DORVANE_FUNCTION
+#undef DORVANE_VARIABLE
+};
+
+Library lib;
+
+std::string lastLoadError() {
+  const char* text = dlerror();
+  return text ? text : "unknown error";
+}
+
+// Fills `lib` once; false, with the loader's reason, when it cannot.
+bool openLibrary(std::string& problem) {
+  if (lib.error_function)
+    return true;
+  // Looked up globally: a program that also links libspectrum (the tests)
+  // may hold the error hook in its own copy, the one the library uses.
+  const int mode = RTLD_NOW | RTLD_GLOBAL;
+  if (!dlopen(kLibraryName, mode)) {
+    problem = lastLoadError();
+    // Another soname; the development link names whatever is installed.
+    if (!dlopen("libspectrum.so", mode))
+      return false;
+  }
+  Library found;
+  bool complete = true;
+  auto find = [&](auto& slot, const char* name) {
+    void* symbol = dlsym(RTLD_DEFAULT, name);
+    if (!symbol && complete) {
+      problem = lastLoadError();
+      complete = false;
+    }
+    slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(symbol);
+  };
+#define DORVANE_FIND_FUNCTION(name) find(found.name, "libspectrum_" #name);
+#define DORVANE_FIND_VARIABLE(name, symbol) find(found.name, #symbol);
+  DORVANE_LIBSPECTRUM_FUNCTIONS(DORVANE_FIND_FUNCTION)
+  DORVANE_LIBSPECTRUM_VARIABLES(DORVANE_FIND_VARIABLE)
+#undef DORVANE_FIND_FUNCTION
+#undef DORVANE_FIND_VARIABLE
+  if (complete)
+    lib = found;
+  return complete;
+}
+
 // ---- Errors from libspectrum
 
 // libspectrum reports its errors through a global function pointer, whose
@@ -99,21 +173,21 @@ libspectrum_error keepLibraryError(libspectrum_error error, const char* format,
 // run (the function, a message) outlasts it, even when the run stops.
 struct LibraryErrorsKept {
   libspectrum_error_function_t saved;
-  LibraryErrorsKept() : saved(libspectrum_error_function) {
+  LibraryErrorsKept() : saved(*lib.error_function) {
     libraryMessage.clear();
-    libspectrum_error_function = keepLibraryError;
+    *lib.error_function = keepLibraryError;
   }
   ~LibraryErrorsKept() {
-    libspectrum_error_function = saved;
+    *lib.error_function = saved;
     libraryMessage.clear();
   }
 };
 
 struct SnapFree {
-  void operator()(libspectrum_snap* snap) const { libspectrum_snap_free(snap); }
+  void operator()(libspectrum_snap* snap) const { lib.snap_free(snap); }
 };
 struct TapeFree {
-  void operator()(libspectrum_tape* tape) const { libspectrum_tape_free(tape); }
+  void operator()(libspectrum_tape* tape) const { lib.tape_free(tape); }
 };
 
 // ---- libspectrum's memory
@@ -271,6 +345,31 @@ bool is128kSna(size_t size) {
   return false;
 }
 
+// What libspectrum (1.5.0) takes a file for whatever its name: packed
+// files, and the formats above that carry a signature.
+struct Signature {
+  size_t offset;
+  const char* bytes;
+  size_t length;
+};
+
+const Signature kNameBlindSignatures[] = {
+    {0, "\x1F\x8B", 2}, {0, "BZh", 3},     {0, "PK\x03\x04", 4},
+    {0, "ZXST", 4},     {0, "ZXTape!", 7}, {8, "SNAP", 4},
+};
+
+// A file that libspectrum would only hand back to the .SNA reader, told
+// without loading it.
+bool isPlain48kSna(const FileData& file, const std::string& name) {
+  if (file.size != k48kSnaSize || !endsWith(name, ".sna"))
+    return false;
+  for (const Signature& signature : kNameBlindSignatures)
+    if (memcmp(file.data() + signature.offset, signature.bytes,
+               signature.length) == 0)
+      return false;
+  return true;
+}
+
 // What libspectrum reads: the file's bytes, or what was unpacked from
 // them here, with the name that tells their format.
 struct Input {
@@ -281,8 +380,8 @@ struct Input {
 
 libspectrum_id_t rawFormat(const Input& input) {
   libspectrum_id_t id = LIBSPECTRUM_ID_UNKNOWN;
-  if (libspectrum_identify_file_raw(&id, input.name.c_str(), input.data.data(),
-                                    input.data.size) != LIBSPECTRUM_ERROR_NONE)
+  if (lib.identify_file_raw(&id, input.name.c_str(), input.data.data(),
+                            input.data.size) != LIBSPECTRUM_ERROR_NONE)
     return LIBSPECTRUM_ID_UNKNOWN;
   return id;
 }
@@ -354,7 +453,7 @@ bool unpackBzip2(const FileData& packed, FileData& unpacked,
 const Format* identify(const char* path, Input& input) {
   libspectrum_id_t id = rawFormat(input);
   libspectrum_class_t rawClass = LIBSPECTRUM_CLASS_UNKNOWN;
-  libspectrum_identify_class(&rawClass, id);
+  lib.identify_class(&rawClass, id);
   if (rawClass == LIBSPECTRUM_CLASS_COMPRESSED) {
     // libspectrum unpacks gzip and zip safely; bzip2 is done above, and
     // the rest is no Spectrum file we know.
@@ -363,7 +462,7 @@ const Format* identify(const char* path, Input& input) {
       return nullptr;
     input.packed = true;
     libspectrum_class_t innerClass;
-    libspectrum_error error = libspectrum_identify_file_with_class(
+    libspectrum_error error = lib.identify_file_with_class(
         &id, &innerClass, input.name.c_str(), input.data.data(),
         input.data.size);
     if (error != LIBSPECTRUM_ERROR_NONE) {
@@ -389,11 +488,9 @@ const Format* identify(const char* path, Input& input) {
 
 // The RAM page that a snapshot has paged in at slot * 0x4000 (slot 1 to 3).
 int pageInSlot(libspectrum_snap* snap, int slot) {
-  const int capabilities =
-      libspectrum_machine_capabilities(libspectrum_snap_machine(snap));
-  const uint8_t plus3Port = libspectrum_snap_out_plus3_memoryport(snap);
-  if ((capabilities & LIBSPECTRUM_MACHINE_CAPABILITY_PLUS3_MEMORY) &&
-      (plus3Port & 0x01)) {
+  const int capabilities = lib.machine_capabilities(lib.snap_machine(snap));
+  const uint8_t plus3Port = lib.snap_out_plus3_memoryport(snap);
+  if ((capabilities & *lib.capability_plus3_memory) && (plus3Port & 0x01)) {
     // The +2A/+3 all-RAM configurations, by bits 1 and 2 of port 0x1FFD.
     static const int kAllRam[4][4] = {
         {0, 1, 2, 3}, {4, 5, 6, 7}, {4, 5, 6, 3}, {4, 7, 6, 3}};
@@ -402,22 +499,22 @@ int pageInSlot(libspectrum_snap* snap, int slot) {
   static const int kFixed[3] = {0, 5, 2};
   if (slot < 3)
     return kFixed[slot];
-  if (capabilities & LIBSPECTRUM_MACHINE_CAPABILITY_128_MEMORY)
-    return libspectrum_snap_out_128_memoryport(snap) & 0x07;
+  if (capabilities & *lib.capability_128_memory)
+    return lib.snap_out_128_memoryport(snap) & 0x07;
   return 0;  // a 48K snapshot keeps 0xC000 to 0xFFFF in page 0
 }
 
 void readSnapshot(const char* path, const Input& input, const Format& format,
                   uint8_t* memory) {
-  std::unique_ptr<libspectrum_snap, SnapFree> snap(libspectrum_snap_alloc());
+  std::unique_ptr<libspectrum_snap, SnapFree> snap(lib.snap_alloc());
   libspectrum_error error =
-      libspectrum_snap_read(snap.get(), input.data.data(), input.data.size,
-                            LIBSPECTRUM_ID_UNKNOWN, input.name.c_str());
+      lib.snap_read(snap.get(), input.data.data(), input.data.size,
+                    LIBSPECTRUM_ID_UNKNOWN, input.name.c_str());
   if (error != LIBSPECTRUM_ERROR_NONE)
     failRead(path, format, error);
   for (int slot = 1; slot <= 3; ++slot) {
     const int page = pageInSlot(snap.get(), slot);
-    const libspectrum_byte* ram = libspectrum_snap_pages(snap.get(), page);
+    const libspectrum_byte* ram = lib.snap_pages(snap.get(), page);
     // libspectrum leaves pages out of a truncated file without an error.
     if (!ram) {
       fprintf(stderr,
@@ -608,16 +705,16 @@ int loadTapeBlocks(const char* path, libspectrum_tape* tape, uint8_t* memory) {
   bool pending = false;  // a header waits for its data block
   TapeHeader header{};
   libspectrum_tape_iterator it;
-  for (libspectrum_tape_block* block = libspectrum_tape_iterator_init(&it, tape);
-       block; block = libspectrum_tape_iterator_next(&it)) {
+  for (libspectrum_tape_block* block = lib.tape_iterator_init(&it, tape); block;
+       block = lib.tape_iterator_next(&it)) {
     ++number;
-    const libspectrum_tape_type type = libspectrum_tape_block_type(block);
+    const libspectrum_tape_type type = lib.tape_block_type(block);
     if (type != LIBSPECTRUM_TAPE_BLOCK_ROM) {
       pending = pending && !carriesOtherData(type);
       continue;
     }
-    const uint8_t* data = libspectrum_tape_block_data(block);
-    const size_t length = data ? libspectrum_tape_block_data_length(block) : 0;
+    const uint8_t* data = lib.tape_block_data(block);
+    const size_t length = data ? lib.tape_block_data_length(block) : 0;
     if (length > blockSize(data)) {
       fprintf(stderr, "%s: tape block %d is damaged\n", path, number);
       stopRun(1);
@@ -637,10 +734,10 @@ int loadTapeBlocks(const char* path, libspectrum_tape* tape, uint8_t* memory) {
 
 void readTape(const char* path, const Input& input, const Format& format,
               uint8_t* memory) {
-  std::unique_ptr<libspectrum_tape, TapeFree> tape(libspectrum_tape_alloc());
+  std::unique_ptr<libspectrum_tape, TapeFree> tape(lib.tape_alloc());
   libspectrum_error error =
-      libspectrum_tape_read(tape.get(), input.data.data(), input.data.size,
-                            LIBSPECTRUM_ID_UNKNOWN, input.name.c_str());
+      lib.tape_read(tape.get(), input.data.data(), input.data.size,
+                    LIBSPECTRUM_ID_UNKNOWN, input.name.c_str());
   if (error != LIBSPECTRUM_ERROR_NONE)
     failRead(path, format, error);
   setFreshMachine(memory);
@@ -671,10 +768,16 @@ void initSpectrumLibrary() {
   static bool done = false;
   if (done)
     return;
+  std::string problem;
+  if (!openLibrary(problem)) {
+    fprintf(stderr, "cannot load libspectrum (%s): %s\n", kLibraryName,
+            problem.c_str());
+    stopRun(1);
+  }
   static libspectrum_mem_vtable_t allocators = {
       mallocWithMargin, callocWithMargin, reallocWithMargin, freeBlock};
-  libspectrum_mem_set_vtable(&allocators);
-  libspectrum_init();
+  lib.mem_set_vtable(&allocators);
+  lib.init();
   done = true;
 }
 
@@ -687,9 +790,16 @@ bool loadSpectrumFormat(const char* path, FILE* file) {
   input.name = path;
   const bool readWhole = readWholeFile(file, input.data);
   rewind(file);
-  if (!readWhole || hasOtherMachineSignature(input.data))
+  if (!readWhole || hasOtherMachineSignature(input.data) ||
+      isPlain48kSna(input.data, input.name))
     return false;
 
+  std::string problem;
+  if (!openLibrary(problem)) {
+    fprintf(stderr, "%s: reading this file needs libspectrum (%s): %s\n", path,
+            kLibraryName, problem.c_str());
+    stopRun(1);
+  }
   initSpectrumLibrary();
   LibraryErrorsKept errorsKept;
   LibraryBlocksTracked blocksTracked;

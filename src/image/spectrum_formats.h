@@ -14,8 +14,9 @@
 /// run with a diagnostic when the file is of such a format but unreadable.
 bool loadSpectrumFormat(const char* path, FILE* file);
 
-/// Sets libspectrum up, once per process, with the allocators that keep
-/// its reads inside their buffers.  Whatever else in the process uses
+/// Loads libspectrum and sets it up, once per process, with the allocators
+/// that keep its reads inside their buffers; stops the run when it cannot
+/// be loaded.  Whatever else in the process uses
 /// libspectrum (tests writing files) calls this instead of libspectrum_init.
 void initSpectrumLibrary();
 
