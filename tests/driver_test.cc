@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/expected_text.h"
 #include "support/fixture.h"
 #include "support/run_dorvane.h"
 #include "support/temp_files.h"
@@ -27,22 +28,9 @@ extern char** environ;
 
 namespace {
 
-using Args = std::vector<std::string>;
 
 const std::string kFound = "Quill signature found.\n";
 const std::string kIgnoringRun = "dorvane: -O present. Ignoring -TR\n";
-const Args kSkipAll = {"-SC", "-SO", "-SM", "-SN", "-SL", "-SV", "-SS", "-SU"};
-
-std::string hex4(uint16_t address) {
-  char text[8];
-  snprintf(text, sizeof text, "%4x", address);
-  return text;
-}
-
-Args cat(Args a, const Args& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // "@" in an argument stands for `path`.
 Args withPath(Args args, const std::string& path) {

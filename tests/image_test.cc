@@ -12,6 +12,7 @@
 #include "image/database_header.h"
 #include "image/memory_image.h"
 #include "image/stop.h"
+#include "support/expected_text.h"
 #include "support/fixture.h"
 #include "support/in_process.h"
 #include "support/run_dorvane.h"
@@ -19,24 +20,11 @@
 
 namespace {
 
-using Args = std::vector<std::string>;
 using Bytes = std::vector<uint8_t>;
 
 const std::string kFound = "Quill signature found.\n";
 const std::string kCpcFound = "CPC snapshot signature found.\n";
 const std::string kC64Found = "C64 snapshot signature found.\n";
-const Args kSkipAll = {"-SC", "-SO", "-SM", "-SN", "-SL", "-SV", "-SS", "-SU"};
-
-std::string hex4(uint16_t address) {
-  char text[8];
-  snprintf(text, sizeof text, "%4x", address);
-  return text;
-}
-
-Args cat(Args a, const Args& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))

@@ -10,20 +10,13 @@
 
 #include "driver/options.h"
 #include "listing/listing.h"
+#include "support/expected_text.h"
 #include "support/fixture.h"
 #include "support/in_process.h"
 #include "support/run_dorvane.h"
 #include "text/output_stream.h"
 
 namespace {
-
-std::string hex4(unsigned address) {
-  char text[8];
-  snprintf(text, sizeof text, "%4x", address);
-  return text;
-}
-
-std::string spaces(size_t n) { return std::string(n, ' '); }
 
 // The start of a condition or action line: address, colon, 15 spaces.
 std::string itemLine(unsigned address) { return hex4(address) + ":" + spaces(15); }

@@ -8,18 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_text.h"
 #include "support/fixture.h"
 #include "support/run_dorvane.h"
 
 namespace {
-
-std::string hex4(unsigned address) {
-  char text[8];
-  snprintf(text, sizeof text, "%4x", address);
-  return text;
-}
-
-std::string spaces(size_t n) { return std::string(n, ' '); }
 
 // The arguments that list only the sections whose -S letters are in `keep`.
 std::vector<std::string> only(const std::string& path, const std::string& keep,

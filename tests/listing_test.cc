@@ -10,19 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_text.h"
 #include "support/fixture.h"
 #include "support/run_dorvane.h"
 #include "support/temp_files.h"
 
 namespace {
-
-std::string hex4(unsigned address) {
-  char text[8];
-  snprintf(text, sizeof text, "%4x", address);
-  return text;
-}
-
-std::string spaces(size_t n) { return std::string(n, ' '); }
 
 enum Kind { Early, LaterSpectrum, Cpc, Commodore };
 

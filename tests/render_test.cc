@@ -11,6 +11,7 @@
 #include "image/database_header.h"
 #include "image/memory_image.h"
 #include "image/stop.h"
+#include "support/expected_text.h"
 #include "support/fixture.h"
 #include "support/in_process.h"
 #include "text/output_stream.h"
@@ -24,8 +25,6 @@ using namespace std::string_literals;
 const Machine S = Machine::Spectrum;
 const Machine Cpc = Machine::Cpc;
 const Machine C64 = Machine::C64;
-
-std::string spaces(int n) { return std::string(n, ' '); }
 
 // The plain continuation after a break: newline and the six-space prefix.
 const std::string kBreak = "\n      ";

@@ -12,6 +12,7 @@
 #include "image/database_header.h"
 #include "image/memory_image.h"
 #include "image/stop.h"
+#include "support/expected_text.h"
 #include "support/fixture.h"
 #include "support/in_process.h"
 #include "support/run_dorvane.h"
@@ -28,8 +29,6 @@ const Machine Cpc = Machine::Cpc;
 const Machine C64 = Machine::C64;
 
 const std::string kBreak = "\n      ";
-
-std::string spaces(int n) { return std::string(n, ' '); }
 
 std::string format(const char* pattern, ...) {
   char buffer[256];
