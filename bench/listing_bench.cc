@@ -9,24 +9,27 @@
 //                                         (a name ending in -later.sna is
 //                                         read with -L)
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "driver/driver.h"
-#include "driver/options.h"
+#include "base/stop.h"
 #include "fuzz_databases.h"
-#include "image/database_header.h"
-#include "image/memory_image.h"
+#include "image/image.h"
+#include "image/input_file.h"
 #include "listing/listing.h"
+#include "quill/game.h"
+#include "quill/header.h"
 #include "support/fixture.h"
 #include "support/in_process.h"
 #include "text/output_stream.h"
-#include "text/render.h"
+#include "text/printer.h"
 
 namespace {
 
@@ -37,54 +40,43 @@ FILE* devNull() {
   return sink;
 }
 
-// Back to the state a run starts its listing in, so that every iteration
-// builds the token, word and action indexes afresh as one run does.
-void startListing() {
-  resetRender();
-  resetListing();
-  column = 0;
-  indent = 0;
+int devNullFd() {
+  static int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (fd < 0)
+    abort();
+  return fd;
 }
 
-// The listing of what is loaded, to count its bytes.
-size_t listingSize() {
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* memory = open_memstream(&text, &size);
-  out = memory;
-  startListing();
-  listDatabase();
-  fclose(memory);
-  free(text);
-  // As the program sets up its output, without stdio's locks.
-  setOutputStream(devNull());
-  return size;
+// One run's listing, set up as the program sets it up: a fresh output and
+// a fresh listing, so that every run builds the token and word indexes
+// afresh.
+void listOnce(const Game& game, OutputStream& stream, RenderMode mode,
+              const ListingOptions& options) {
+  Output out = outputFor(game, stream, mode);
+  Listing listing(game, out, options, devNull());
+  listDatabase(listing);
+  stream.finish();
 }
 
-void listRepeatedly(benchmark::State& state) {
-  const size_t bytes = listingSize();
-  for (auto _ : state) {
-    startListing();
-    listDatabase();
+void listRepeatedly(benchmark::State& state, const Game& game, RenderMode mode,
+                    bool verbose) {
+  ListingOptions options;
+  options.verbose = verbose;
+  size_t bytes = 0;
+  {
+    OutputStream memory;
+    listOnce(game, memory, mode, options);
+    bytes = memory.text().size();
   }
-  fflush(out);
+  for (auto _ : state) {
+    OutputStream stream(devNullFd(), "stdout");
+    listOnce(game, stream, mode, options);
+  }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
   state.counters["listing"] = static_cast<double>(bytes);
   state.counters["s/byte"] = benchmark::Counter(
       static_cast<double>(state.iterations() * bytes),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-// The announcement of the signature while loading is not a figure.
-struct QuietLoad {
-  FILE* saved = stderr;
-  QuietLoad() { stderr = devNull(); }
-  ~QuietLoad() { stderr = saved; }
-};
-
-void setListingOptions(char mode, bool verbose) {
-  options.mode = mode;
-  options.verbose = verbose;
 }
 
 // ---- The sample, or the fuzz databases when it has not been built --------
@@ -121,32 +113,35 @@ std::vector<Input> inputs() {
   return found;
 }
 
-void loadFile(const Input& input, char mode) {
-  resetRunState();
-  options.programName = "dorvane";
-  options.inputPath = input.path;
-  options.mode = mode;
-  if (input.later)
-    dbVersion = 10;
-  FILE* file = loadSnapshot(input.path.c_str());
-  fclose(file);
-  locateDatabase(input.path.c_str(), "dorvane");
-  readDatabaseHeader();
-}
-
-void loadFixtureInput(const Input& input, char mode) {
-  std::vector<Fixture> databases = fuzzDatabases();
-  loadFixture(databases[input.fixture], mode);
-}
-
-void listInput(benchmark::State& state, const Input& input, char mode,
-               bool verbose) {
-  {
-    QuietLoad quiet;
-    input.path.empty() ? loadFixtureInput(input, mode) : loadFile(input, mode);
+// The road of a run up to the listing; the notes of loading are no figure.
+Game loadFile(const Input& input) {
+  try {
+    const LoadedImage image = loadImage(readInputFile(input.path), devNull());
+    const std::optional<uint16_t> header =
+        locateDatabase(image.machine, image.memory);
+    if (header)
+      return openGame(image, chooseLayout(image.machine, input.later), *header);
+    fprintf(stderr, "%s: no database found\n", input.path.c_str());
+  } catch (const RunStop& stop) {
+    fputs(stop.message.c_str(), stderr);
+  } catch (const InvalidAddress& fault) {
+    fprintf(stderr, "%s: header outside the image at %4.4x\n",
+            input.path.c_str(), fault.address);
   }
-  setListingOptions(mode, verbose);
-  listRepeatedly(state);
+  exit(1);
+}
+
+Game loadInput(const Input& input) {
+  if (!input.path.empty())
+    return loadFile(input);
+  std::vector<Fixture> databases = fuzzDatabases();
+  return loadFixture(databases[input.fixture]);
+}
+
+void listInput(benchmark::State& state, const Input& input, RenderMode mode,
+               bool verbose) {
+  const Game game = loadInput(input);
+  listRepeatedly(state, game, mode, verbose);
 }
 
 // ---- The largest listings ---------------------------------------------------
@@ -184,12 +179,7 @@ Fixture largestListing(int conditions, int codes, char tokenLetter) {
 void BM_LargestListing(benchmark::State& state) {
   Fixture f = largestListing(static_cast<int>(state.range(0)),
                              static_cast<int>(state.range(1)), 0);
-  {
-    QuietLoad quiet;
-    loadFixture(f, 'T');
-  }
-  setListingOptions('T', true);
-  listRepeatedly(state);
+  listRepeatedly(state, loadFixture(f), 'T', true);
 }
 BENCHMARK(BM_LargestListing)
     ->ArgNames({"conditions", "codes"})
@@ -208,12 +198,7 @@ void BM_SilentTokens(benchmark::State& state) {
   const int conditions = static_cast<int>(state.range(0));
   const int codes = 100;
   Fixture f = largestListing(conditions, codes, '\x01');
-  {
-    QuietLoad quiet;
-    loadFixture(f, 'T');
-  }
-  setListingOptions('T', true);
-  listRepeatedly(state);
+  listRepeatedly(state, loadFixture(f), 'T', true);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
                           conditions * codes * 60);
 }

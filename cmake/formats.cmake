@@ -13,10 +13,17 @@ set(DORVANE_LIBSPECTRUM_SONAME "libspectrum.so.8" CACHE STRING
 # bzip2 is small and always used: linked statically where it can be.
 find_library(DORVANE_BZIP2_STATIC NAMES libbz2.a)
 
-list(APPEND DORVANE_CORE_SOURCES src/image/spectrum_formats.cc)
-set_source_files_properties(src/image/spectrum_formats.cc PROPERTIES
-  COMPILE_DEFINITIONS "DORVANE_LIBSPECTRUM_SONAME=\"${DORVANE_LIBSPECTRUM_SONAME}\""
+set(DORVANE_SPECTRUM_SOURCES
+  src/image/spectrum_library.cc
+  src/image/spectrum_identify.cc
+  src/image/spectrum_snapshot.cc
+  src/image/spectrum_tape.cc
+  src/image/spectrum_formats.cc)
+list(APPEND DORVANE_CORE_SOURCES ${DORVANE_SPECTRUM_SOURCES})
+set_source_files_properties(${DORVANE_SPECTRUM_SOURCES} PROPERTIES
   INCLUDE_DIRECTORIES "${LIBSPECTRUM_INCLUDE_DIRS}")
+set_source_files_properties(src/image/spectrum_library.cc PROPERTIES
+  COMPILE_DEFINITIONS "DORVANE_LIBSPECTRUM_SONAME=\"${DORVANE_LIBSPECTRUM_SONAME}\"")
 if(DORVANE_BZIP2_STATIC)
   list(APPEND DORVANE_CORE_LIBS ${DORVANE_BZIP2_STATIC})
 else()

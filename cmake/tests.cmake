@@ -9,7 +9,16 @@ file(GLOB DORVANE_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_t
 # test files whose names match.
 set(DORVANE_TEST_FILTER "" CACHE STRING "Regex selecting test files (empty: all)")
 if(DORVANE_TEST_FILTER)
-  list(FILTER DORVANE_TEST_SOURCES INCLUDE REGEX "${DORVANE_TEST_FILTER}")
+  # Matched against the file names, not the paths: a checkout's own path
+  # may contain any word.
+  set(chosen)
+  foreach(source ${DORVANE_TEST_SOURCES})
+    get_filename_component(name ${source} NAME)
+    if(name MATCHES "${DORVANE_TEST_FILTER}")
+      list(APPEND chosen ${source})
+    endif()
+  endforeach()
+  set(DORVANE_TEST_SOURCES ${chosen})
 endif()
 file(GLOB DORVANE_FIXTURE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cc)
 list(FILTER DORVANE_FIXTURE_SOURCES EXCLUDE REGEX "/make_[a-z_]*\\.cc$")

@@ -1,58 +1,65 @@
 // The parser and the turn loop on arbitrary command lines.  The first input
 // byte picks one of the fuzz databases, the rest is what the player types.
+#include <fcntl.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
-#include "driver/driver.h"
-#include "driver/options.h"
+#include "base/memory.h"
+#include "base/stop.h"
 #include "fuzz_databases.h"
 #include "game/game.h"
-#include "image/stop.h"
-#include "open_files.h"
+#include "quill/game.h"
 #include "support/in_process.h"
 #include "text/output_stream.h"
+#include "text/printer.h"
 #include "work_budget.h"
 
 namespace {
 
-std::vector<Fixture>* databases = nullptr;
-FILE* devNull = nullptr;
+// Loaded once; each run plays on a copy, which the work budget may empty.
+std::vector<Game>* games = nullptr;
+int devNull = -1;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  databases = new std::vector<Fixture>(fuzzDatabases());
-  for (Fixture& f : *databases)
-    f.build();
-  devNull = fopen("/dev/null", "w");
-  if (!devNull)
+  games = new std::vector<Game>();
+  for (Fixture& f : fuzzDatabases())
+    games->push_back(loadFixture(f));
+  devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (devNull < 0)
     abort();
-  silenceDiagnostics();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0)
     return 0;
-  Fixture& database = (*databases)[data[0] % databases->size()];
+  Game game = (*games)[data[0] % games->size()];
   FILE* input = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
   if (!input)
     abort();
 
-  loadFixture(database, 'R');
-  options.running = true;
-  out = devNull;
-  gameInput = input;
-  startWorkBudget(kRunBudget);
+  // As the program sets up -TR: the plain rendering, broken lines
+  // continuing at the margin.
+  OutputStream stream(devNull, "stdout");
+  Output out = outputFor(game, stream, 'T');
+  out.running = true;
+  Printer printer(game, out);
+  WalkThrough walk(printer, input);
   try {
-    playGame();
+    WorkBudgetScope budget(kRunBudget, game.memory);
+    resetGame(walk);
+    runGame(walk);
+    stream.finish();
   } catch (const RunStop&) {
-    // The end of input, or a fatal stop of the database: both end a game.
+    // A fatal stop of the database, or a failed read of the commands.
+  } catch (const InvalidAddress&) {
+    // A read outside the image, or the budget spent.
   }
-  endWorkBudget();
-  gameInput = stdin;
-  out = stdout;
   fclose(input);
   return 0;
 }

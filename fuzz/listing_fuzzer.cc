@@ -1,20 +1,38 @@
-// The whole listing road on an arbitrary file, as the command line runs it.
-// Input byte 0 picks the options, byte 1 the file name's suffix (some
-// formats are known only by it), and the rest is the file.
+// The whole listing road on an arbitrary file, as the command line runs it:
+// the options parsed, the file written and read back, loaded, its database
+// found and listed.  Input byte 0 picks the options, byte 1 the file name's
+// suffix (some formats are known only by it), and the rest is the file.
+//
+// The road is walked here step by step, as runDorvane walks it
+// (src/driver/driver.cc), rather than through runDorvane itself: the work
+// budget must hold the game's memory, which lies out of reach inside a
+// whole run.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "driver/driver.h"
-#include "open_files.h"
+#include "base/memory.h"
+#include "base/stop.h"
+#include "driver/options.h"
+#include "image/image.h"
+#include "image/input_file.h"
+#include "listing/listing.h"
+#include "quill/game.h"
+#include "quill/header.h"
+#include "text/output_stream.h"
+#include "text/printer.h"
 #include "work_budget.h"
 
 namespace {
@@ -25,6 +43,11 @@ const char* const kSuffixes[] = {
 const size_t kSuffixCount = sizeof kSuffixes / sizeof kSuffixes[0];
 
 std::string directory;
+int output = -1;  // /dev/null
+// The program's diagnostics: /dev/null, unless DORVANE_FUZZ_STDERR is set.
+// The fuzzer's own reports and the sanitizers' keep the real standard
+// error either way.
+FILE* diagnostics = nullptr;
 
 // One bit per option that changes what the road reads or how it renders.
 // The skip switches let a run get past a section that fails early.
@@ -32,7 +55,7 @@ std::vector<std::string> optionsFor(uint8_t bits) {
   const char* const kByBit[8][2] = {
       {"-V"},  {"-TZ"},        {"-L"},         {"-SC"},
       {"-SO"}, {"-SL", "-SM"}, {"-SN", "-SV"}, {"-SS"}};
-  std::vector<std::string> chosen = {"-O/dev/null"};
+  std::vector<std::string> chosen;
   for (int bit = 0; bit < 8; ++bit)
     if (bits & (1u << bit))
       for (const char* option : kByBit[bit])
@@ -41,11 +64,9 @@ std::vector<std::string> optionsFor(uint8_t bits) {
   return chosen;
 }
 
-// Written with the system calls, so that the program's own files are the
-// only ones the wrapped fopen sees.
 std::string writeSnapshot(uint8_t suffix, const uint8_t* data, size_t size) {
   std::string path = directory + "/snapshot" + kSuffixes[suffix % kSuffixCount];
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0)
     abort();
   size_t done = 0;
@@ -57,6 +78,87 @@ std::string writeSnapshot(uint8_t suffix, const uint8_t* data, size_t size) {
   }
   close(fd);
   return path;
+}
+
+// The descriptors open in the process, in order.  The road reads its files
+// whole and closes them, and one process runs many times: a run must end
+// with the descriptors it started with, however it ends.
+std::vector<int> openDescriptors() {
+  std::vector<int> open;
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir)
+    abort();
+  const int own = dirfd(dir);
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.')
+      continue;
+    const int fd = atoi(entry->d_name);
+    if (fd != own)
+      open.push_back(fd);
+  }
+  closedir(dir);
+  std::sort(open.begin(), open.end());
+  return open;
+}
+
+void describeDescriptors(const char* what, const std::vector<int>& fds) {
+  for (int fd : fds) {
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    char target[4096];
+    const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+    target[n < 0 ? 0 : n] = '\0';
+    fprintf(stderr, "====   %s %d: %s\n", what, fd, target);
+  }
+}
+
+// Aborts, as a finding, when the run left a descriptor open or closed one
+// that was not its own.
+void checkDescriptors(const std::vector<int>& before) {
+  const std::vector<int> after = openDescriptors();
+  if (after == before)
+    return;
+  std::vector<int> left, closed;
+  std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                      std::back_inserter(left));
+  std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                      std::back_inserter(closed));
+  fprintf(stderr, "==== the run changed the open descriptors\n");
+  describeDescriptors("left open", left);
+  for (int fd : closed)
+    fprintf(stderr, "====   closed %d\n", fd);
+  abort();
+}
+
+// What runDorvane does for a listing, from the command line on; the
+// messages that would stop the program go to the diagnostics.
+void listAsTheProgramDoes(const std::vector<const char*>& argv) {
+  try {
+    const Options o = parseCommandLine(static_cast<int>(argv.size()) - 1,
+                                       argv.data(), diagnostics);
+    const InputFile file = readInputFile(o.inputPath);
+    const LoadedImage image = loadImage(file, diagnostics);
+    const std::optional<uint16_t> header =
+        locateDatabase(image.machine, image.memory);
+    if (!header || (o.mode != 'T' && o.mode != 'Z'))
+      return;
+    const Layout layout = chooseLayout(image.machine, o.later);
+    try {
+      Game game = openGame(image, layout, *header);
+      OutputStream stream(output, "stdout");
+      Output out = outputFor(game, stream, o.mode);
+      Listing listing(game, out, o.listing, diagnostics);
+      {
+        WorkBudgetScope budget(kRunBudget, game.memory);
+        listDatabase(listing);
+      }
+      stream.finish();
+    } catch (const InvalidAddress& fault) {
+      fputs(invalidAddressReport(image.machine, layout, fault.address).c_str(),
+            diagnostics);
+    }
+  } catch (const RunStop& stop) {
+    fputs(stop.message.c_str(), diagnostics);
+  }
 }
 
 void removeDirectory() {
@@ -92,7 +194,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!std::filesystem::create_directory(directory, error))
     abort();
   atexit(removeDirectory);
-  silenceDiagnostics();
+
+  output = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  diagnostics = getenv("DORVANE_FUZZ_STDERR") ? stderr : fopen("/dev/null", "w");
+  if (output < 0 || !diagnostics)
+    abort();
   return 0;
 }
 
@@ -107,10 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& word : words)
     argv.push_back(word.c_str());
   argv.push_back(nullptr);
-  watchOpenFiles();
-  startWorkBudget(kRunBudget);
-  runDorvane(static_cast<int>(words.size()), argv.data());
-  endWorkBudget();
-  checkNoFileLeftOpen();
+  const std::vector<int> before = openDescriptors();
+  listAsTheProgramDoes(argv);
+  checkDescriptors(before);
   return 0;
 }

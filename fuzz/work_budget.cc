@@ -1,19 +1,20 @@
 #include "work_budget.h"
 
-#include "image/memory_image.h"
-
 namespace {
 
 uint64_t callsLeft = 0;
+MemoryImage* memoryToEmpty = nullptr;
 
 }  // namespace
 
-void startWorkBudget(uint64_t calls) {
+void startWorkBudget(uint64_t calls, MemoryImage& memory) {
+  memoryToEmpty = &memory;
   callsLeft = calls;
 }
 
 void endWorkBudget() {
   callsLeft = 0;
+  memoryToEmpty = nullptr;
 }
 
 // Called on entry to every function of the core that is left after
@@ -24,5 +25,5 @@ extern "C" __attribute__((no_instrument_function)) void
 __cyg_profile_func_enter_bare() {
   if (callsLeft == 0 || --callsLeft != 0)
     return;
-  image.length = 0;
+  memoryToEmpty->length = 0;
 }

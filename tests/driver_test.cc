@@ -1,35 +1,31 @@
 // The command line, the usage text, the choice of output and the listing
 // road, checked end to end on the real binary: stdout, stderr and the exit
-// code byte for byte.
+// code byte for byte.  Last, the driver run inside the test process must
+// give what the binary gives.
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "driver/driver.h"
+#include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"
-#include "support/run_dorvane.h"
 #include "support/temp_files.h"
-
-extern char** environ;
 
 namespace {
 
-
-const std::string kFound = "Quill signature found.\n";
+const std::string kFound = announcement(Machine::Spectrum);
 const std::string kIgnoringRun = "dorvane: -O present. Ignoring -TR\n";
 
 // "@" in an argument stands for `path`.
@@ -159,139 +155,34 @@ TEST(UsageNotShown, RunOptionAsArgumentOneIgnoresTheSnapshotAfterIt) {
 // The pause on a real terminal: it waits for one key, takes it without
 // Enter and without echo, and leaves the terminal as it found it.  Ctrl-C
 // is a key like any other here, so it cannot leave the terminal raw.
-class Terminal {
- public:
-  Terminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
-      return;
-    slavePath_ = ptsname(master_);
-    // Kept open so that the settings can be read after the child ends.
-    slave_ = open(slavePath_.c_str(), O_RDWR | O_NOCTTY);
-    fcntl(master_, F_SETFL, O_NONBLOCK);
-  }
-  ~Terminal() {
-    if (slave_ >= 0)
-      close(slave_);
-    if (master_ >= 0)
-      close(master_);
-  }
-  bool ok() const { return slave_ >= 0; }
-  const std::string& slavePath() const { return slavePath_; }
-  tcflag_t localFlags() const {
-    termios t{};
-    tcgetattr(slave_, &t);
-    return t.c_lflag;
-  }
-  void type(const std::string& keys) {
-    ssize_t n = write(master_, keys.data(), keys.size());
-    (void)n;
-  }
-  // What the terminal shows: the echo, if any.
-  std::string shown() {
-    std::string text;
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(master_, buffer, sizeof buffer)) > 0)
-      text.append(buffer, static_cast<size_t>(n));
-    return text;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-  std::string slavePath_;
-};
-
-// Starts dorvane in a session of its own with the terminal as its
-// controlling terminal and standard input; stderr goes to `errPath`.
-pid_t spawnOnTerminal(const Args& args, const std::string& terminal,
-                      const std::string& errPath) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, terminal.c_str(), O_RDWR, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &all);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
-                                            POSIX_SPAWN_SETSIGDEF);
-  Args words = cat({"dorvane"}, args);
-  std::vector<char*> argv;
-  for (std::string& word : words)
-    argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, DORVANE_BINARY, &actions, &attributes, argv.data(), environ) != 0)
-    pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  return pid;
-}
-
-// Polls until `done` holds or `seconds` pass.
-template <typename Condition>
-bool eventually(Condition done, double seconds) {
-  auto deadline = std::chrono::steady_clock::now() +
-                  std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline)
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
-// The exit code, 128 + the signal, or -1 while it still runs.
-int exitCodeIfEnded(pid_t pid) {
-  int status;
-  if (waitpid(pid, &status, WNOHANG) != pid)
-    return -1;
-  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-}
-
 class UsagePause : public testing::TestWithParam<std::string> {};
 
 TEST_P(UsagePause, WaitsForOneKeyOnATerminal) {
   Terminal terminal;
   if (!terminal.ok())
     GTEST_SKIP() << "no pseudo-terminal available";
-  const tcflag_t before = terminal.localFlags();
+  const unsigned before = terminal.localFlags();
   ASSERT_TRUE(before & ICANON);
   ASSERT_TRUE(before & ECHO);
-  const std::string errPath = tempPath("usage-err");
-  pid_t pid = spawnOnTerminal({"-h"}, terminal.slavePath(), errPath);
-  ASSERT_GT(pid, 0);
+  Child child({.args = {"-h"}, .terminal = terminal.path(), .timeLimit = 20});
 
   // The first half, then the pause in raw mode.
-  auto waiting = [&] {
-    return exists(errPath) && readFile(errPath).ends_with("[more]") &&
-           !(terminal.localFlags() & (ICANON | ECHO));
-  };
-  bool paused = eventually(waiting, 20);
+  const bool paused = eventually(
+      [&] {
+        return child.errSoFar().ends_with("[more]") &&
+               !(terminal.localFlags() & (ICANON | ECHO));
+      },
+      20);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  int early = exitCodeIfEnded(pid);
-  if (!paused || early != -1)
-    kill(pid, SIGKILL);
-  ASSERT_TRUE(paused) << readFile(errPath);
-  ASSERT_EQ(early, -1) << "did not wait for a key";
+  ASSERT_TRUE(paused) << child.errSoFar();
+  ASSERT_EQ(child.exitCodeIfEnded(), -1) << "did not wait for a key";
 
   terminal.type(GetParam());  // one key, no Enter
-  int code = -1;
-  bool ended = eventually([&] { return (code = exitCodeIfEnded(pid)) != -1; }, 20);
-  if (!ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
-  ASSERT_TRUE(ended) << "still waiting after the key";
-  EXPECT_EQ(code, 1);
-  expectUsageText(readFile(errPath));
+  const RunResult r = child.wait();
+  ASSERT_FALSE(r.timedOut) << "still waiting after the key";
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  expectUsageText(r.err);
   EXPECT_EQ(terminal.shown(), "") << "the key was echoed";
   EXPECT_EQ(terminal.localFlags(), before) << "terminal settings not restored";
 }
@@ -438,10 +329,10 @@ enum class Listed { Plain, Zxml, Nothing };
 
 struct ModeCase {
   const char* name;
-  Args options;     // "@" is the -O file
-  std::string err;  // before the signature line
-  Listed listed;
-  bool toFile;
+  Args options{};     // "@" is the -O file
+  std::string err{};  // before the signature line
+  Listed listed = Listed::Plain;
+  bool toFile = false;
 };
 
 void PrintTo(const ModeCase& c, std::ostream* os) {
@@ -473,33 +364,41 @@ TEST_P(OutputMode, ListsInTheModeAndPlaceChosen) {
 INSTANTIATE_TEST_SUITE_P(
     Driver, OutputMode,
     testing::Values(
-        ModeCase{"Default", {}, "", Listed::Plain, false},
-        ModeCase{"Zxml", {"-TZ"}, "", Listed::Zxml, false},
-        ModeCase{"ZxmlLowerCase", {"/tz"}, "", Listed::Zxml, false},
-        ModeCase{"ZxmlLongWord", {"-TZXML"}, "", Listed::Zxml, false},
-        ModeCase{"ZxmlThenInform", {"-TZ", "[TI"}, "", Listed::Nothing, false},
-        ModeCase{"InformThenZxml", {"-TI", "-Tz"}, "", Listed::Zxml, false},
-        ModeCase{"Inform", {"-TI"}, "", Listed::Nothing, false},
-        ModeCase{"InformLowerCase", {"-ti"}, "", Listed::Nothing, false},
-        ModeCase{"Z5WithForce", {"-T5", "-C"}, "", Listed::Nothing, false},
-        ModeCase{"Z5WithForceFirst", {"-C", "-t5"}, "", Listed::Nothing, false},
+        ModeCase{.name = "Default"},
+        ModeCase{.name = "Zxml", .options = {"-TZ"}, .listed = Listed::Zxml},
+        ModeCase{.name = "ZxmlLowerCase", .options = {"/tz"}, .listed = Listed::Zxml},
+        ModeCase{.name = "ZxmlLongWord", .options = {"-TZXML"}, .listed = Listed::Zxml},
+        ModeCase{.name = "ZxmlThenInform", .options = {"-TZ", "[TI"}, .listed = Listed::Nothing},
+        ModeCase{.name = "InformThenZxml", .options = {"-TI", "-Tz"}, .listed = Listed::Zxml},
+        ModeCase{.name = "Inform", .options = {"-TI"}, .listed = Listed::Nothing},
+        ModeCase{.name = "InformLowerCase", .options = {"-ti"}, .listed = Listed::Nothing},
+        ModeCase{.name = "Z5WithForce", .options = {"-T5", "-C"}, .listed = Listed::Nothing},
+        ModeCase{.name = "Z5WithForceFirst", .options = {"-C", "-t5"}, .listed = Listed::Nothing},
         // -TR then -TZ keeps running set and lists as -TZ alone does.
-        ModeCase{"RunThenZxml", {"-TR", "-TZ"}, "", Listed::Zxml, false},
-        ModeCase{"RunThenInform", {"-TR", "-TI"}, "", Listed::Nothing, false},
-        ModeCase{"File", {"-O@"}, "", Listed::Plain, true},
-        ModeCase{"FileZxml", {"-O@", "-TZ"}, "", Listed::Zxml, true},
-        ModeCase{"FileZ5", {"-T5", "-O@"}, "", Listed::Nothing, true},
-        ModeCase{"FileInform", {"-O@", "-TI"}, "", Listed::Nothing, true},
-        ModeCase{"LastFileWins", {"-O@.first", "-O@"}, "", Listed::Plain, true},
+        ModeCase{.name = "RunThenZxml", .options = {"-TR", "-TZ"}, .listed = Listed::Zxml},
+        ModeCase{.name = "RunThenInform", .options = {"-TR", "-TI"}, .listed = Listed::Nothing},
+        ModeCase{.name = "File", .options = {"-O@"}, .toFile = true},
+        ModeCase{.name = "FileZxml", .options = {"-O@", "-TZ"}, .listed = Listed::Zxml,
+                 .toFile = true},
+        ModeCase{.name = "FileZ5", .options = {"-T5", "-O@"}, .listed = Listed::Nothing,
+                 .toFile = true},
+        ModeCase{.name = "FileInform", .options = {"-O@", "-TI"}, .listed = Listed::Nothing,
+                 .toFile = true},
+        ModeCase{.name = "LastFileWins", .options = {"-O@.first", "-O@"}, .toFile = true},
         // -O after an accepted -TR: a text listing, to the file.
-        ModeCase{"RunThenFile", {"-TR", "-O@"}, kIgnoringRun, Listed::Plain, true},
-        ModeCase{"RunZxmlThenFile", {"-TR", "-TZ", "-O@"}, kIgnoringRun, Listed::Plain, true},
-        ModeCase{"RunInformThenFile", {"-TR", "-TI", "-O@"}, kIgnoringRun, Listed::Plain, true},
+        ModeCase{.name = "RunThenFile", .options = {"-TR", "-O@"}, .err = kIgnoringRun,
+                 .toFile = true},
+        ModeCase{.name = "RunZxmlThenFile", .options = {"-TR", "-TZ", "-O@"},
+                 .err = kIgnoringRun, .toFile = true},
+        ModeCase{.name = "RunInformThenFile", .options = {"-TR", "-TI", "-O@"},
+                 .err = kIgnoringRun, .toFile = true},
         // -TR after -O: ignored, the mode before it stays.
-        ModeCase{"FileThenRun", {"-O@", "-TR"}, kIgnoringRun, Listed::Plain, true},
-        ModeCase{"ZxmlFileThenRun", {"-TZ", "-O@", "/tr"}, kIgnoringRun, Listed::Zxml, true},
-        ModeCase{"RunFileRun", {"-TR", "-O@", "-TR"}, kIgnoringRun + kIgnoringRun, Listed::Plain,
-                 true}),
+        ModeCase{.name = "FileThenRun", .options = {"-O@", "-TR"}, .err = kIgnoringRun,
+                 .toFile = true},
+        ModeCase{.name = "ZxmlFileThenRun", .options = {"-TZ", "-O@", "/tr"},
+                 .err = kIgnoringRun, .listed = Listed::Zxml, .toFile = true},
+        ModeCase{.name = "RunFileRun", .options = {"-TR", "-O@", "-TR"},
+                 .err = kIgnoringRun + kIgnoringRun, .toFile = true}),
     [](const auto& info) { return info.param.name; });
 
 // A later -O replaces the earlier path: that file is never created.
@@ -620,7 +519,7 @@ TEST(SilentModes, StillReadTheHeader) {
     RunResult empty = runDorvane(cat({cpc}, mode));
     EXPECT_EQ(empty.exitCode, 0);
     EXPECT_EQ(empty.out, "");
-    EXPECT_EQ(empty.err, "CPC snapshot signature found.\n");
+    EXPECT_EQ(empty.err, announcement(Machine::Cpc));
     RunResult none = runDorvane(cat({spectrum}, mode));
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.out, "");
@@ -740,9 +639,7 @@ TEST_P(ListingRoad, SectionsInOrderBehindTheirSwitches) {
     RunResult r = runDorvane(args);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, expected);
-    EXPECT_EQ(r.err, kind.machine == Machine::Cpc   ? "CPC snapshot signature found.\n"
-                     : kind.machine == Machine::C64 ? "C64 snapshot signature found.\n"
-                                                    : kFound);
+    EXPECT_EQ(r.err, announcement(kind.machine));
   }
 }
 
@@ -759,30 +656,7 @@ INSTANTIATE_TEST_SUITE_P(Driver, ListingRoad,
 // Runs dorvane with standard output on `stdoutPath` (such as /dev/full);
 // `out` of the result stays empty.
 RunResult runWithStdout(const Args& args, const std::string& stdoutPath) {
-  const std::string errPath = tempPath("stderr");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  Args words = cat({"dorvane"}, args);
-  std::vector<char*> argv;
-  for (std::string& word : words)
-    argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  RunResult result{"", "", -1};
-  int error = posix_spawn(&pid, DORVANE_BINARY, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0)
-    return result;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.exitCode = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-  result.err = readFile(errPath);
-  return result;
+  return runChild({.args = args, .inputPath = "/dev/null", .outputPath = stdoutPath});
 }
 
 // A listing far longer than any stream buffer, so that writes fail while
@@ -802,7 +676,7 @@ TEST(LostWrites, ToStandardOutputFailTheRun) {
   } cases[] = {
       {cat({shortListing}, kSkipAll), kFound + "stdout: No space left on device\n"},
       {{shortListing}, kFound + "stdout: No space left on device\n"},
-      {{longListing, "-TZ"}, "CPC snapshot signature found.\nstdout: No space left on device\n"},
+      {{longListing, "-TZ"}, announcement(Machine::Cpc) + "stdout: No space left on device\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -817,7 +691,7 @@ TEST(LostWrites, ToTheOutputFileFailTheRun) {
     std::string snapshot, err;
   } cases[] = {
       {defaultSnapshot(), kFound + "/dev/full: No space left on device\n"},
-      {longListingSnapshot(), "CPC snapshot signature found.\n/dev/full: No space left on device\n"},
+      {longListingSnapshot(), announcement(Machine::Cpc) + "/dev/full: No space left on device\n"},
   };
   for (const auto& c : cases) {
     RunResult r = runDorvane({c.snapshot, "-O/dev/full"});
@@ -854,8 +728,8 @@ TEST(FatalStop, KeepsWhatWasWrittenBefore) {
                              emptyTextSection("Location", l.locationTexts[0]);
   f.pokeWord(static_cast<uint16_t>(l.pointerBase + 12), 0xBFFF);  // the message table
   const std::string snapshot = f.write();
-  const std::string err =
-      "CPC snapshot signature found.\n\nInvalid address c000 requested. Probably not a Quilled game.\n";
+  const std::string err = announcement(Machine::Cpc) +
+                          "\nInvalid address c000 requested. Probably not a Quilled game.\n";
   const Args options = {"-SC", "-SO", "-SN", "-SV", "-SS"};
 
   RunResult r = runDorvane(cat({snapshot}, options));
@@ -869,6 +743,73 @@ TEST(FatalStop, KeepsWhatWasWrittenBefore) {
   EXPECT_EQ(toFile.out, "");
   EXPECT_EQ(toFile.err, err);
   EXPECT_EQ(readFile(outPath), before);
+}
+
+// ---------------------------------------------------------------------------
+// The driver inside the test process.
+
+// runDorvane with streams of the test's own: the commands read from
+// `input`, the output into a file opened here, the errors into a FILE*.
+RunResult runInThisProcess(const Args& args, const std::string& input) {
+  Args words = cat({"dorvane"}, args);
+  std::vector<const char*> argv;
+  for (const std::string& word : words)
+    argv.push_back(word.c_str());
+  argv.push_back(nullptr);
+  const std::string inPath = writeFile("commands", {input.begin(), input.end()});
+  const std::string outPath = tempPath("in-process.out");
+  const std::string errPath = tempPath("in-process.err");
+  FILE* commands = fopen(inPath.c_str(), "rb");
+  const int output = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  FILE* errors = fopen(errPath.c_str(), "w");
+  if (commands == nullptr || output < 0 || errors == nullptr)
+    throw std::runtime_error("cannot open the streams of an in-process run");
+  const int exitCode =
+      runDorvane(static_cast<int>(words.size()), argv.data(),
+                 RunStreams{.input = commands, .output = output, .errors = errors});
+  fclose(commands);
+  close(output);
+  fclose(errors);
+  return {readFile(outPath), readFile(errPath), exitCode};
+}
+
+// One process may run the driver many times, and each run must give what a
+// fresh process gives, whatever the run before it left behind: here a
+// listing that stops part way at an invalid address, then a game on
+// another machine.
+TEST(InProcessRuns, EachGivesWhatAFreshProcessGives) {
+  Fixture cpc(Machine::Cpc);
+  cpc.pokeWord(static_cast<uint16_t>(cpc.layout().pointerBase + 12), 0xBFFF);  // the message table
+  Fixture spectrum(Machine::Spectrum, true);
+  const struct {
+    const char* name;
+    Args args;
+    std::string input{};
+    int exitCode;
+    std::string err;
+  } runs[] = {
+      {.name = "CPC listing stopped part way",
+       .args = {cpc.write(), "-V"},
+       .exitCode = 1,
+       .err = announcement(Machine::Cpc) +
+              "\nInvalid address c000 requested. Probably not a Quilled game.\n"},
+      {.name = "Spectrum game",
+       .args = {spectrum.write(), "-L", "-TR"},
+       .input = "east\nsouth\nget lamp\n*F\n",
+       .exitCode = 0,
+       .err = announcement(Machine::Spectrum)},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.name);
+    const RunResult fresh = runDorvane(run.args, run.input);
+    ASSERT_EQ(fresh.exitCode, run.exitCode);
+    ASSERT_EQ(fresh.err, run.err);
+    ASSERT_NE(fresh.out, "");
+    const RunResult here = runInThisProcess(run.args, run.input);
+    EXPECT_EQ(here.out, fresh.out);
+    EXPECT_EQ(here.err, fresh.err);
+    EXPECT_EQ(here.exitCode, fresh.exitCode);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ struct FixtureKind {
   Machine machine;
   bool later;
 };
+
+void PrintTo(const FixtureKind& kind, std::ostream* os) {
+  *os << kind.name;
+}
 
 const FixtureKind kKinds[] = {
     {"EarlySpectrum", Machine::Spectrum, false},
@@ -220,17 +225,35 @@ struct FileCase {
   uint32_t first, end;  // the addresses the file holds, end exclusive
 };
 
+void PrintTo(const FileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SnapshotFile : public testing::TestWithParam<FileCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Fixture, SnapshotFile,
-    testing::Values(
-        FileCase{"Spectrum", Machine::Spectrum, 49179, "", 27 - 0x4000,
-                 0x4000, 0x10000},
-        FileCase{"Cpc", Machine::Cpc, 49408, std::string("MV - SNA\0", 9),
-                 256, 0, 0xC000},
-        FileCase{"C64", Machine::C64, 44404, "VICE Snapshot File\x1A", 116, 0,
-                 0xAD00}),
+    testing::Values(FileCase{.name = "Spectrum",
+                             .machine = Machine::Spectrum,
+                             .size = 49179,
+                             .magic = "",
+                             .offset = 27 - 0x4000,
+                             .first = 0x4000,
+                             .end = 0x10000},
+                    FileCase{.name = "Cpc",
+                             .machine = Machine::Cpc,
+                             .size = 49408,
+                             .magic = std::string("MV - SNA\0", 9),
+                             .offset = 256,
+                             .first = 0,
+                             .end = 0xC000},
+                    FileCase{.name = "C64",
+                             .machine = Machine::C64,
+                             .size = 44404,
+                             .magic = "VICE Snapshot File\x1A",
+                             .offset = 116,
+                             .first = 0,
+                             .end = 0xAD00}),
     [](const auto& info) { return info.param.name; });
 
 TEST_P(SnapshotFile, HoldsTheMemoryAtTheMachinesOffsets) {

@@ -11,16 +11,16 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "driver/driver.h"
-#include "image/spectrum_formats.h"
-#include "image/stop.h"
+#include "image/spectrum_library.h"
+#include "support/child_process.h"
 #include "support/fixture.h"
-#include "support/run_dorvane.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -780,7 +780,7 @@ TEST(FormatsDetection, SnaUnderAnyOtherNameIsStillASna) {
 TEST(FormatsDetection, ShortSnaKeepsTheSnaDiagnostics) {
   Fixture f(Machine::Spectrum, false);
   const Bytes whole = f.snapshot();
-  const std::string end = std::string(": ") + kUnexpectedEnd + "\n";
+  const std::string end = ": unexpected end of file\n";
   const std::string oneShort = writeFile("game.sna", slice(whole, 0, 49178));
   RunResult r = runDorvane({oneShort});
   EXPECT_EQ(r.err, oneShort + end);
@@ -888,12 +888,26 @@ libspectrum_error sentinel(libspectrum_error error, const char*, va_list) {
   return error;
 }
 
+// One run in this process, its diagnostics written to `errPath`; none of
+// them may reach the process's own standard error instead.
 int runInProcess(const std::string& path, const std::string& errPath) {
   const std::string outPath = tempPath("listing.txt");
   const std::string output = "-O" + outPath;
   const char* argv[] = {"dorvane", path.c_str(), output.c_str()};
-  StderrToFile capture(errPath);
-  return ::runDorvane(3, argv);
+  FILE* errors = fopen(errPath.c_str(), "w");
+  if (!errors) {
+    ADD_FAILURE() << "cannot open " << errPath;
+    return -1;
+  }
+  const std::string strayPath = tempPath("stray.err");
+  int exitCode;
+  {
+    StderrToFile capture(strayPath);
+    exitCode = ::runDorvane(3, argv, RunStreams{.errors = errors});
+  }
+  fclose(errors);
+  EXPECT_EQ(readFile(strayPath), "");
+  return exitCode;
 }
 
 // A failed read must leave neither its message for the next run nor our

@@ -1,9 +1,6 @@
 // Scripted games: commands piped into the real binary with -TR, the whole
 // console dialogue compared byte for byte.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -15,11 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "support/child_process.h"
+#include "support/expected_text.h"
 #include "support/fixture.h"
-#include "support/run_dorvane.h"
 #include "support/temp_files.h"
-
-extern char** environ;
 
 namespace {
 
@@ -40,15 +36,6 @@ const std::string kP5 = "Tell me what to do.\n";
 const std::string kNotUnderstood = "I don't understand that.";
 const std::string kNoExit = "You can't go that way.\n";
 const std::string kCannot = "You can't do that.\n";
-
-std::string signatureNote(const Fixture& f) {
-  switch (f.machine()) {
-    case Machine::Cpc: return "CPC snapshot signature found.\n";
-    case Machine::C64: return "C64 snapshot signature found.\n";
-    case Machine::Spectrum: break;
-  }
-  return "Quill signature found.\n";
-}
 
 std::vector<std::string> gameArgs(Fixture& f) {
   std::vector<std::string> args = {f.write()};
@@ -78,7 +65,7 @@ void expectGame(Fixture& f, const std::string& input,
                 const std::string& errAfterNote = "", int exitCode = 0) {
   RunResult r = runDorvane(gameArgs(f), input);
   EXPECT_EQ(r.out, expectedOut);
-  EXPECT_EQ(r.err, signatureNote(f) + errAfterNote);
+  EXPECT_EQ(r.err, announcement(f.machine()) + errAfterNote);
   EXPECT_EQ(r.exitCode, exitCode);
 }
 
@@ -176,15 +163,16 @@ TEST(Responses, EntriesTakeCommandsBeforeMovement) {
     std::string input, expectedAfterOpening;
   };
   const Case cases[] = {
-      {"verb and noun 255 silence every recognised command",
-       {{255, 255, {}, {}}},
-       "east\nxyzzy\nget key\n*F\n",
-       kP3 + kP5 + kNotUnderstood + kP4 + kP2 +
-           flagFields({{31, 3}, {33, 20}, {34, 23}})},
-      {"an entry for a direction word",
-       {{3, 255, {}, {}}},
-       "east\nwest\n*F\n",
-       kP3 + kP5 + kNoExit + kP4 + flagFields({{31, 2}, {33, 4}, {34, 255}})},
+      {.name = "verb and noun 255 silence every recognised command",
+       .responses = {{255, 255, {}, {}}},
+       .input = "east\nxyzzy\nget key\n*F\n",
+       .expectedAfterOpening = kP3 + kP5 + kNotUnderstood + kP4 + kP2 +
+                               flagFields({{31, 3}, {33, 20}, {34, 23}})},
+      {.name = "an entry for a direction word",
+       .responses = {{3, 255, {}, {}}},
+       .input = "east\nwest\n*F\n",
+       .expectedAfterOpening =
+           kP3 + kP5 + kNoExit + kP4 + flagFields({{31, 2}, {33, 4}, {34, 255}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -271,38 +259,12 @@ TEST(Reading, EndOfInputEndsTheGame) {
 // fails the run, after what was already written.
 TEST(Reading, ReadErrorIsReported) {
   Fixture f(Machine::Spectrum, true);
-  std::vector<std::string> words = {"dorvane"};
-  for (const std::string& arg : gameArgs(f))
-    words.push_back(arg);
-  std::vector<char*> argv;
-  for (std::string& word : words)
-    argv.push_back(word.data());
-  argv.push_back(nullptr);
   const std::string directory = tempPath("stdin-directory");
   ASSERT_EQ(mkdir(directory.c_str(), 0755), 0);
-  const std::string outPath = tempPath("stdout"), errPath = tempPath("stderr");
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, directory.c_str(), O_RDONLY,
-                                   0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid;
-  ASSERT_EQ(posix_spawn(&pid, DORVANE_BINARY, &actions, nullptr, argv.data(),
-                        environ),
-            0);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(readFile(outPath), kOpening + kP3);
-  EXPECT_EQ(readFile(errPath), signatureNote(f) + "stdin: " +
-                                   strerror(EISDIR) + "\n");
+  const RunResult r = runChild({.args = gameArgs(f), .inputPath = directory});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, kOpening + kP3);
+  EXPECT_EQ(r.err, announcement(f.machine()) + "stdin: " + strerror(EISDIR) + "\n");
 }
 
 // Only a location below 253 announces its objects with system message 1.
@@ -359,60 +321,78 @@ TEST(BadDatabase, ReadsOutsideTheWindow) {
     Machine machine;
     // Sets the fixture up; layout() builds it before the pokes.
     std::function<void(Fixture&)> change;
-    std::string input, expectedOut;
-    const char* badAddress;  // nullptr: the game plays on
+    std::string input{}, expectedOut{};
+    const char* badAddress = nullptr;  // nullptr: the game plays on
   };
   auto pokeList = [](Fixture& f, uint16_t at, std::vector<uint8_t> bytes) {
     for (uint8_t b : bytes)
       f.poke(at++, b);
   };
   const Case cases[] = {
-      {"object starts 255 bytes before the end", Machine::Cpc,
-       [](Fixture& f) { f.pokeWord(f.layout().pointerBase + 20, 0xBF01); },
-       "",
-       kClear + kHall + kAlsoSee +
-           "A brass lamp\nA small key\nA wool cloak\n" + kP3,
-       nullptr},
-      {"object starts 254 bytes before the end", Machine::Cpc,
-       [](Fixture& f) { f.pokeWord(f.layout().pointerBase + 20, 0xBF02); },
-       "", "", "c000"},
-      {"object starts wrapping past ffff", Machine::Spectrum,
-       [](Fixture& f) { f.pokeWord(f.layout().pointerBase + 18, 0xFF02); },
-       "", "", "0000"},
-      {"connection list running off the end", Machine::Cpc,
-       [&](Fixture& f) {
-         f.pokeWord(f.layout().connectionTable, 0xBFFC);
-         pokeList(f, 0xBFFC, {5, 1, 6, 1});
-       },
-       "east\n", kOpening + kP3, "c000"},
-      {"connection list wrapping past ffff", Machine::Spectrum,
-       [&](Fixture& f) {
-         f.pokeWord(f.layout().connectionTable, 0xFFFE);
-         pokeList(f, 0xFFFE, {5, 1});
-       },
-       "east\n", kOpening + kP3 + ">", "0000"},
-      {"connections of the new location outside", Machine::Cpc,
-       [](Fixture& f) { f.pokeWord(f.layout().connectionTable + 2, 0x1000); },
-       "east\nwest\n", kOpening + kP3 + "\n" + kClear + kCorridor + kP5,
-       "1000"},
-      {"process list running off the end, before the first prompt",
-       Machine::Cpc,
-       [&](Fixture& f) {
-         f.pokeWord(f.layout().processTable + 2, 0xBFFE);
-         pokeList(f, 0xBFFE, {1, 2});
-       },
-       "", kOpening, "c000"},
-      {"a later matching response running off: every entry is visited",
-       Machine::Cpc,
-       [&](Fixture& f) {
-         f.responses = {{25, 255, {}, {}}, {25, 255, {}, {}}};
-         f.pokeWord(f.layout().responseTable + 6, 0xBFFE);
-         pokeList(f, 0xBFFE, {1, 2});
-       },
-       "look\n", kOpening + kP3, "c000"},
-      {"the list of an unmatched response is never read", Machine::Cpc,
-       [](Fixture& f) { f.pokeWord(f.layout().responseTable + 6, 0x1000); },
-       "look\n", kOpening + kP3 + kP5, nullptr},
+      {.name = "object starts 255 bytes before the end",
+       .machine = Machine::Cpc,
+       .change = [](Fixture& f) { f.pokeWord(f.layout().pointerBase + 20, 0xBF01); },
+       .expectedOut = kClear + kHall + kAlsoSee +
+                      "A brass lamp\nA small key\nA wool cloak\n" + kP3},
+      {.name = "object starts 254 bytes before the end",
+       .machine = Machine::Cpc,
+       .change = [](Fixture& f) { f.pokeWord(f.layout().pointerBase + 20, 0xBF02); },
+       .badAddress = "c000"},
+      {.name = "object starts wrapping past ffff",
+       .machine = Machine::Spectrum,
+       .change = [](Fixture& f) { f.pokeWord(f.layout().pointerBase + 18, 0xFF02); },
+       .badAddress = "0000"},
+      {.name = "connection list running off the end",
+       .machine = Machine::Cpc,
+       .change =
+           [&](Fixture& f) {
+             f.pokeWord(f.layout().connectionTable, 0xBFFC);
+             pokeList(f, 0xBFFC, {5, 1, 6, 1});
+           },
+       .input = "east\n",
+       .expectedOut = kOpening + kP3,
+       .badAddress = "c000"},
+      {.name = "connection list wrapping past ffff",
+       .machine = Machine::Spectrum,
+       .change =
+           [&](Fixture& f) {
+             f.pokeWord(f.layout().connectionTable, 0xFFFE);
+             pokeList(f, 0xFFFE, {5, 1});
+           },
+       .input = "east\n",
+       .expectedOut = kOpening + kP3 + ">",
+       .badAddress = "0000"},
+      {.name = "connections of the new location outside",
+       .machine = Machine::Cpc,
+       .change = [](Fixture& f) { f.pokeWord(f.layout().connectionTable + 2, 0x1000); },
+       .input = "east\nwest\n",
+       .expectedOut = kOpening + kP3 + "\n" + kClear + kCorridor + kP5,
+       .badAddress = "1000"},
+      {.name = "process list running off the end, before the first prompt",
+       .machine = Machine::Cpc,
+       .change =
+           [&](Fixture& f) {
+             f.pokeWord(f.layout().processTable + 2, 0xBFFE);
+             pokeList(f, 0xBFFE, {1, 2});
+           },
+       .expectedOut = kOpening,
+       .badAddress = "c000"},
+      {.name = "a later matching response running off: every entry is visited",
+       .machine = Machine::Cpc,
+       .change =
+           [&](Fixture& f) {
+             f.responses = {{25, 255, {}, {}}, {25, 255, {}, {}}};
+             f.pokeWord(f.layout().responseTable + 6, 0xBFFE);
+             pokeList(f, 0xBFFE, {1, 2});
+           },
+       .input = "look\n",
+       .expectedOut = kOpening + kP3,
+       .badAddress = "c000"},
+      {.name = "the list of an unmatched response is never read",
+       .machine = Machine::Cpc,
+       .change = [](Fixture& f) { f.pokeWord(f.layout().responseTable + 6, 0x1000); },
+       .input = "look\n",
+       .expectedOut = kOpening + kP3 + kP5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

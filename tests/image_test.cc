@@ -4,27 +4,31 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "image/database_header.h"
-#include "image/memory_image.h"
-#include "image/stop.h"
+#include "base/stop.h"
+#include "image/image.h"
+#include "image/input_file.h"
+#include "quill/game.h"
+#include "quill/header.h"
+#include "quill/layout.h"
+#include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"
 #include "support/in_process.h"
-#include "support/run_dorvane.h"
 #include "support/temp_files.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-const std::string kFound = "Quill signature found.\n";
-const std::string kCpcFound = "CPC snapshot signature found.\n";
-const std::string kC64Found = "C64 snapshot signature found.\n";
+const std::string kFound = announcement(Machine::Spectrum);
+const std::string kCpcFound = announcement(Machine::Cpc);
+const std::string kC64Found = announcement(Machine::C64);
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -141,10 +145,10 @@ TEST(Loading, FileOfTheWindowsSizeOrLongerLoads) {
 struct Detection {
   const char* name;
   Machine built;
-  size_t at;          // where the file is changed
-  std::string bytes;  // what is written there
-  std::string out, err;  // "@" stands for the path
-  int exitCode;
+  size_t at = 0;             // where the file is changed
+  std::string bytes{};       // what is written there
+  std::string out{}, err{};  // "@" stands for the path
+  int exitCode = 0;
 };
 
 void PrintTo(const Detection& c, std::ostream* os) {
@@ -170,68 +174,103 @@ const std::string kSpectrumHead = "6000: Player can carry 4 objects.\n\n";
 INSTANTIATE_TEST_SUITE_P(
     Image, MachineDetection,
     testing::Values(
-        Detection{"Spectrum", Machine::Spectrum, 0, "", kSpectrumHead, kFound, 0},
-        Detection{"Cpc", Machine::Cpc, 0, "", "1bd1: Player can carry 4 objects.\n\n", kCpcFound,
-                  0},
-        Detection{"C64", Machine::C64, 0, "", " 804: Player can carry 4 objects.\n\n", kC64Found,
-                  0},
+        Detection{.name = "Spectrum", .built = Machine::Spectrum, .out = kSpectrumHead,
+                  .err = kFound},
+        Detection{.name = "Cpc", .built = Machine::Cpc,
+                  .out = "1bd1: Player can carry 4 objects.\n\n", .err = kCpcFound},
+        Detection{.name = "C64", .built = Machine::C64,
+                  .out = " 804: Player can carry 4 objects.\n\n", .err = kC64Found},
         // A Spectrum file whose register bytes happen to spell the CPC text
         // without its zero is still a Spectrum file.
-        Detection{"SpectrumStartingMvSna", Machine::Spectrum, 0, "MV - SNAx", kSpectrumHead,
-                  kFound, 0},
+        Detection{.name = "SpectrumStartingMvSna", .built = Machine::Spectrum,
+                  .bytes = "MV - SNAx", .out = kSpectrumHead, .err = kFound},
         // With the zero it is a CPC file, too short for the CPC window.
-        Detection{"SpectrumWithTheCpcSignature", Machine::Spectrum, 0, kCpcSignature, "",
-                  kCpcFound + "@: unexpected end of file\n", 1},
-        Detection{"CpcNinthByteNotZero", Machine::Cpc, 8, "x", "", noDatabase("@"), 1},
-        Detection{"CpcFirstByteLowerCase", Machine::Cpc, 0, "m", "", noDatabase("@"), 1},
-        Detection{"ViceTwentiethByteFree", Machine::C64, 19, "\xEE",
-                  " 804: Player can carry 4 objects.\n\n", kC64Found, 0},
+        Detection{.name = "SpectrumWithTheCpcSignature", .built = Machine::Spectrum,
+                  .bytes = kCpcSignature, .err = kCpcFound + "@: unexpected end of file\n",
+                  .exitCode = 1},
+        Detection{.name = "CpcNinthByteNotZero", .built = Machine::Cpc, .at = 8, .bytes = "x",
+                  .err = noDatabase("@"), .exitCode = 1},
+        Detection{.name = "CpcFirstByteLowerCase", .built = Machine::Cpc, .bytes = "m",
+                  .err = noDatabase("@"), .exitCode = 1},
+        Detection{.name = "ViceTwentiethByteFree", .built = Machine::C64, .at = 19,
+                  .bytes = "\xEE", .out = " 804: Player can carry 4 objects.\n\n",
+                  .err = kC64Found},
         // Read as a Spectrum file, a VICE file is too short.
-        Detection{"ViceNineteenthByteNot1A", Machine::C64, 18, "\x1B", "",
-                  "@: unexpected end of file\n", 1},
-        Detection{"ViceFirstByteLowerCase", Machine::C64, 0, "v", "",
-                  "@: unexpected end of file\n", 1}),
+        Detection{.name = "ViceNineteenthByteNot1A", .built = Machine::C64, .at = 18,
+                  .bytes = "\x1B", .err = "@: unexpected end of file\n", .exitCode = 1},
+        Detection{.name = "ViceFirstByteLowerCase", .built = Machine::C64, .bytes = "v",
+                  .err = "@: unexpected end of file\n", .exitCode = 1}),
     [](const auto& info) { return info.param.name; });
 
-// In-process: what loading leaves in the image, and the layout it sets
-// for the CPC and the Commodore 64 whatever -L said.
-TEST(LoadSnapshot, FillsTheImageAndSetsTheLayout) {
+// The notes of loading, written to a stream kept in memory.
+class Notes {
+ public:
+  Notes() : file_(open_memstream(&buffer_, &size_)) {}
+  ~Notes() {
+    fclose(file_);
+    free(buffer_);
+  }
+  Notes(const Notes&) = delete;
+  Notes& operator=(const Notes&) = delete;
+
+  FILE* file() const { return file_; }
+  std::string text() {
+    fflush(file_);
+    return std::string(buffer_, size_);
+  }
+
+ private:
+  char* buffer_ = nullptr;
+  size_t size_ = 0;
+  FILE* file_;
+};
+
+// In-process: what loading leaves in the image, and the layout it gives
+// the CPC and the Commodore 64 whatever -L said.
+TEST(LoadImage, FillsTheImageAndTheMachineDecidesTheLayout) {
   const struct {
     Machine machine;
-    DatabaseVersion before, after;
+    bool later;  // -L
+    Layout layout;
     uint16_t base, length;
-    std::string err;
+    std::string notes;
+    std::string format;
   } cases[] = {
-      {Machine::Spectrum, 0, 0, 0x5C00, 0xA400, ""},
-      {Machine::Spectrum, 10, 10, 0x5C00, 0xA400, ""},
-      {Machine::Cpc, 0, 10, 0x1B00, 0xA500, kCpcFound},
-      {Machine::C64, 0, 5, 0x0800, 0xA500, kC64Found},
-      {Machine::C64, 10, 5, 0x0800, 0xA500, kC64Found},
+      {.machine = Machine::Spectrum, .later = false, .layout = Layout::Early,
+       .base = 0x5C00, .length = 0xA400, .notes = "", .format = "SNA snapshot"},
+      {.machine = Machine::Spectrum, .later = true, .layout = Layout::Later,
+       .base = 0x5C00, .length = 0xA400, .notes = "", .format = "SNA snapshot"},
+      {.machine = Machine::Cpc, .later = false, .layout = Layout::Later,
+       .base = 0x1B00, .length = 0xA500, .notes = kCpcFound, .format = "CPC snapshot"},
+      {.machine = Machine::C64, .later = false, .layout = Layout::C64,
+       .base = 0x0800, .length = 0xA500, .notes = kC64Found, .format = "VICE snapshot"},
+      {.machine = Machine::C64, .later = true, .layout = Layout::C64,
+       .base = 0x0800, .length = 0xA500, .notes = kC64Found, .format = "VICE snapshot"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.machine));
+    SCOPED_TRACE(c.format + (c.later ? " with -L" : ""));
     Fixture f(c.machine);
     const uint16_t last = static_cast<uint16_t>(c.base + c.length - 1);
     f.poke(c.base, 0x5A);
     f.poke(last, 0xA5);
     const std::string path = f.write();
-    dbVersion = c.before;
-    testing::internal::CaptureStderr();
-    FILE* file = nullptr;
+    Notes notes;
+    LoadedImage loaded;
     try {
-      file = loadSnapshot(path.c_str());
-    } catch (const RunStop&) {
+      loaded = loadImage(readInputFile(path), notes.file());
+    } catch (const RunStop& stop) {
+      FAIL() << "loading stopped: " << stop.message;
     }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
-    ASSERT_NE(file, nullptr);
-    fclose(file);
-    EXPECT_EQ(image.machine, c.machine);
-    EXPECT_EQ(image.baseAddress, c.base);
-    EXPECT_EQ(image.length, c.length);
-    EXPECT_EQ(dbVersion, c.after);
-    EXPECT_EQ(image.bytes[0], 0x5A);
-    EXPECT_EQ(image.bytes[c.length - 1], 0xA5);
-    EXPECT_EQ(peekWord(static_cast<uint16_t>(last - 1)), 0xA500 | f.memory()[last - 1]);
+    EXPECT_EQ(notes.text(), c.notes);
+    EXPECT_EQ(loaded.machine, c.machine);
+    EXPECT_EQ(loaded.format, c.format);
+    EXPECT_EQ(loaded.memory.baseAddress, c.base);
+    EXPECT_EQ(loaded.memory.length, c.length);
+    EXPECT_EQ(chooseLayout(loaded.machine, c.later), c.layout);
+    EXPECT_EQ(loaded.memory.bytes[0], 0x5A);
+    EXPECT_EQ(loaded.memory.bytes[c.length - 1], 0xA5);
+    EXPECT_EQ(loaded.memory.peekWord(static_cast<uint16_t>(last - 1)),
+              0xA500 | f.memory()[last - 1]);
   }
 }
 
@@ -243,7 +282,7 @@ TEST(LoadSnapshot, FillsTheImageAndSetsTheLayout) {
 struct WindowRead {
   const char* name;
   Machine machine;
-  bool later;
+  bool later;           // -L
   uint16_t table;       // the location table's address in the header
   const char* invalid;  // the address the diagnostic names, or null
 };
@@ -269,9 +308,7 @@ TEST_P(MemoryWindow, ReadsInsideAndStopsOutside) {
   RunResult r = runDorvane(args);
 
   const std::string head = hex4(l.header) + ": Player can carry 4 objects.\n\n";
-  const std::string found = c.machine == Machine::Cpc   ? kCpcFound
-                            : c.machine == Machine::C64 ? kC64Found
-                                                        : kFound;
+  const std::string found = announcement(c.machine);
   if (!c.invalid) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, head + "\nThere are 0 Locations.\n\n1234: Location 0:\n      ");
@@ -334,11 +371,11 @@ struct Poke {
 
 struct Search {
   const char* name;
-  bool keepDefault;  // the default signature at 0x5FF3
-  std::vector<Poke> pokes;
-  Args options;
-  std::string out, err;  // "@" stands for the path
-  int exitCode;
+  bool keepDefault = false;  // the default signature at 0x5FF3
+  std::vector<Poke> pokes{};
+  Args options{};
+  std::string out{}, err{};  // "@" stands for the path
+  int exitCode = 0;
 };
 
 void PrintTo(const Search& c, std::ostream* os) {
@@ -372,33 +409,68 @@ const std::string kAtTheTop =
 INSTANTIATE_TEST_SUITE_P(
     Image, SignatureSearch,
     testing::Values(
-        Search{"Default", true, {}, {}, kSpectrumHead, kFound, 0},
+        Search{.name = "Default", .keepDefault = true, .out = kSpectrumHead, .err = kFound},
         // The parameter bytes between the codes are never looked at.
-        Search{"ParametersIgnored", true, {{0x5FF4, {255}}, {0x5FF6, {16}}, {0x5FF8, {21}},
-                                          {0x5FFA, {17}}, {0x5FFC, {224}}, {0x5FFE, {20}}},
-               {}, kSpectrumHead, kFound, 0},
-        Search{"AtTheStartOfTheImage", false, {{0x5C00, kSignature}, {0x5C0D, {9}}}, {},
-               "5c0d: Player can carry 9 objects.\n\n", kFound, 0},
-        Search{"LowerOneWins", true, {{0x5D00, kSignature}, {0x5D0D, {9}}}, {},
-               "5d0d: Player can carry 9 objects.\n\n", kFound, 0},
-        Search{"HigherOneLoses", true, {{0x9000, kSignature}, {0x900D, {9}}}, {}, kSpectrumHead,
-               kFound, 0},
+        Search{.name = "ParametersIgnored",
+               .keepDefault = true,
+               .pokes = {{0x5FF4, {255}}, {0x5FF6, {16}}, {0x5FF8, {21}}, {0x5FFA, {17}},
+                         {0x5FFC, {224}}, {0x5FFE, {20}}},
+               .out = kSpectrumHead,
+               .err = kFound},
+        Search{.name = "AtTheStartOfTheImage",
+               .pokes = {{0x5C00, kSignature}, {0x5C0D, {9}}},
+               .out = "5c0d: Player can carry 9 objects.\n\n",
+               .err = kFound},
+        Search{.name = "LowerOneWins",
+               .keepDefault = true,
+               .pokes = {{0x5D00, kSignature}, {0x5D0D, {9}}},
+               .out = "5d0d: Player can carry 9 objects.\n\n",
+               .err = kFound},
+        Search{.name = "HigherOneLoses",
+               .keepDefault = true,
+               .pokes = {{0x9000, kSignature}, {0x900D, {9}}},
+               .out = kSpectrumHead,
+               .err = kFound},
         // A false start one signature step earlier does not hide it.
-        Search{"AfterAFalseStart", false,
-               {{0x7000, {16, 0}}, {0x7002, kSignature}, {0x700F, {9}}}, {},
-               "700f: Player can carry 9 objects.\n\n", kFound, 0},
-        Search{"SameWithLaterOption", false, {{0x7002, kSignature}, {0x700F, {9}}}, {"-L"},
-               "700f: Player can carry 9 objects.\n\n", kFound, 0},
+        Search{.name = "AfterAFalseStart",
+               .pokes = {{0x7000, {16, 0}}, {0x7002, kSignature}, {0x700F, {9}}},
+               .out = "700f: Player can carry 9 objects.\n\n",
+               .err = kFound},
+        Search{.name = "SameWithLaterOption",
+               .pokes = {{0x7002, kSignature}, {0x700F, {9}}},
+               .options = {"-L"},
+               .out = "700f: Player can carry 9 objects.\n\n",
+               .err = kFound},
         // The last candidate: its header address wraps past 0xFFFF.
-        Search{"LastCandidate", false, {{0xFFF4, kSignature}}, {}, "", kAtTheTop, 1},
-        Search{"LastCandidateSilentMode", false, {{0xFFF4, kSignature}}, {"-TI"}, "", kAtTheTop, 1},
-        Search{"PastTheLastCandidate", false, {{0xFFF5, kSignature}}, {}, "", noDatabase("@"), 1},
-        Search{"FiveCodes", false, {{0x7000, {16, 0, 17, 0, 18, 0, 19, 0, 20, 0, 22}}}, {}, "",
-               noDatabase("@"), 1},
-        Search{"CodesSideBySide", false, {{0x7000, {16, 17, 18, 19, 20, 21}}}, {}, "",
-               noDatabase("@"), 1},
-        Search{"NoneWithLaterOption", false, {}, {"-L"}, "", noDatabase("@"), 1},
-        Search{"NoneInSilentMode", false, {}, {"-TI"}, "", noDatabase("@"), 1}),
+        Search{.name = "LastCandidate",
+               .pokes = {{0xFFF4, kSignature}},
+               .err = kAtTheTop,
+               .exitCode = 1},
+        Search{.name = "LastCandidateSilentMode",
+               .pokes = {{0xFFF4, kSignature}},
+               .options = {"-TI"},
+               .err = kAtTheTop,
+               .exitCode = 1},
+        Search{.name = "PastTheLastCandidate",
+               .pokes = {{0xFFF5, kSignature}},
+               .err = noDatabase("@"),
+               .exitCode = 1},
+        Search{.name = "FiveCodes",
+               .pokes = {{0x7000, {16, 0, 17, 0, 18, 0, 19, 0, 20, 0, 22}}},
+               .err = noDatabase("@"),
+               .exitCode = 1},
+        Search{.name = "CodesSideBySide",
+               .pokes = {{0x7000, {16, 17, 18, 19, 20, 21}}},
+               .err = noDatabase("@"),
+               .exitCode = 1},
+        Search{.name = "NoneWithLaterOption",
+               .options = {"-L"},
+               .err = noDatabase("@"),
+               .exitCode = 1},
+        Search{.name = "NoneInSilentMode",
+               .options = {"-TI"},
+               .err = noDatabase("@"),
+               .exitCode = 1}),
     [](const auto& info) { return info.param.name; });
 
 // The diagnostic names the path as given and the program as invoked.
@@ -466,54 +538,60 @@ TEST(HeaderLine, ShowsHeaderAddressAndCarryLimit) {
 }
 
 // Both layouts read from one header whose bytes count up, so that every
-// field shows the offset it came from.
+// field shows the offset it came from.  The Commodore 64's header is laid
+// out as the later one.
 TEST(HeaderLayout, FieldsComeFromTheirOffsets) {
   Fixture f(Machine::Spectrum);
   const uint16_t h = f.layout().header;
   for (int i = 0; i < 30; ++i)
     f.poke(static_cast<uint16_t>(h + i), static_cast<uint8_t>(0x60 + i));
   f.pokeWord(23675, 0xF000);
-  loadFixture(f);
+  const Game game = loadFixture(f);
   auto word = [](int offset) { return static_cast<uint16_t>((0x61 + offset) << 8 | (0x60 + offset)); };
 
-  ASSERT_EQ(dbVersion, 0);
-  EXPECT_EQ(header.headerAddress, h);
-  EXPECT_EQ(header.pointerBase, h);
-  EXPECT_EQ(header.carryLimit, 0x60);
-  EXPECT_EQ(header.objectCount, 0x61);
-  EXPECT_EQ(header.locationCount, 0x62);
-  EXPECT_EQ(header.messageCount, 0x63);
-  EXPECT_EQ(header.systemMessageCount, 32);
-  EXPECT_EQ(header.responseTable, word(4));
-  EXPECT_EQ(header.processTable, word(6));
-  EXPECT_EQ(header.objectTextTable, word(8));
-  EXPECT_EQ(header.locationTextTable, word(10));
-  EXPECT_EQ(header.messageTextTable, word(12));
-  EXPECT_EQ(header.connectionTable, word(14));
-  EXPECT_EQ(header.vocabulary, word(16));
-  EXPECT_EQ(header.objectStartTable, word(18));
-  EXPECT_EQ(header.systemMessageTable, 0xF000 + 168);
+  ASSERT_EQ(game.layout, Layout::Early);
+  const DatabaseHeader& early = game.header;
+  EXPECT_EQ(early.headerAddress, h);
+  EXPECT_EQ(early.pointerBase, h);
+  EXPECT_EQ(early.carryLimit, 0x60);
+  EXPECT_EQ(early.objectCount, 0x61);
+  EXPECT_EQ(early.locationCount, 0x62);
+  EXPECT_EQ(early.messageCount, 0x63);
+  EXPECT_EQ(early.systemMessageCount, 32);
+  EXPECT_EQ(early.responseTable, word(4));
+  EXPECT_EQ(early.processTable, word(6));
+  EXPECT_EQ(early.objectTextTable, word(8));
+  EXPECT_EQ(early.locationTextTable, word(10));
+  EXPECT_EQ(early.messageTextTable, word(12));
+  EXPECT_EQ(early.connectionTable, word(14));
+  EXPECT_EQ(early.vocabulary, word(16));
+  EXPECT_EQ(early.objectStartTable, word(18));
+  EXPECT_EQ(early.systemMessageTable, 0xF000 + 168);
+  EXPECT_EQ(early.objectWordTable, 0);
+  EXPECT_EQ(early.tokenTable, 0);
 
-  dbVersion = 10;  // as -L leaves it
-  readDatabaseHeader();
-  EXPECT_EQ(header.headerAddress, h);
-  EXPECT_EQ(header.pointerBase, h + 1);
-  EXPECT_EQ(header.carryLimit, 0x60);
-  EXPECT_EQ(header.objectCount, 0x61);
-  EXPECT_EQ(header.locationCount, 0x62);
-  EXPECT_EQ(header.messageCount, 0x63);
-  EXPECT_EQ(header.systemMessageCount, 0x64);
-  EXPECT_EQ(header.responseTable, word(5));
-  EXPECT_EQ(header.processTable, word(7));
-  EXPECT_EQ(header.objectTextTable, word(9));
-  EXPECT_EQ(header.locationTextTable, word(11));
-  EXPECT_EQ(header.messageTextTable, word(13));
-  EXPECT_EQ(header.systemMessageTable, word(15));
-  EXPECT_EQ(header.connectionTable, word(17));
-  EXPECT_EQ(header.vocabulary, word(19));
-  EXPECT_EQ(header.objectStartTable, word(21));
-  EXPECT_EQ(header.objectWordTable, word(23));
-  EXPECT_EQ(header.tokenTable, h + 30);
+  for (Layout layout : {Layout::Later, Layout::C64}) {
+    SCOPED_TRACE(traitsOf(layout).name);
+    const DatabaseHeader later = readHeader(game.memory, layout, h);
+    EXPECT_EQ(later.headerAddress, h);
+    EXPECT_EQ(later.pointerBase, h + 1);
+    EXPECT_EQ(later.carryLimit, 0x60);
+    EXPECT_EQ(later.objectCount, 0x61);
+    EXPECT_EQ(later.locationCount, 0x62);
+    EXPECT_EQ(later.messageCount, 0x63);
+    EXPECT_EQ(later.systemMessageCount, 0x64);
+    EXPECT_EQ(later.responseTable, word(5));
+    EXPECT_EQ(later.processTable, word(7));
+    EXPECT_EQ(later.objectTextTable, word(9));
+    EXPECT_EQ(later.locationTextTable, word(11));
+    EXPECT_EQ(later.messageTextTable, word(13));
+    EXPECT_EQ(later.systemMessageTable, word(15));
+    EXPECT_EQ(later.connectionTable, word(17));
+    EXPECT_EQ(later.vocabulary, word(19));
+    EXPECT_EQ(later.objectStartTable, word(21));
+    EXPECT_EQ(later.objectWordTable, word(23));
+    EXPECT_EQ(later.tokenTable, h + 30);
+  }
 }
 
 // The early system message table is the UDG address plus 168, wrapping.
@@ -522,8 +600,7 @@ TEST(HeaderLayout, EarlySystemMessagesFollowTheGraphicsWithWrap) {
     SCOPED_TRACE(udg);
     Fixture f(Machine::Spectrum);
     f.pokeWord(23675, udg);
-    loadFixture(f);
-    EXPECT_EQ(header.systemMessageTable, static_cast<uint16_t>(udg + 168));
+    EXPECT_EQ(loadFixture(f).header.systemMessageTable, static_cast<uint16_t>(udg + 168));
   }
 }
 

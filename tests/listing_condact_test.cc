@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "driver/options.h"
 #include "listing/listing.h"
+#include "quill/condact.h"
+#include "quill/layout.h"
+#include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"
 #include "support/in_process.h"
-#include "support/run_dorvane.h"
-#include "text/output_stream.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ std::string processHeading(const FixtureLayout& l) {
   return hex4(l.processTable) + ": Process [Status] table\n";
 }
 
-const char kSpectrumFound[] = "Quill signature found.\n";
+const std::string kSpectrumFound = announcement(Machine::Spectrum);
 
 // Short texts that name themselves, lower case so that the Commodore 64
 // shows them unchanged.
@@ -173,8 +173,27 @@ class ListingKinds : public testing::TestWithParam<KindCase> {};
 INSTANTIATE_TEST_SUITE_P(Listing, ListingKinds, testing::ValuesIn(kKinds),
                          [](const auto& info) { return info.param.name; });
 
+// The response table as the listing writes it, with or without -V.
+std::string listedResponses(Fixture& f, bool verbose) {
+  InProcess run(f, 'T');
+  ListingOptions options;
+  options.verbose = verbose;
+  Listing l(run.game, run.out, options, stderr);
+  listCondActTable(l, run.game.header.responseTable);
+  return run.take();
+}
+
+// The listing from the condition or action line at `address` on, after
+// the line's address and spaces; empty when there is no such line.
+std::string listedFrom(const std::string& listing, unsigned address) {
+  const std::string line = "\n" + itemLine(address);
+  const size_t at = listing.find(line);
+  return at == std::string::npos ? "" : listing.substr(at + line.size());
+}
+
 // One response entry per action opcode, each list holding the opcode and
-// the bytes 1, 2, 3, so that the cursor shows how many were parameters.
+// the bytes 1, 2, 3, so that the address of the next line shows how many
+// were parameters: 1, 2 and 3 list as DESC, QUIT and END, which take none.
 TEST_P(ListingKinds, ActionNamesParametersAndAnnotations) {
   const KindCase& k = GetParam();
   Fixture f(k.machine, k.later);
@@ -188,39 +207,58 @@ TEST_P(ListingKinds, ActionNamesParametersAndAnnotations) {
     f.responses.push_back({1, 1, {}, {static_cast<uint8_t>(op), 1, 2, 3}});
   FixtureLayout l = f.build();
   const std::vector<Expected> expected = expectedActions(k.kind);
+  const Layout layout = layoutOf(f);
 
   for (bool verbose : {false, true}) {
-    loadFixture(f, 'T');
-    options.verbose = verbose;
+    const std::string listing = listedResponses(f, verbose);
     for (size_t i = 0; i < opcodes.size(); ++i) {
       const int op = opcodes[i];
       SCOPED_TRACE("opcode " + std::to_string(op) + (verbose ? " -V" : ""));
-      const uint16_t start = static_cast<uint16_t>(l.responseLists[i] + 1);
-      uint16_t cursor = start;
-      OutputCapture capture;
-      listAction(cursor);
-      const std::string text = capture.text();
+      const unsigned start = l.responseLists[i] + 1u;
+      const ActionInfo& info = actionInfo(layout, k.machine, static_cast<uint8_t>(op));
+      const std::string rest = listedFrom(listing, start);
+      if (op == kEndOfList) {
+        // The end byte ends the actions before it is ever listed.
+        EXPECT_EQ(rest, "");
+        EXPECT_EQ(info.params, 0);
+        continue;
+      }
       if (op > 38) {
         // Beyond the tables: no parameters and no annotation.
-        EXPECT_EQ(cursor - start, 1);
-        EXPECT_EQ(text, "");
+        const std::string next = "\n" + itemLine(start + 1);
+        EXPECT_EQ(rest.substr(0, next.size()), next);
+        EXPECT_STREQ(info.name, "");
+        EXPECT_EQ(info.params, 0);
         continue;
       }
       const Expected& e = expected[op];
-      EXPECT_EQ(cursor - start, 1 + e.params);
+      const std::string next = "\n" + itemLine(start + 1 + e.params);
+      // The layout's table, which the game reads too, is what the listing
+      // prints.
+      EXPECT_EQ(info.params, e.params);
       if (!e.name.empty() || op == firstUnnamed(k.kind)) {
-        EXPECT_EQ(text, e.name + paramsText(e.params) +
-                            (verbose ? annotation(e.note) : ""));
+        const std::string want = e.name + paramsText(e.params) +
+                                 (verbose ? annotation(e.note) : "") + next;
+        EXPECT_EQ(rest.substr(0, want.size()), want);
+        EXPECT_EQ(info.name, e.name);
       } else {
-        // What stands in the name's place is open; the parameters are not.
+        // What stands in the name's place is open, as long as it is the
+        // layout's; the parameters are not.
+        const size_t end = rest.find(next);
+        ASSERT_NE(end, std::string::npos);
+        const std::string text = rest.substr(0, end);
         ASSERT_GE(text.size(), 10u);
         EXPECT_EQ(text.substr(text.size() - 10), paramsText(2));
+        EXPECT_EQ(text, info.name + paramsText(2));
       }
     }
   }
 }
 
-// The opcode table of conditions is the same in every database.
+// The opcode table of conditions is the same in every database.  Each
+// list holds the opcode and 1, 2, 13, 0, 0: after one parameter ATGT 13
+// and AT 0 follow, after two EQ 0 0, so the next line is a condition
+// either way and its address shows how many were parameters.
 TEST_P(ListingKinds, ConditionNamesParametersAndAnnotations) {
   const KindCase& k = GetParam();
   struct Row {
@@ -243,29 +281,40 @@ TEST_P(ListingKinds, ConditionNamesParametersAndAnnotations) {
       {255, nullptr, 2, None},
   };
   Fixture f(k.machine, k.later);
-  nameTexts(f, 4);
+  nameTexts(f, 14);  // ATGT 13 names location 13
   f.responses.clear();
   for (const Row& row : rows)
-    f.responses.push_back({1, 1, {static_cast<uint8_t>(row.op), 1, 2, 3}, {}});
+    f.responses.push_back({1, 1, {static_cast<uint8_t>(row.op), 1, 2, 13, 0, 0}, {}});
   FixtureLayout l = f.build();
 
   for (bool verbose : {false, true}) {
-    loadFixture(f, 'T');
-    options.verbose = verbose;
+    const std::string listing = listedResponses(f, verbose);
     for (size_t i = 0; i < rows.size(); ++i) {
       const Row& row = rows[i];
       SCOPED_TRACE("condition " + std::to_string(row.op) + (verbose ? " -V" : ""));
-      uint16_t cursor = l.responseLists[i];
-      OutputCapture capture;
-      listCondition(cursor);
-      const std::string text = capture.text();
-      EXPECT_EQ(cursor - l.responseLists[i], 1 + row.params);
+      const unsigned start = l.responseLists[i];
+      const ConditionInfo& info = conditionInfo(static_cast<uint8_t>(row.op));
+      EXPECT_EQ(info.params, row.params);
+      const std::string rest = listedFrom(listing, start);
+      if (row.op == kEndOfList) {
+        // The end byte ends the conditions before it is ever listed.
+        EXPECT_EQ(rest, "");
+        continue;
+      }
+      const std::string next = "\n" + itemLine(start + 1 + row.params);
       if (row.name) {
-        EXPECT_EQ(text, padded(row.name) + paramsText(row.params) +
-                            (verbose ? annotation(row.note) : ""));
+        const std::string want = padded(row.name) + paramsText(row.params) +
+                                 (verbose ? annotation(row.note) : "") + next;
+        EXPECT_EQ(rest.substr(0, want.size()), want);
+        EXPECT_EQ(info.name, padded(row.name));
       } else {
+        // Open, as long as it is the layout's.
+        const size_t end = rest.find(next);
+        ASSERT_NE(end, std::string::npos);
+        const std::string text = rest.substr(0, end);
         ASSERT_GE(text.size(), 10u);
         EXPECT_EQ(text.substr(text.size() - 10), paramsText(2));
+        EXPECT_EQ(text, info.name + paramsText(2));
       }
     }
   }
@@ -394,7 +443,7 @@ TEST(ListingAnnotations, PlaceShowsTheObjectThenTheLocation) {
       "\n" + processHeading(l) + "\n";
   RunResult r = runDorvane(tablesOnly(f.write(), {"-V"}));
   EXPECT_EQ(r.out, want);
-  EXPECT_EQ(r.err, "CPC snapshot signature found.\n");
+  EXPECT_EQ(r.err, announcement(Machine::Cpc));
   EXPECT_EQ(r.exitCode, 0);
 }
 
@@ -425,16 +474,17 @@ TEST(ListingAnnotations, WithoutVerboseIndentIsUntouched) {
   f.responses = {{25, 255, {0, 1, 4, 1}, {15, 1}}};
   f.processes = {};
   f.build();
-  loadFixture(f, 'T');
-  indent = 23;
-  OutputCapture capture;
-  listCondActTable(f.layout().responseTable);
-  EXPECT_EQ(indent, 23);
-  EXPECT_EQ(capture.text().find(';'), std::string::npos);
+  InProcess run(f, 'T');
+  ListingOptions options;
+  Listing l(run.game, run.out, options, stderr);
+  run.out.indent = 23;
+  listCondActTable(l, f.layout().responseTable);
+  EXPECT_EQ(run.out.indent, 23);
+  EXPECT_EQ(run.take().find(';'), std::string::npos);
 
   options.verbose = true;
-  listCondActTable(f.layout().responseTable);
-  EXPECT_EQ(indent, 44);
+  listCondActTable(l, f.layout().responseTable);
+  EXPECT_EQ(run.out.indent, 44);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "support/expected_text.h"
 #include "support/fixture.h"
-#include "support/run_dorvane.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -27,15 +27,6 @@ std::vector<std::string> only(const std::string& path, const std::string& keep,
 
 std::string carryLine(const FixtureLayout& l) {
   return hex4(l.header) + ": Player can carry 4 objects.\n\n";
-}
-
-std::string found(Machine machine) {
-  switch (machine) {
-    case Machine::Cpc: return "CPC snapshot signature found.\n";
-    case Machine::C64: return "C64 snapshot signature found.\n";
-    case Machine::Spectrum: break;
-  }
-  return "Quill signature found.\n";
 }
 
 // A plain text as a listed section shows it: after each full screen line
@@ -87,12 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
     Listing, VocabularyListing,
     testing::Values(
         // Stored 62 stands for 193: the C64 keeps its low seven bits only.
-        VocabularyCase{"Spectrum", Machine::Spectrum, {}, "A\xC1<&"},
-        VocabularyCase{"Cpc", Machine::Cpc, {}, "A\xC1<&"},
-        VocabularyCase{"C64", Machine::C64, {}, "AA<&"},
+        VocabularyCase{.name = "Spectrum", .machine = Machine::Spectrum, .extra = {},
+                       .decoded = "A\xC1<&"},
+        VocabularyCase{.name = "Cpc", .machine = Machine::Cpc, .extra = {},
+                       .decoded = "A\xC1<&"},
+        VocabularyCase{.name = "C64", .machine = Machine::C64, .extra = {},
+                       .decoded = "AA<&"},
         // Letters are no text: ZXML leaves them alone.
-        VocabularyCase{"SpectrumZxml", Machine::Spectrum, {"-TZ"}, "A\xC1<&"},
-        VocabularyCase{"C64Zxml", Machine::C64, {"-TZ"}, "AA<&"}),
+        VocabularyCase{.name = "SpectrumZxml", .machine = Machine::Spectrum,
+                       .extra = {"-TZ"}, .decoded = "A\xC1<&"},
+        VocabularyCase{.name = "C64Zxml", .machine = Machine::C64, .extra = {"-TZ"},
+                       .decoded = "AA<&"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_P(VocabularyListing, EveryEntryInTableOrderWithItsStoredLetters) {
@@ -110,7 +106,7 @@ TEST_P(VocabularyListing, EveryEntryInTableOrderWithItsStoredLetters) {
                            "\n" + hex4(v + 15) + ": Word  25: LOOK" + "\n";
   RunResult r = runDorvane(only(f.write(), "V", c.extra));
   EXPECT_EQ(r.out, want);
-  EXPECT_EQ(r.err, found(c.machine));
+  EXPECT_EQ(r.err, announcement(c.machine));
   EXPECT_EQ(r.exitCode, 0);
 }
 
@@ -185,7 +181,7 @@ TEST(ListingConnections, HeadingsShowTheEndByteOfThePreviousList) {
       "      ";
   RunResult r = runDorvane(only(f.write(), "N"));
   EXPECT_EQ(r.out, want);
-  EXPECT_EQ(r.err, "Quill signature found.\n");
+  EXPECT_EQ(r.err, announcement(Machine::Spectrum));
   EXPECT_EQ(r.exitCode, 0);
 }
 
@@ -203,10 +199,18 @@ class ListingSmallMaps : public testing::TestWithParam<SmallMapCase> {};
 INSTANTIATE_TEST_SUITE_P(
     Listing, ListingSmallMaps,
     testing::Values(
-        SmallMapCase{"OneLocation", {"hall"}, {{{3, 0}, {2, 0}}},
-                     "\n      EAST to   0\n      SOUT to   0\n      "},
-        SmallMapCase{"OneLocationNoExits", {"hall"}, {{}}, "\n      "},
-        SmallMapCase{"NoLocations", {}, {}, "\n      "}),
+        SmallMapCase{.name = "OneLocation",
+                     .locations = {"hall"},
+                     .connections = {{{3, 0}, {2, 0}}},
+                     .body = "\n      EAST to   0\n      SOUT to   0\n      "},
+        SmallMapCase{.name = "OneLocationNoExits",
+                     .locations = {"hall"},
+                     .connections = {{}},
+                     .body = "\n      "},
+        SmallMapCase{.name = "NoLocations",
+                     .locations = {},
+                     .connections = {},
+                     .body = "\n      "}),
     [](const auto& info) { return info.param.name; });
 
 // The walk stops at the last location's end byte and writes no heading
@@ -283,7 +287,7 @@ TEST(ListingObjects, EveryKindOfInitialPosition) {
       "\n";
   RunResult r = runDorvane(only(f.write(), "O"));
   EXPECT_EQ(r.out, want);
-  EXPECT_EQ(r.err, "Quill signature found.\n"
+  EXPECT_EQ(r.err, announcement(Machine::Spectrum) +
                    "Warning: Invalid location in object positions table");
   EXPECT_EQ(r.exitCode, 0);
 }
@@ -378,10 +382,14 @@ class ListingNoObjects : public testing::TestWithParam<NoObjectsCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Listing, ListingNoObjects,
-    testing::Values(NoObjectsCase{"EarlySpectrum", Machine::Spectrum, false, {}, false},
-                    NoObjectsCase{"LaterSpectrum", Machine::Spectrum, true, {"-L"}, true},
-                    NoObjectsCase{"Cpc", Machine::Cpc, true, {}, true},
-                    NoObjectsCase{"C64", Machine::C64, true, {}, false}),
+    testing::Values(NoObjectsCase{.name = "EarlySpectrum", .machine = Machine::Spectrum,
+                                  .later = false, .extra = {}, .words = false},
+                    NoObjectsCase{.name = "LaterSpectrum", .machine = Machine::Spectrum,
+                                  .later = true, .extra = {"-L"}, .words = true},
+                    NoObjectsCase{.name = "Cpc", .machine = Machine::Cpc,
+                                  .later = true, .extra = {}, .words = true},
+                    NoObjectsCase{.name = "C64", .machine = Machine::C64,
+                                  .later = true, .extra = {}, .words = false}),
     [](const auto& info) { return info.param.name; });
 
 // A count of 0 leaves each object table a single newline.

@@ -12,7 +12,7 @@
 
 #include "support/expected_text.h"
 #include "support/fixture.h"
-#include "support/run_dorvane.h"
+#include "support/child_process.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -25,15 +25,18 @@ struct KindCase {
   Machine machine;
   bool later;
   std::vector<std::string> args;  // what the kind needs on the command line
-  const char* found;              // the first line on standard error
+  std::string found;  // the first line on standard error
 };
 
 const KindCase kKinds[] = {
-    {"early", Early, Machine::Spectrum, false, {}, "Quill signature found.\n"},
-    {"later", LaterSpectrum, Machine::Spectrum, true, {"-L"},
-     "Quill signature found.\n"},
-    {"cpc", Cpc, Machine::Cpc, true, {}, "CPC snapshot signature found.\n"},
-    {"c64", Commodore, Machine::C64, true, {}, "C64 snapshot signature found.\n"},
+    {.name = "early", .kind = Early, .machine = Machine::Spectrum, .later = false,
+     .args = {}, .found = announcement(Machine::Spectrum)},
+    {.name = "later", .kind = LaterSpectrum, .machine = Machine::Spectrum, .later = true,
+     .args = {"-L"}, .found = announcement(Machine::Spectrum)},
+    {.name = "cpc", .kind = Cpc, .machine = Machine::Cpc, .later = true,
+     .args = {}, .found = announcement(Machine::Cpc)},
+    {.name = "c64", .kind = Commodore, .machine = Machine::C64, .later = true,
+     .args = {}, .found = announcement(Machine::C64)},
 };
 
 // An action's opcode in each kind of database.
@@ -378,59 +381,87 @@ const std::vector<std::string> kOnlyVocabulary = {"-SC", "-SO", "-SL", "-SM",
                                                   "-SN", "-SS", "-SU"};
 
 const OffWindowCase kOffWindow[] = {
-    {"CpcTableWithoutEnd", Machine::Cpc, true, {},
-     [](Fixture& f) { return tableRunsOff(f, 0xBFFC); }, kCpcC000},
+    {.name = "CpcTableWithoutEnd",
+     .machine = Machine::Cpc,
+     .later = true,
+     .args = {},
+     .spoil = [](Fixture& f) { return tableRunsOff(f, 0xBFFC); },
+     .error = kCpcC000},
     // The next entry's address wraps to 0.
-    {"SpectrumTableWithoutEnd", Machine::Spectrum, false, {},
-     [](Fixture& f) { return tableRunsOff(f, 0xFFFC); },
-     "\nInvalid address 0000 requested. Try including the -L option.\n"},
-    {"LaterSpectrumTableWithoutEnd", Machine::Spectrum, true, {"-L"},
-     [](Fixture& f) { return tableRunsOff(f, 0xFFFC); },
-     "\nInvalid address 0000 requested. Try omitting the -L option.\n"},
+    {.name = "SpectrumTableWithoutEnd",
+     .machine = Machine::Spectrum,
+     .later = false,
+     .args = {},
+     .spoil = [](Fixture& f) { return tableRunsOff(f, 0xFFFC); },
+     .error = "\nInvalid address 0000 requested. Try including the -L option.\n"},
+    {.name = "LaterSpectrumTableWithoutEnd",
+     .machine = Machine::Spectrum,
+     .later = true,
+     .args = {"-L"},
+     .spoil = [](Fixture& f) { return tableRunsOff(f, 0xFFFC); },
+     .error = "\nInvalid address 0000 requested. Try omitting the -L option.\n"},
     // The list address is read high byte first, so the byte after the
     // window's end is the one named.
-    {"EntryStraddlesTheEnd", Machine::Cpc, true, {},
-     [](Fixture& f) {
+    {.name = "EntryStraddlesTheEnd",
+     .machine = Machine::Cpc,
+     .later = true,
+     .args = {},
+     .spoil = [](Fixture& f) {
        const FixtureLayout& l = f.layout();
        f.pokeWord(field(l, true, 4, 4), 0xBFFE);
        pokeAll(f, 0xBFFE, {25, 255});
        return carry(l) + "bffe: Response [Event] table\nbffe: LOOK   Conditions:\n";
      },
-     "\nInvalid address c001 requested. Probably not a Quilled game.\n"},
-    {"ConditionsWithoutEnd", Machine::Cpc, true, {},
-     [](Fixture& f) {
+     .error = "\nInvalid address c001 requested. Probably not a Quilled game.\n"},
+    {.name = "ConditionsWithoutEnd",
+     .machine = Machine::Cpc,
+     .later = true,
+     .args = {},
+     .spoil = [](Fixture& f) {
        return listRunsOff(f, 0xBFFE, {0, 1}, item(0xBFFE, "AT        1 "));
      },
-     kCpcC000},
+     .error = kCpcC000},
     // The name is written before its parameter is read.
-    {"ParameterOffTheWindow", Machine::Cpc, true, {},
-     [](Fixture& f) {
+    {.name = "ParameterOffTheWindow",
+     .machine = Machine::Cpc,
+     .later = true,
+     .args = {},
+     .spoil = [](Fixture& f) {
        return listRunsOff(f, 0xBFFF, {4}, hex4(0xBFFF) + ":" + spaces(15) + "PRESENT");
      },
-     kCpcC000},
-    {"ActionsWithoutEnd", Machine::C64, true, {},
-     [](Fixture& f) {
+     .error = kCpcC000},
+    {.name = "ActionsWithoutEnd",
+     .machine = Machine::C64,
+     .later = true,
+     .args = {},
+     .spoil = [](Fixture& f) {
        return listRunsOff(f, 0xACFB, {255, 5, 5, 5, 5},
                           spaces(17) + "Actions:\n" + item(0xACFC, "OK     ") +
                               item(0xACFD, "OK     ") + item(0xACFE, "OK     ") +
                               item(0xACFF, "OK     "));
      },
-     "\nInvalid address ad00 requested. Probably not a Quilled game.\n"},
+     .error = "\nInvalid address ad00 requested. Probably not a Quilled game.\n"},
     // A lookup for a word that the vocabulary lacks runs into the missing
     // end: the second entry's word number lies outside.
-    {"LookupRunsOffTheVocabulary", Machine::Cpc, true, {},
-     [](Fixture& f) {
+    {.name = "LookupRunsOffTheVocabulary",
+     .machine = Machine::Cpc,
+     .later = true,
+     .args = {},
+     .spoil = [](Fixture& f) {
        const FixtureLayout& l = f.layout();
        f.pokeWord(field(l, true, 16, 18), 0xBFF8);
        pokeAll(f, 0xBFF8, entry("LOOK", 25) + entry("GET ", 20));
        return carry(l) + hex4(l.responseTable) + ": Response [Event] table\n" +
               hex4(l.responseTable) + ": LOOK ";
      },
-     "\nInvalid address c001 requested. Probably not a Quilled game.\n"},
+     .error = "\nInvalid address c001 requested. Probably not a Quilled game.\n"},
     // Every word that the tables use is found before the missing end, so
     // only the vocabulary listing runs into it.
-    {"VocabularyListingRunsOff", Machine::Cpc, true, {"-SO", "-SL", "-SM", "-SN", "-SS"},
-     [](Fixture& f) {
+    {.name = "VocabularyListingRunsOff",
+     .machine = Machine::Cpc,
+     .later = true,
+     .args = {"-SO", "-SL", "-SM", "-SN", "-SS"},
+     .spoil = [](Fixture& f) {
        f.responses = {{25, 20, {}, {1}}};
        f.processes = {};
        const FixtureLayout l = f.build();
@@ -442,28 +473,36 @@ const OffWindowCase kOffWindow[] = {
               hex4(l.processTable) + ": Process [Status] table\n\n" +
               "\nbff6: Word  25: LOOK\nbffb: Word  20: GET ";
      },
-     kCpcC000},
-    {"SpectrumVocabularyWraps", Machine::Spectrum, false, kOnlyVocabulary,
-     [](Fixture& f) {
+     .error = kCpcC000},
+    {.name = "SpectrumVocabularyWraps",
+     .machine = Machine::Spectrum,
+     .later = false,
+     .args = kOnlyVocabulary,
+     .spoil = [](Fixture& f) {
        const FixtureLayout& l = f.layout();
        f.pokeWord(field(l, false, 16, 18), 0xFFFB);
        pokeAll(f, 0xFFFB, entry("LOOK", 25));
        return carry(l) + "\nfffb: Word  25: LOOK";
      },
-     "\nInvalid address 0000 requested. Try including the -L option.\n"},
+     .error = "\nInvalid address 0000 requested. Try including the -L option.\n"},
     // Fewer end bytes than locations.
-    {"ConnectionsWithoutEnd", Machine::Cpc, true, {"-SC", "-SO", "-SL", "-SM", "-SV", "-SS"},
-     [](Fixture& f) {
+    {.name = "ConnectionsWithoutEnd",
+     .machine = Machine::Cpc,
+     .later = true,
+     .args = {"-SC", "-SO", "-SL", "-SM", "-SV", "-SS"},
+     .spoil = [](Fixture& f) {
        const FixtureLayout& l = f.layout();
        f.pokeWord(l.connectionTable, 0xBFFC);
        pokeAll(f, 0xBFFC, {3, 1, 255, 4});
        return carry(l) + "\nbffc: Connections from   0:\n      EAST to   1\n      " +
               "\nbffe: Connections from   1:\n      WEST";
      },
-     kCpcC000},
-    {"ObjectPositionsOffTheWindow", Machine::C64, true,
-     {"-SC", "-SL", "-SM", "-SN", "-SV", "-SS"},
-     [](Fixture& f) {
+     .error = kCpcC000},
+    {.name = "ObjectPositionsOffTheWindow",
+     .machine = Machine::C64,
+     .later = true,
+     .args = {"-SC", "-SL", "-SM", "-SN", "-SV", "-SS"},
+     .spoil = [](Fixture& f) {
        const FixtureLayout& l = f.layout();
        f.pokeWord(field(l, true, 18, 20), 0xACFE);
        const std::vector<uint16_t>& o = l.objectTexts;
@@ -474,11 +513,13 @@ const OffWindowCase kOffWindow[] = {
               "\nacfe: Object   0 is initially in room   0." +
               "\nacff: Object   1 is initially in room   0.";
      },
-     "\nInvalid address ad00 requested. Probably not a Quilled game.\n"},
+     .error = "\nInvalid address ad00 requested. Probably not a Quilled game.\n"},
     // The header text is written before the first graphics byte is read.
-    {"GraphicsOffTheWindow", Machine::Spectrum, false,
-     {"-SC", "-SO", "-SL", "-SM", "-SN", "-SV", "-SS"},
-     [](Fixture& f) {
+    {.name = "GraphicsOffTheWindow",
+     .machine = Machine::Spectrum,
+     .later = false,
+     .args = {"-SC", "-SO", "-SL", "-SM", "-SN", "-SV", "-SS"},
+     .spoil = [](Fixture& f) {
        const FixtureLayout& l = f.layout();
        f.pokeWord(23675, 0xFFF0);
        f.poke(0xFFF0, 0x12);  // character 0, row 0
@@ -486,7 +527,7 @@ const OffWindowCase kOffWindow[] = {
        return carry(l) + "#define udg_width 168\n#define udg_height 8\n\n"
                          "static char udg_bits[] = {\n 0x12, 0x34, ";
      },
-     "\nInvalid address 0000 requested. Try including the -L option.\n"},
+     .error = "\nInvalid address 0000 requested. Try including the -L option.\n"},
 };
 
 class ListingOffWindow : public testing::TestWithParam<OffWindowCase> {};
@@ -503,9 +544,7 @@ TEST_P(ListingOffWindow, DiagnosticAndExitCode1KeepWhatWasWritten) {
   args.insert(args.end(), c.args.begin(), c.args.end());
   RunResult r = runDorvane(args);
   EXPECT_EQ(r.out, want);
-  const std::string first = c.machine == Machine::Cpc   ? "CPC snapshot signature found.\n"
-                            : c.machine == Machine::C64 ? "C64 snapshot signature found.\n"
-                                                        : "Quill signature found.\n";
+  const std::string first = announcement(c.machine);
   EXPECT_EQ(r.err, first + c.error);
   EXPECT_EQ(r.exitCode, 1);
 }

@@ -1,13 +1,15 @@
 // The command parser: how a typed line becomes vocabulary word numbers, and
-// where the cursor is left for the next call.
+// where the cursor is left for the next call; and the vocabulary lookup
+// behind it.
 #include "game/parser.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "image/stop.h"
+#include "quill/vocabulary.h"
 #include "support/fixture.h"
 #include "support/in_process.h"
 
@@ -26,11 +28,11 @@ struct LineCase {
 
 // Calls nextWord once per expected result on the same cursor, as the turn
 // loop does for the verb and the noun.
-void expectCalls(const LineCase& c) {
+void expectCalls(const Game& game, const LineCase& c) {
   const char* start = c.line.c_str();
   const char* cursor = start;
   for (size_t i = 0; i < c.calls.size(); ++i) {
-    uint8_t word = nextWord(cursor);
+    uint8_t word = nextWord(game, cursor);
     EXPECT_EQ(word, c.calls[i].word) << c.name << ", call " << i;
     EXPECT_EQ(static_cast<size_t>(cursor - start), c.calls[i].cursorAfter)
         << c.name << ", call " << i;
@@ -77,11 +79,10 @@ TEST(NextWord, WordsOfALine) {
        {{255, 5}, {22, 10}}},
       {"high bytes are not letters", "\xcc\xc1\xcd\xd0 lamp", {{22, 9}}},
   };
-  for (const LineCase& c : cases) {
-    Fixture f = parserFixture();
-    loadFixture(f);
-    expectCalls(c);
-  }
+  Fixture f = parserFixture();
+  const Game game = loadFixture(f);
+  for (const LineCase& c : cases)
+    expectCalls(game, c);
 }
 
 // An entry of four spaces matches the key that any call builds on a space
@@ -93,12 +94,11 @@ TEST(NextWord, EntryOfFourSpaces) {
       {"end of the line", "lamp", {{22, 4}, {40, 4}}},
       {"empty line", "", {{40, 0}}},
   };
-  for (const LineCase& c : cases) {
-    Fixture f = parserFixture();
-    f.vocabulary.push_back({"    ", 40});
-    loadFixture(f);
-    expectCalls(c);
-  }
+  Fixture f = parserFixture();
+  f.vocabulary.push_back({"    ", 40});
+  const Game game = loadFixture(f);
+  for (const LineCase& c : cases)
+    expectCalls(game, c);
 }
 
 // The parser drops the high bit of stored letters on every machine, unlike
@@ -110,40 +110,45 @@ TEST(NextWord, LowSevenBitsOfStoredLettersOnEveryMachine) {
     Fixture f(machine);
     // Stored as 255 - 0xC1: the letter A with its high bit set.
     f.vocabulary.insert(f.vocabulary.begin(), {"\xC1" "BC", 30});
-    loadFixture(f);
-    expectCalls({"folded to A", "abc", {{30, 3}}});
-    expectCalls({"typed high byte", "\xC1" "BC lamp", {{22, 8}}});
+    const Game game = loadFixture(f);
+    expectCalls(game, {"folded to A", "abc", {{30, 3}}});
+    expectCalls(game, {"typed high byte", "\xC1" "BC lamp", {{22, 8}}});
   }
 }
 
 TEST(NextWord, EmptyVocabularyFindsNothing) {
   Fixture f(Machine::Cpc);
   f.vocabulary.clear();
-  loadFixture(f);
-  expectCalls({"words", "get lamp", {{255, 8}}});
+  const Game game = loadFixture(f);
+  expectCalls(game, {"words", "get lamp", {{255, 8}}});
 }
 
-TEST(MatchWord, ComparesAllFourLetters) {
+// ------------------------------------------------------------- findWord
+
+TEST(FindWord, ComparesAllFourLetters) {
   Fixture f(Machine::Spectrum);
-  loadFixture(f);
-  const uint16_t get = static_cast<uint16_t>(f.layout().vocabulary + 5 * 5);
-  EXPECT_TRUE(matchWord(get, "GET "));
-  EXPECT_FALSE(matchWord(get, "GETS"));
-  EXPECT_FALSE(matchWord(get, "get "));
-  EXPECT_FALSE(matchWord(get, "XET "));
+  const Game game = loadFixture(f);
+  EXPECT_EQ(findWord(game, "GET "), 20);
+  EXPECT_EQ(findWord(game, "GETS"), std::nullopt);
+  EXPECT_EQ(findWord(game, "get "), std::nullopt);
+  EXPECT_EQ(findWord(game, "XET "), std::nullopt);
 }
 
 // The comparison stops at the first difference: an entry at the last byte
-// of the image is safe to reject, and only a match reads past it.
-TEST(MatchWord, StopsAtTheFirstDifference) {
+// of the image is safe to reject, and only a match reads past it.  Either
+// way the walk then leaves the image; where it does tells the two apart.
+TEST(FindWord, StopsAtTheFirstDifference) {
   Fixture f(Machine::Cpc);
   f.build();
   f.poke(0xBFFF, 255 - 'Q');
-  loadFixture(f);
-  EXPECT_FALSE(matchWord(0xBFFF, "ZZZZ"));
-  testing::internal::CaptureStderr();
-  EXPECT_THROW(matchWord(0xBFFF, "QRST"), RunStop);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  Game game = loadFixture(f);
+  game.header.vocabulary = 0xBFFF;
+  // Rejected on its first letter, the entry is left for the next one.
+  EXPECT_EQ(invalidAddressOf([&] { findWord(game, "ZZZZ"); }), 0xC004);
+  const std::optional<uint16_t> fault =
+      invalidAddressOf([&] { findWord(game, "QRST"); });
+  ASSERT_TRUE(fault) << "findWord returned";
+  EXPECT_EQ(invalidAddressReport(game.machine, game.layout, *fault),
             "\nInvalid address c000 requested. Probably not a Quilled game.\n");
 }
 

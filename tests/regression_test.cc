@@ -2,14 +2,15 @@
 // it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "driver/driver.h"
+#include "support/child_process.h"
 #include "support/fixture.h"
-#include "support/run_dorvane.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -23,13 +24,14 @@ size_t openDescriptors() {
   return n;
 }
 
-int runInProcess(std::vector<std::string> words) {
+int runInProcess(std::vector<std::string> words, FILE* errors) {
   words.insert(words.begin(), "dorvane");
   std::vector<const char*> argv;
   for (const std::string& word : words)
     argv.push_back(word.c_str());
   argv.push_back(nullptr);
-  return runDorvane(static_cast<int>(words.size()), argv.data());
+  return runDorvane(static_cast<int>(words.size()), argv.data(),
+                    RunStreams{.errors = errors});
 }
 
 // A run that stops early must still close what it opened: one process may
@@ -74,12 +76,13 @@ INSTANTIATE_TEST_SUITE_P(Regression, StoppedRunTest,
 TEST_P(StoppedRunTest, LeavesNoFileOpen) {
   std::string snapshot = writeFile("game.sna", GetParam().snapshot());
   std::string listing = tempPath("listing.txt");
-  testing::internal::CaptureStderr();
+  FILE* errors = fopen(tempPath("errors.txt").c_str(), "w");
+  ASSERT_NE(errors, nullptr);
   const size_t before = openDescriptors();
   for (int run = 0; run < 3; ++run)
-    EXPECT_EQ(runInProcess({snapshot, "-O" + listing}), 1);
+    EXPECT_EQ(runInProcess({snapshot, "-O" + listing}, errors), 1);
   const size_t after = openDescriptors();
-  testing::internal::GetCapturedStderr();
+  fclose(errors);
   EXPECT_EQ(after, before);
 }
 

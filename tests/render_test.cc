@@ -1,20 +1,17 @@
 // The screen column behind emitChar, and how each database code renders on
-// each machine in plain text and in ZXML.  Run in-process: a fixture is
-// loaded into the program's globals and `out` is captured.
+// each machine in plain text and in ZXML.  Run in-process: a fixture's game
+// with an output kept in memory.
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "driver/options.h"
-#include "image/database_header.h"
-#include "image/memory_image.h"
-#include "image/stop.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"
 #include "support/in_process.h"
-#include "text/output_stream.h"
+#include "text/output.h"
 #include "text/render.h"
 #include "text/text_tables.h"
 
@@ -34,8 +31,8 @@ const std::string kBreak = "\n      ";
 struct EmitCase {
   const char* name;
   Machine machine;
-  uint8_t indent;
-  bool running;
+  uint8_t indent = 0;
+  bool running = false;
   int8_t startColumn;
   std::string chars;
   std::string expected;
@@ -46,56 +43,65 @@ const std::string kAlphabet = "abcdefghijklmnopqrstuvwxyz";
 const std::string k40 = kAlphabet + "0123456789ABCD";  // 40 characters
 
 const EmitCase kEmitCases[] = {
-    {"spectrum breaks after column 31", S, 0, false, 0, k40,
-     k40.substr(0, 32) + kBreak + k40.substr(32), 8},
-    {"cpc breaks after column 39", Cpc, 0, false, 0, k40 + "xy",
-     k40 + kBreak + "xy", 2},
-    {"c64 breaks after column 39", C64, 0, false, 0, k40, k40 + kBreak, 0},
-    {"c64 39 characters stay on the line", C64, 0, false, 0,
-     k40.substr(0, 39), k40.substr(0, 39), 39},
+    {.name = "spectrum breaks after column 31", .machine = S, .startColumn = 0,
+     .chars = k40, .expected = k40.substr(0, 32) + kBreak + k40.substr(32),
+     .endColumn = 8},
+    {.name = "cpc breaks after column 39", .machine = Cpc, .startColumn = 0,
+     .chars = k40 + "xy", .expected = k40 + kBreak + "xy", .endColumn = 2},
+    {.name = "c64 breaks after column 39", .machine = C64, .startColumn = 0,
+     .chars = k40, .expected = k40 + kBreak, .endColumn = 0},
+    {.name = "c64 39 characters stay on the line", .machine = C64,
+     .startColumn = 0, .chars = k40.substr(0, 39),
+     .expected = k40.substr(0, 39), .endColumn = 39},
     // The break follows the last column at once, before more text comes.
-    {"break right after the last column", S, 0, false, 31, "x",
-     "x" + kBreak, 0},
-    {"prefix is not counted", S, 0, false, 0, k40 + k40.substr(0, 24),
-     k40.substr(0, 32) + kBreak + k40.substr(32) + k40.substr(0, 24) + kBreak,
-     0},
-    {"annotation prefix", S, 44, false, 31, "xy", "x\n" + spaces(44) + ";y",
-     1},
-    {"annotation prefix even while running", Cpc, 3, true, 39, "xy",
-     "x\n   ;y", 1},
-    {"no prefix while running", S, 0, true, 0, k40,
-     k40.substr(0, 32) + "\n" + k40.substr(32), 8},
-    {"caller's newline gets the prefix", S, 0, false, 5, "ab\ncd",
-     "ab" + kBreak + "cd", 2},
-    {"caller's newline while running", C64, 0, true, 5, "ab\ncd",
-     "ab\ncd", 2},
-    {"full line then newline leaves an empty prefixed line", S, 0, false, 0,
-     k40.substr(0, 32) + "\n", k40.substr(0, 32) + kBreak + kBreak, 0},
-    {"full line then newline while running", S, 0, true, 0,
-     k40.substr(0, 32) + "\n", k40.substr(0, 32) + "\n\n", 0},
-    {"backspace writes itself and steps back", S, 0, false, 5, "\b", "\b",
-     4},
-    {"backspace at column 0 goes to -1", S, 0, false, 0, "\b", "\b", -1},
-    {"backspace at column 0 gives the line one more character", S, 0, false,
-     0, "\b" + k40.substr(0, 33) + "z",
-     "\b" + k40.substr(0, 33) + kBreak + "z", 1},
-    {"backspace in the last column does not break", S, 0, false, 31, "\bx",
-     "\bx", 31},
+    {.name = "break right after the last column", .machine = S,
+     .startColumn = 31, .chars = "x", .expected = "x" + kBreak, .endColumn = 0},
+    {.name = "prefix is not counted", .machine = S, .startColumn = 0,
+     .chars = k40 + k40.substr(0, 24),
+     .expected = k40.substr(0, 32) + kBreak + k40.substr(32) +
+                 k40.substr(0, 24) + kBreak,
+     .endColumn = 0},
+    {.name = "annotation prefix", .machine = S, .indent = 44, .startColumn = 31,
+     .chars = "xy", .expected = "x\n" + spaces(44) + ";y", .endColumn = 1},
+    {.name = "annotation prefix even while running", .machine = Cpc,
+     .indent = 3, .running = true, .startColumn = 39, .chars = "xy",
+     .expected = "x\n   ;y", .endColumn = 1},
+    {.name = "no prefix while running", .machine = S, .running = true,
+     .startColumn = 0, .chars = k40,
+     .expected = k40.substr(0, 32) + "\n" + k40.substr(32), .endColumn = 8},
+    {.name = "caller's newline gets the prefix", .machine = S, .startColumn = 5,
+     .chars = "ab\ncd", .expected = "ab" + kBreak + "cd", .endColumn = 2},
+    {.name = "caller's newline while running", .machine = C64, .running = true,
+     .startColumn = 5, .chars = "ab\ncd", .expected = "ab\ncd", .endColumn = 2},
+    {.name = "full line then newline leaves an empty prefixed line",
+     .machine = S, .startColumn = 0, .chars = k40.substr(0, 32) + "\n",
+     .expected = k40.substr(0, 32) + kBreak + kBreak, .endColumn = 0},
+    {.name = "full line then newline while running", .machine = S,
+     .running = true, .startColumn = 0, .chars = k40.substr(0, 32) + "\n",
+     .expected = k40.substr(0, 32) + "\n\n", .endColumn = 0},
+    {.name = "backspace writes itself and steps back", .machine = S,
+     .startColumn = 5, .chars = "\b", .expected = "\b", .endColumn = 4},
+    {.name = "backspace at column 0 goes to -1", .machine = S, .startColumn = 0,
+     .chars = "\b", .expected = "\b", .endColumn = -1},
+    {.name = "backspace at column 0 gives the line one more character",
+     .machine = S, .startColumn = 0, .chars = "\b" + k40.substr(0, 33) + "z",
+     .expected = "\b" + k40.substr(0, 33) + kBreak + "z", .endColumn = 1},
+    {.name = "backspace in the last column does not break", .machine = S,
+     .startColumn = 31, .chars = "\bx", .expected = "\bx", .endColumn = 31},
 };
 
 TEST(EmitChar, ColumnWrapAndPrefixes) {
   for (const EmitCase& c : kEmitCases) {
     SCOPED_TRACE(c.name);
     Fixture f(c.machine);
-    loadFixture(f, 'T');
-    indent = c.indent;
-    options.running = c.running;
-    column = c.startColumn;
-    OutputCapture capture;
+    InProcess run(f, 'T');
+    run.out.indent = c.indent;
+    run.out.running = c.running;
+    run.out.column = c.startColumn;
     for (char ch : c.chars)
-      emitChar(static_cast<uint8_t>(ch));
-    EXPECT_EQ(capture.text(), c.expected);
-    EXPECT_EQ(column, c.endColumn);
+      emitChar(run.out, static_cast<uint8_t>(ch));
+    EXPECT_EQ(run.take(), c.expected);
+    EXPECT_EQ(run.out.column, c.endColumn);
   }
 }
 
@@ -106,222 +112,440 @@ TEST(EmitChar, ColumnWrapAndPrefixes) {
 struct CodeCase {
   const char* name;
   Machine machine;
-  bool later;
-  char mode;
+  bool later = false;
+  RenderMode mode;
   int8_t startColumn;
   uint8_t code;
-  std::string params;
+  std::string params = "";
   std::string expected;
-  int consumed;
+  int consumed = 0;
   int endColumn;
 };
 
 const CodeCase kSpectrumPlain[] = {
-    {"letter", S, false, 'T', 0, 'A', "", "A", 0, 1},
-    {"space", S, false, 'T', 0, 32, "", " ", 0, 1},
-    {"126", S, false, 'T', 0, 126, "", "~", 0, 1},
-    {"96 is itself, not a pound sign", S, false, 'T', 0, 96, "", "`", 0, 1},
-    {"127", S, false, 'T', 0, 127, "", "?", 0, 1},
-    {"150", S, false, 'T', 0, 150, "", "?", 0, 1},
-    {"164", S, false, 'T', 0, 164, "", "?", 0, 1},
-    {"comma from 0", S, false, 'T', 0, 6, "", spaces(16), 0, 16},
-    {"comma from 5", S, false, 'T', 5, 6, "", spaces(11), 0, 16},
-    {"comma from 15", S, false, 'T', 15, 6, "", " ", 0, 16},
-    {"comma from 16 fills the line", S, false, 'T', 16, 6, "",
-     spaces(16) + kBreak, 0, 0},
-    {"comma from 31", S, false, 'T', 31, 6, "", " " + kBreak, 0, 0},
-    {"comma from -1", S, false, 'T', -1, 6, "", " ", 0, 0},
-    {"backspace", S, false, 'T', 5, 8, "", "\b", 0, 4},
-    {"newline", S, false, 'T', 7, 13, "", kBreak, 0, 0},
-    {"INK", S, false, 'T', 3, 16, "\x06", "", 1, 3},
-    {"PAPER", S, false, 'T', 3, 17, "\x01", "", 1, 3},
-    {"FLASH", S, false, 'T', 3, 18, "\x01", "", 1, 3},
-    {"BRIGHT", S, false, 'T', 3, 19, "\x01", "", 1, 3},
-    {"INVERSE", S, false, 'T', 3, 20, "\x01", "", 1, 3},
-    {"OVER", S, false, 'T', 3, 21, "\x1f", "", 1, 3},
-    {"AT takes no parameters", S, false, 'T', 3, 22, "\x06", "", 0, 3},
-    {"TAB 10 from 4", S, false, 'T', 4, 23, "\x0a\x00"s, spaces(6), 2, 10},
-    {"TAB 10 from 10", S, false, 'T', 10, 23, "\x0a\x00"s, "", 2, 10},
-    {"TAB 10 from 12", S, false, 'T', 12, 23, "\x0a\x00"s,
-     kBreak + spaces(10), 2, 10},
-    {"TAB 0 from 5", S, false, 'T', 5, 23, "\x00\x00"s, kBreak, 2, 0},
-    {"TAB 0 from 0", S, false, 'T', 0, 23, "\x00\x00"s, "", 2, 0},
-    {"TAB 31 from 0", S, false, 'T', 0, 23, "\x1f\x00"s, spaces(31), 2, 31},
+    {.name = "letter", .machine = S, .mode = 'T', .startColumn = 0, .code = 'A',
+     .expected = "A", .endColumn = 1},
+    {.name = "space", .machine = S, .mode = 'T', .startColumn = 0, .code = 32,
+     .expected = " ", .endColumn = 1},
+    {.name = "126", .machine = S, .mode = 'T', .startColumn = 0, .code = 126,
+     .expected = "~", .endColumn = 1},
+    {.name = "96 is itself, not a pound sign", .machine = S, .mode = 'T',
+     .startColumn = 0, .code = 96, .expected = "`", .endColumn = 1},
+    {.name = "127", .machine = S, .mode = 'T', .startColumn = 0, .code = 127,
+     .expected = "?", .endColumn = 1},
+    {.name = "150", .machine = S, .mode = 'T', .startColumn = 0, .code = 150,
+     .expected = "?", .endColumn = 1},
+    {.name = "164", .machine = S, .mode = 'T', .startColumn = 0, .code = 164,
+     .expected = "?", .endColumn = 1},
+    {.name = "comma from 0", .machine = S, .mode = 'T', .startColumn = 0,
+     .code = 6, .expected = spaces(16), .endColumn = 16},
+    {.name = "comma from 5", .machine = S, .mode = 'T', .startColumn = 5,
+     .code = 6, .expected = spaces(11), .endColumn = 16},
+    {.name = "comma from 15", .machine = S, .mode = 'T', .startColumn = 15,
+     .code = 6, .expected = " ", .endColumn = 16},
+    {.name = "comma from 16 fills the line", .machine = S, .mode = 'T',
+     .startColumn = 16, .code = 6, .expected = spaces(16) + kBreak,
+     .endColumn = 0},
+    {.name = "comma from 31", .machine = S, .mode = 'T', .startColumn = 31,
+     .code = 6, .expected = " " + kBreak, .endColumn = 0},
+    {.name = "comma from -1", .machine = S, .mode = 'T', .startColumn = -1,
+     .code = 6, .expected = " ", .endColumn = 0},
+    {.name = "backspace", .machine = S, .mode = 'T', .startColumn = 5,
+     .code = 8, .expected = "\b", .endColumn = 4},
+    {.name = "newline", .machine = S, .mode = 'T', .startColumn = 7, .code = 13,
+     .expected = kBreak, .endColumn = 0},
+    {.name = "INK", .machine = S, .mode = 'T', .startColumn = 3, .code = 16,
+     .params = "\x06", .expected = "", .consumed = 1, .endColumn = 3},
+    {.name = "PAPER", .machine = S, .mode = 'T', .startColumn = 3, .code = 17,
+     .params = "\x01", .expected = "", .consumed = 1, .endColumn = 3},
+    {.name = "FLASH", .machine = S, .mode = 'T', .startColumn = 3, .code = 18,
+     .params = "\x01", .expected = "", .consumed = 1, .endColumn = 3},
+    {.name = "BRIGHT", .machine = S, .mode = 'T', .startColumn = 3, .code = 19,
+     .params = "\x01", .expected = "", .consumed = 1, .endColumn = 3},
+    {.name = "INVERSE", .machine = S, .mode = 'T', .startColumn = 3, .code = 20,
+     .params = "\x01", .expected = "", .consumed = 1, .endColumn = 3},
+    {.name = "OVER", .machine = S, .mode = 'T', .startColumn = 3, .code = 21,
+     .params = "\x1f", .expected = "", .consumed = 1, .endColumn = 3},
+    {.name = "AT takes no parameters", .machine = S, .mode = 'T',
+     .startColumn = 3, .code = 22, .params = "\x06", .expected = "",
+     .endColumn = 3},
+    {.name = "TAB 10 from 4", .machine = S, .mode = 'T', .startColumn = 4,
+     .code = 23, .params = "\x0a\x00"s, .expected = spaces(6), .consumed = 2,
+     .endColumn = 10},
+    {.name = "TAB 10 from 10", .machine = S, .mode = 'T', .startColumn = 10,
+     .code = 23, .params = "\x0a\x00"s, .expected = "", .consumed = 2,
+     .endColumn = 10},
+    {.name = "TAB 10 from 12", .machine = S, .mode = 'T', .startColumn = 12,
+     .code = 23, .params = "\x0a\x00"s, .expected = kBreak + spaces(10),
+     .consumed = 2, .endColumn = 10},
+    {.name = "TAB 0 from 5", .machine = S, .mode = 'T', .startColumn = 5,
+     .code = 23, .params = "\x00\x00"s, .expected = kBreak, .consumed = 2,
+     .endColumn = 0},
+    {.name = "TAB 0 from 0", .machine = S, .mode = 'T', .startColumn = 0,
+     .code = 23, .params = "\x00\x00"s, .expected = "", .consumed = 2,
+     .endColumn = 0},
+    {.name = "TAB 31 from 0", .machine = S, .mode = 'T', .startColumn = 0,
+     .code = 23, .params = "\x1f\x00"s, .expected = spaces(31), .consumed = 2,
+     .endColumn = 31},
     // 42 AND 31 is 10; the second byte, a newline if read, is skipped.
-    {"TAB takes n AND 31", S, false, 'T', 4, 23, "\x2a\x0d", spaces(6), 2,
-     10},
-    {"TAB from -1", S, false, 'T', -1, 23, "\x02\x00"s, spaces(3), 2, 2},
-    {"0", S, false, 'T', 3, 0, "\x06", "", 0, 3},
-    {"1", S, false, 'T', 3, 1, "\x06", "", 0, 3},
-    {"5", S, false, 'T', 3, 5, "\x06", "", 0, 3},
-    {"7", S, false, 'T', 3, 7, "\x06", "", 0, 3},
-    {"9", S, false, 'T', 3, 9, "\x06", "", 0, 3},
-    {"10", S, false, 'T', 3, 10, "\x06", "", 0, 3},
-    {"11", S, false, 'T', 3, 11, "\x06", "", 0, 3},
-    {"12", S, false, 'T', 3, 12, "\x06", "", 0, 3},
-    {"14", S, false, 'T', 3, 14, "\x06", "", 0, 3},
-    {"15", S, false, 'T', 3, 15, "\x06", "", 0, 3},
-    {"24", S, false, 'T', 3, 24, "\x06", "", 0, 3},
-    {"27", S, false, 'T', 3, 27, "\x06", "", 0, 3},
-    {"30", S, false, 'T', 3, 30, "\x06", "", 0, 3},
-    {"31", S, false, 'T', 3, 31, "\x06", "", 0, 3},
-    {"later token 165", S, true, 'T', 0, 165, "", "the ", 0, 4},
-    {"later token 167", S, true, 'T', 0, 167, "", "and ", 0, 4},
-    {"early 165 writes nothing", S, false, 'T', 3, 165, "\x10", "", 0, 3},
-    {"early 255 writes nothing", S, false, 'T', 3, 255, "\x10", "", 0, 3},
+    {.name = "TAB takes n AND 31", .machine = S, .mode = 'T', .startColumn = 4,
+     .code = 23, .params = "\x2a\x0d", .expected = spaces(6), .consumed = 2,
+     .endColumn = 10},
+    {.name = "TAB from -1", .machine = S, .mode = 'T', .startColumn = -1,
+     .code = 23, .params = "\x02\x00"s, .expected = spaces(3), .consumed = 2,
+     .endColumn = 2},
+    {.name = "0", .machine = S, .mode = 'T', .startColumn = 3, .code = 0,
+     .params = "\x06", .expected = "", .endColumn = 3},
+    {.name = "1", .machine = S, .mode = 'T', .startColumn = 3, .code = 1,
+     .params = "\x06", .expected = "", .endColumn = 3},
+    {.name = "5", .machine = S, .mode = 'T', .startColumn = 3, .code = 5,
+     .params = "\x06", .expected = "", .endColumn = 3},
+    {.name = "7", .machine = S, .mode = 'T', .startColumn = 3, .code = 7,
+     .params = "\x06", .expected = "", .endColumn = 3},
+    {.name = "9", .machine = S, .mode = 'T', .startColumn = 3, .code = 9,
+     .params = "\x06", .expected = "", .endColumn = 3},
+    {.name = "10", .machine = S, .mode = 'T', .startColumn = 3, .code = 10,
+     .params = "\x06", .expected = "", .endColumn = 3},
+    {.name = "11", .machine = S, .mode = 'T', .startColumn = 3, .code = 11,
+     .params = "\x06", .expected = "", .endColumn = 3},
+    {.name = "12", .machine = S, .mode = 'T', .startColumn = 3, .code = 12,
+     .params = "\x06", .expected = "", .endColumn = 3},
+    {.name = "14", .machine = S, .mode = 'T', .startColumn = 3, .code = 14,
+     .params = "\x06", .expected = "", .endColumn = 3},
+    {.name = "15", .machine = S, .mode = 'T', .startColumn = 3, .code = 15,
+     .params = "\x06", .expected = "", .endColumn = 3},
+    {.name = "24", .machine = S, .mode = 'T', .startColumn = 3, .code = 24,
+     .params = "\x06", .expected = "", .endColumn = 3},
+    {.name = "27", .machine = S, .mode = 'T', .startColumn = 3, .code = 27,
+     .params = "\x06", .expected = "", .endColumn = 3},
+    {.name = "30", .machine = S, .mode = 'T', .startColumn = 3, .code = 30,
+     .params = "\x06", .expected = "", .endColumn = 3},
+    {.name = "31", .machine = S, .mode = 'T', .startColumn = 3, .code = 31,
+     .params = "\x06", .expected = "", .endColumn = 3},
+    {.name = "later token 165", .machine = S, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 165, .expected = "the ", .endColumn = 4},
+    {.name = "later token 167", .machine = S, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 167, .expected = "and ", .endColumn = 4},
+    {.name = "early 165 writes nothing", .machine = S, .mode = 'T',
+     .startColumn = 3, .code = 165, .params = "\x10", .expected = "",
+     .endColumn = 3},
+    {.name = "early 255 writes nothing", .machine = S, .mode = 'T',
+     .startColumn = 3, .code = 255, .params = "\x10", .expected = "",
+     .endColumn = 3},
 };
 
 const CodeCase kSpectrumZxml[] = {
     // Straight to out: the last column neither breaks nor moves.
-    {"letter", S, false, 'Z', 31, 'A', "", "A", 0, 31},
-    {"comma", S, false, 'Z', 31, 6, "", "<,>", 0, 31},
-    {"newline", S, false, 'Z', 5, 13, "", "<BR>", 0, 5},
-    {"INK 6", S, false, 'Z', 0, 16, "\x06", "<INK=6>", 1, 0},
-    {"INK 200", S, false, 'Z', 0, 16, "\xc8", "<INK=200>", 1, 0},
-    {"PAPER 0", S, false, 'Z', 0, 17, "\x00"s, "<PAPER=0>", 1, 0},
-    {"PAPER 7", S, false, 'Z', 0, 17, "\x07", "<PAPER=7>", 1, 0},
-    {"FLASH 0 closes", S, false, 'Z', 0, 18, "\x00"s, "</BLINK>", 1, 0},
-    {"FLASH 8 opens", S, false, 'Z', 0, 18, "\x08", "<BLINK>", 1, 0},
-    {"BRIGHT 0 closes", S, false, 'Z', 0, 19, "\x00"s, "</BRIGHT>", 1, 0},
-    {"BRIGHT 1 opens", S, false, 'Z', 0, 19, "\x01", "<BRIGHT>", 1, 0},
-    {"INVERSE 0 closes", S, false, 'Z', 0, 20, "\x00"s, "</INVERSE>", 1, 0},
-    {"INVERSE 255 opens", S, false, 'Z', 0, 20, "\xff", "<INVERSE>", 1, 0},
-    {"OVER 0 closes", S, false, 'Z', 0, 21, "\x00"s, "</OVER>", 1, 0},
-    {"OVER 31 opens", S, false, 'Z', 0, 21, "\x1f", "<OVER>", 1, 0},
-    {"TAB n AND 31", S, false, 'Z', 0, 23, "\x2a\x0d", "<TAB10>", 2, 0},
-    {"TAB 31", S, false, 'Z', 0, 23, "\x1f\x00"s, "<TAB31>", 2, 0},
-    {"AT is an escape and takes nothing", S, false, 'Z', 0, 22, "\x06",
-     "%16;", 0, 0},
-    {"percent", S, false, 'Z', 0, 37, "", "%25;", 0, 0},
-    {"ampersand", S, false, 'Z', 0, 38, "", "&amp;", 0, 0},
-    {"less-than", S, false, 'Z', 0, 60, "", "&lt;", 0, 0},
-    {"greater-than", S, false, 'Z', 0, 62, "", "&gt;", 0, 0},
-    {"pound", S, false, 'Z', 0, 96, "", "&pound;", 0, 0},
-    {"copyright", S, false, 'Z', 0, 127, "", "&copy;", 0, 0},
-    {"quotation mark", S, false, 'Z', 0, 34, "", "\"", 0, 0},
-    {"apostrophe", S, false, 'Z', 0, 39, "", "'", 0, 0},
-    {"space", S, false, 'Z', 0, 32, "", " ", 0, 0},
-    {"126", S, false, 'Z', 0, 126, "", "~", 0, 0},
-    {"0", S, false, 'Z', 0, 0, "", "%0;", 0, 0},
-    {"5", S, false, 'Z', 0, 5, "", "%5;", 0, 0},
-    {"7", S, false, 'Z', 0, 7, "", "%7;", 0, 0},
-    {"backspace", S, false, 'Z', 0, 8, "", "%8;", 0, 0},
-    {"12", S, false, 'Z', 0, 12, "", "%c;", 0, 0},
-    {"14", S, false, 'Z', 0, 14, "", "%e;", 0, 0},
-    {"15", S, false, 'Z', 0, 15, "", "%f;", 0, 0},
-    {"24", S, false, 'Z', 0, 24, "\x06", "%18;", 0, 0},
-    {"31", S, false, 'Z', 0, 31, "", "%1f;", 0, 0},
-    {"128", S, false, 'Z', 0, 128, "", "%80;", 0, 0},
-    {"164", S, false, 'Z', 0, 164, "", "%a4;", 0, 0},
-    {"later token", S, true, 'Z', 0, 166, "", "you ", 0, 0},
-    {"early 165 writes nothing", S, false, 'Z', 0, 165, "\x10", "", 0, 0},
-    {"early 255 writes nothing", S, false, 'Z', 0, 255, "\x10", "", 0, 0},
+    {.name = "letter", .machine = S, .mode = 'Z', .startColumn = 31,
+     .code = 'A', .expected = "A", .endColumn = 31},
+    {.name = "comma", .machine = S, .mode = 'Z', .startColumn = 31, .code = 6,
+     .expected = "<,>", .endColumn = 31},
+    {.name = "newline", .machine = S, .mode = 'Z', .startColumn = 5, .code = 13,
+     .expected = "<BR>", .endColumn = 5},
+    {.name = "INK 6", .machine = S, .mode = 'Z', .startColumn = 0, .code = 16,
+     .params = "\x06", .expected = "<INK=6>", .consumed = 1, .endColumn = 0},
+    {.name = "INK 200", .machine = S, .mode = 'Z', .startColumn = 0, .code = 16,
+     .params = "\xc8", .expected = "<INK=200>", .consumed = 1, .endColumn = 0},
+    {.name = "PAPER 0", .machine = S, .mode = 'Z', .startColumn = 0, .code = 17,
+     .params = "\x00"s, .expected = "<PAPER=0>", .consumed = 1, .endColumn = 0},
+    {.name = "PAPER 7", .machine = S, .mode = 'Z', .startColumn = 0, .code = 17,
+     .params = "\x07", .expected = "<PAPER=7>", .consumed = 1, .endColumn = 0},
+    {.name = "FLASH 0 closes", .machine = S, .mode = 'Z', .startColumn = 0,
+     .code = 18, .params = "\x00"s, .expected = "</BLINK>", .consumed = 1,
+     .endColumn = 0},
+    {.name = "FLASH 8 opens", .machine = S, .mode = 'Z', .startColumn = 0,
+     .code = 18, .params = "\x08", .expected = "<BLINK>", .consumed = 1,
+     .endColumn = 0},
+    {.name = "BRIGHT 0 closes", .machine = S, .mode = 'Z', .startColumn = 0,
+     .code = 19, .params = "\x00"s, .expected = "</BRIGHT>", .consumed = 1,
+     .endColumn = 0},
+    {.name = "BRIGHT 1 opens", .machine = S, .mode = 'Z', .startColumn = 0,
+     .code = 19, .params = "\x01", .expected = "<BRIGHT>", .consumed = 1,
+     .endColumn = 0},
+    {.name = "INVERSE 0 closes", .machine = S, .mode = 'Z', .startColumn = 0,
+     .code = 20, .params = "\x00"s, .expected = "</INVERSE>", .consumed = 1,
+     .endColumn = 0},
+    {.name = "INVERSE 255 opens", .machine = S, .mode = 'Z', .startColumn = 0,
+     .code = 20, .params = "\xff", .expected = "<INVERSE>", .consumed = 1,
+     .endColumn = 0},
+    {.name = "OVER 0 closes", .machine = S, .mode = 'Z', .startColumn = 0,
+     .code = 21, .params = "\x00"s, .expected = "</OVER>", .consumed = 1,
+     .endColumn = 0},
+    {.name = "OVER 31 opens", .machine = S, .mode = 'Z', .startColumn = 0,
+     .code = 21, .params = "\x1f", .expected = "<OVER>", .consumed = 1,
+     .endColumn = 0},
+    {.name = "TAB n AND 31", .machine = S, .mode = 'Z', .startColumn = 0,
+     .code = 23, .params = "\x2a\x0d", .expected = "<TAB10>", .consumed = 2,
+     .endColumn = 0},
+    {.name = "TAB 31", .machine = S, .mode = 'Z', .startColumn = 0, .code = 23,
+     .params = "\x1f\x00"s, .expected = "<TAB31>", .consumed = 2,
+     .endColumn = 0},
+    {.name = "AT is an escape and takes nothing", .machine = S, .mode = 'Z',
+     .startColumn = 0, .code = 22, .params = "\x06", .expected = "%16;",
+     .endColumn = 0},
+    {.name = "percent", .machine = S, .mode = 'Z', .startColumn = 0, .code = 37,
+     .expected = "%25;", .endColumn = 0},
+    {.name = "ampersand", .machine = S, .mode = 'Z', .startColumn = 0,
+     .code = 38, .expected = "&amp;", .endColumn = 0},
+    {.name = "less-than", .machine = S, .mode = 'Z', .startColumn = 0,
+     .code = 60, .expected = "&lt;", .endColumn = 0},
+    {.name = "greater-than", .machine = S, .mode = 'Z', .startColumn = 0,
+     .code = 62, .expected = "&gt;", .endColumn = 0},
+    {.name = "pound", .machine = S, .mode = 'Z', .startColumn = 0, .code = 96,
+     .expected = "&pound;", .endColumn = 0},
+    {.name = "copyright", .machine = S, .mode = 'Z', .startColumn = 0,
+     .code = 127, .expected = "&copy;", .endColumn = 0},
+    {.name = "quotation mark", .machine = S, .mode = 'Z', .startColumn = 0,
+     .code = 34, .expected = "\"", .endColumn = 0},
+    {.name = "apostrophe", .machine = S, .mode = 'Z', .startColumn = 0,
+     .code = 39, .expected = "'", .endColumn = 0},
+    {.name = "space", .machine = S, .mode = 'Z', .startColumn = 0, .code = 32,
+     .expected = " ", .endColumn = 0},
+    {.name = "126", .machine = S, .mode = 'Z', .startColumn = 0, .code = 126,
+     .expected = "~", .endColumn = 0},
+    {.name = "0", .machine = S, .mode = 'Z', .startColumn = 0, .code = 0,
+     .expected = "%0;", .endColumn = 0},
+    {.name = "5", .machine = S, .mode = 'Z', .startColumn = 0, .code = 5,
+     .expected = "%5;", .endColumn = 0},
+    {.name = "7", .machine = S, .mode = 'Z', .startColumn = 0, .code = 7,
+     .expected = "%7;", .endColumn = 0},
+    {.name = "backspace", .machine = S, .mode = 'Z', .startColumn = 0,
+     .code = 8, .expected = "%8;", .endColumn = 0},
+    {.name = "12", .machine = S, .mode = 'Z', .startColumn = 0, .code = 12,
+     .expected = "%c;", .endColumn = 0},
+    {.name = "14", .machine = S, .mode = 'Z', .startColumn = 0, .code = 14,
+     .expected = "%e;", .endColumn = 0},
+    {.name = "15", .machine = S, .mode = 'Z', .startColumn = 0, .code = 15,
+     .expected = "%f;", .endColumn = 0},
+    {.name = "24", .machine = S, .mode = 'Z', .startColumn = 0, .code = 24,
+     .params = "\x06", .expected = "%18;", .endColumn = 0},
+    {.name = "31", .machine = S, .mode = 'Z', .startColumn = 0, .code = 31,
+     .expected = "%1f;", .endColumn = 0},
+    {.name = "128", .machine = S, .mode = 'Z', .startColumn = 0, .code = 128,
+     .expected = "%80;", .endColumn = 0},
+    {.name = "164", .machine = S, .mode = 'Z', .startColumn = 0, .code = 164,
+     .expected = "%a4;", .endColumn = 0},
+    {.name = "later token", .machine = S, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 166, .expected = "you ", .endColumn = 0},
+    {.name = "early 165 writes nothing", .machine = S, .mode = 'Z',
+     .startColumn = 0, .code = 165, .params = "\x10", .expected = "",
+     .endColumn = 0},
+    {.name = "early 255 writes nothing", .machine = S, .mode = 'Z',
+     .startColumn = 0, .code = 255, .params = "\x10", .expected = "",
+     .endColumn = 0},
 };
 
 const CodeCase kCpc[] = {
-    {"plain letter", Cpc, true, 'T', 0, 'A', "", "A", 0, 1},
-    {"plain space", Cpc, true, 'T', 0, 32, "", " ", 0, 1},
-    {"plain 126", Cpc, true, 'T', 0, 126, "", "~", 0, 1},
-    {"plain 127", Cpc, true, 'T', 0, 127, "", "?", 0, 1},
-    {"plain 165, no tokens", Cpc, true, 'T', 0, 165, "", "?", 0, 1},
-    {"plain 255", Cpc, true, 'T', 0, 255, "", "?", 0, 1},
-    {"plain 13", Cpc, true, 'T', 7, 13, "", kBreak, 0, 0},
-    {"plain 20", Cpc, true, 'T', 7, 20, "", kBreak, 0, 0},
-    {"plain 9", Cpc, true, 'T', 7, 9, "", "", 0, 7},
-    {"plain 31", Cpc, true, 'T', 7, 31, "", "", 0, 7},
-    {"plain 0", Cpc, true, 'T', 0, 0, "", "?", 0, 1},
-    {"plain 6, no comma", Cpc, true, 'T', 0, 6, "", "?", 0, 1},
-    {"plain 8, no backspace", Cpc, true, 'T', 0, 8, "", "?", 0, 1},
-    {"plain 10", Cpc, true, 'T', 0, 10, "", "?", 0, 1},
-    {"plain 12", Cpc, true, 'T', 0, 12, "", "?", 0, 1},
-    {"plain 14", Cpc, true, 'T', 0, 14, "", "?", 0, 1},
-    {"plain 16, no parameter", Cpc, true, 'T', 0, 16, "\x06", "?", 0, 1},
-    {"plain 19", Cpc, true, 'T', 0, 19, "", "?", 0, 1},
-    {"plain 21", Cpc, true, 'T', 0, 21, "", "?", 0, 1},
-    {"plain 23, no TAB", Cpc, true, 'T', 0, 23, "\x06", "?", 0, 1},
-    {"plain 30", Cpc, true, 'T', 0, 30, "", "?", 0, 1},
-    {"zxml letter", Cpc, true, 'Z', 39, 'A', "", "A", 0, 39},
-    {"zxml 13", Cpc, true, 'Z', 0, 13, "", "<BR>", 0, 0},
-    {"zxml 20", Cpc, true, 'Z', 0, 20, "", "<BR>", 0, 0},
-    {"zxml 9 from off", Cpc, true, 'Z', 0, 9, "", "<INVERSE>", 0, 0},
-    {"zxml percent", Cpc, true, 'Z', 0, 37, "", "%25;", 0, 0},
-    {"zxml ampersand", Cpc, true, 'Z', 0, 38, "", "&amp;", 0, 0},
-    {"zxml less-than", Cpc, true, 'Z', 0, 60, "", "&lt;", 0, 0},
-    {"zxml greater-than", Cpc, true, 'Z', 0, 62, "", "&gt;", 0, 0},
-    {"zxml 96", Cpc, true, 'Z', 0, 96, "", "&pound;", 0, 0},
-    {"zxml 127", Cpc, true, 'Z', 0, 127, "", "&copy;", 0, 0},
-    {"zxml 126", Cpc, true, 'Z', 0, 126, "", "~", 0, 0},
-    {"zxml 0", Cpc, true, 'Z', 0, 0, "", "%0;", 0, 0},
-    {"zxml 6", Cpc, true, 'Z', 0, 6, "", "%6;", 0, 0},
-    {"zxml 8", Cpc, true, 'Z', 0, 8, "", "%8;", 0, 0},
-    {"zxml 10", Cpc, true, 'Z', 0, 10, "", "%a;", 0, 0},
-    {"zxml 12", Cpc, true, 'Z', 0, 12, "", "%c;", 0, 0},
-    {"zxml 14", Cpc, true, 'Z', 0, 14, "", "%e;", 0, 0},
-    {"zxml 16, no parameter", Cpc, true, 'Z', 0, 16, "\x06", "%10;", 0, 0},
-    {"zxml 19", Cpc, true, 'Z', 0, 19, "", "%13;", 0, 0},
-    {"zxml 21", Cpc, true, 'Z', 0, 21, "", "%15;", 0, 0},
-    {"zxml 31", Cpc, true, 'Z', 0, 31, "", "%1f;", 0, 0},
-    {"zxml 128", Cpc, true, 'Z', 0, 128, "", "%80;", 0, 0},
-    {"zxml 165, no tokens", Cpc, true, 'Z', 0, 165, "", "%a5;", 0, 0},
-    {"zxml 255", Cpc, true, 'Z', 0, 255, "", "%ff;", 0, 0},
+    {.name = "plain letter", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 'A', .expected = "A", .endColumn = 1},
+    {.name = "plain space", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 32, .expected = " ", .endColumn = 1},
+    {.name = "plain 126", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 126, .expected = "~", .endColumn = 1},
+    {.name = "plain 127", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 127, .expected = "?", .endColumn = 1},
+    {.name = "plain 165, no tokens", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 165, .expected = "?", .endColumn = 1},
+    {.name = "plain 255", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 255, .expected = "?", .endColumn = 1},
+    {.name = "plain 13", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 7, .code = 13, .expected = kBreak, .endColumn = 0},
+    {.name = "plain 20", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 7, .code = 20, .expected = kBreak, .endColumn = 0},
+    {.name = "plain 9", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 7, .code = 9, .expected = "", .endColumn = 7},
+    {.name = "plain 31", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 7, .code = 31, .expected = "", .endColumn = 7},
+    {.name = "plain 0", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 0, .expected = "?", .endColumn = 1},
+    {.name = "plain 6, no comma", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 6, .expected = "?", .endColumn = 1},
+    {.name = "plain 8, no backspace", .machine = Cpc, .later = true,
+     .mode = 'T', .startColumn = 0, .code = 8, .expected = "?", .endColumn = 1},
+    {.name = "plain 10", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 10, .expected = "?", .endColumn = 1},
+    {.name = "plain 12", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 12, .expected = "?", .endColumn = 1},
+    {.name = "plain 14", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 14, .expected = "?", .endColumn = 1},
+    {.name = "plain 16, no parameter", .machine = Cpc, .later = true,
+     .mode = 'T', .startColumn = 0, .code = 16, .params = "\x06",
+     .expected = "?", .endColumn = 1},
+    {.name = "plain 19", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 19, .expected = "?", .endColumn = 1},
+    {.name = "plain 21", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 21, .expected = "?", .endColumn = 1},
+    {.name = "plain 23, no TAB", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 23, .params = "\x06", .expected = "?",
+     .endColumn = 1},
+    {.name = "plain 30", .machine = Cpc, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 30, .expected = "?", .endColumn = 1},
+    {.name = "zxml letter", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 39, .code = 'A', .expected = "A", .endColumn = 39},
+    {.name = "zxml 13", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 13, .expected = "<BR>", .endColumn = 0},
+    {.name = "zxml 20", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 20, .expected = "<BR>", .endColumn = 0},
+    {.name = "zxml 9 from off", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 9, .expected = "<INVERSE>", .endColumn = 0},
+    {.name = "zxml percent", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 37, .expected = "%25;", .endColumn = 0},
+    {.name = "zxml ampersand", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 38, .expected = "&amp;", .endColumn = 0},
+    {.name = "zxml less-than", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 60, .expected = "&lt;", .endColumn = 0},
+    {.name = "zxml greater-than", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 62, .expected = "&gt;", .endColumn = 0},
+    {.name = "zxml 96", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 96, .expected = "&pound;", .endColumn = 0},
+    {.name = "zxml 127", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 127, .expected = "&copy;", .endColumn = 0},
+    {.name = "zxml 126", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 126, .expected = "~", .endColumn = 0},
+    {.name = "zxml 0", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 0, .expected = "%0;", .endColumn = 0},
+    {.name = "zxml 6", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 6, .expected = "%6;", .endColumn = 0},
+    {.name = "zxml 8", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 8, .expected = "%8;", .endColumn = 0},
+    {.name = "zxml 10", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 10, .expected = "%a;", .endColumn = 0},
+    {.name = "zxml 12", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 12, .expected = "%c;", .endColumn = 0},
+    {.name = "zxml 14", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 14, .expected = "%e;", .endColumn = 0},
+    {.name = "zxml 16, no parameter", .machine = Cpc, .later = true,
+     .mode = 'Z', .startColumn = 0, .code = 16, .params = "\x06",
+     .expected = "%10;", .endColumn = 0},
+    {.name = "zxml 19", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 19, .expected = "%13;", .endColumn = 0},
+    {.name = "zxml 21", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 21, .expected = "%15;", .endColumn = 0},
+    {.name = "zxml 31", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 31, .expected = "%1f;", .endColumn = 0},
+    {.name = "zxml 128", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 128, .expected = "%80;", .endColumn = 0},
+    {.name = "zxml 165, no tokens", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 165, .expected = "%a5;", .endColumn = 0},
+    {.name = "zxml 255", .machine = Cpc, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 255, .expected = "%ff;", .endColumn = 0},
 };
 
 const CodeCase kC64[] = {
-    {"plain 65 is lower case", C64, true, 'T', 0, 65, "", "a", 0, 1},
-    {"plain 90 is lower case", C64, true, 'T', 0, 90, "", "z", 0, 1},
-    {"plain 193 is a capital", C64, true, 'T', 0, 193, "", "A", 0, 1},
-    {"plain 218 is a capital", C64, true, 'T', 0, 218, "", "Z", 0, 1},
-    {"plain 97", C64, true, 'T', 0, 97, "", "a", 0, 1},
-    {"plain 225", C64, true, 'T', 0, 225, "", "a", 0, 1},
-    {"plain space", C64, true, 'T', 0, 32, "", " ", 0, 1},
-    {"plain 160", C64, true, 'T', 0, 160, "", " ", 0, 1},
-    {"plain 126", C64, true, 'T', 0, 126, "", "~", 0, 1},
-    {"plain 127", C64, true, 'T', 0, 127, "", "?", 0, 1},
-    {"plain 255", C64, true, 'T', 0, 255, "", "?", 0, 1},
-    {"plain 13", C64, true, 'T', 7, 13, "", kBreak, 0, 0},
-    {"plain 141", C64, true, 'T', 7, 141, "", kBreak, 0, 0},
-    {"plain 8", C64, true, 'T', 0, 8, "", "\b", 0, -1},
-    {"plain 136", C64, true, 'T', 4, 136, "", "\b", 0, 3},
-    {"plain 159", C64, true, 'T', 4, 159, "", "", 0, 4},
-    {"plain 0", C64, true, 'T', 4, 0, "", "", 0, 4},
-    {"plain 6, no comma", C64, true, 'T', 4, 6, "", "", 0, 4},
-    {"plain 9", C64, true, 'T', 4, 9, "", "", 0, 4},
-    {"plain 16, no parameter", C64, true, 'T', 4, 16, "\x06", "", 0, 4},
-    {"plain 20, no newline", C64, true, 'T', 4, 20, "", "", 0, 4},
-    {"plain 23, no TAB", C64, true, 'T', 4, 23, "\x06", "", 0, 4},
-    {"plain 31", C64, true, 'T', 4, 31, "", "", 0, 4},
-    {"zxml 65", C64, true, 'Z', 39, 65, "", "a", 0, 39},
-    {"zxml 193", C64, true, 'Z', 0, 193, "", "A", 0, 0},
-    {"zxml percent", C64, true, 'Z', 0, 37, "", "%25;", 0, 0},
-    {"zxml 165 is a percent", C64, true, 'Z', 0, 165, "", "%25;", 0, 0},
-    {"zxml ampersand", C64, true, 'Z', 0, 38, "", "&amp;", 0, 0},
-    {"zxml less-than", C64, true, 'Z', 0, 60, "", "&lt;", 0, 0},
-    {"zxml 188 is a less-than", C64, true, 'Z', 0, 188, "", "&lt;", 0, 0},
-    {"zxml greater-than", C64, true, 'Z', 0, 62, "", "&gt;", 0, 0},
-    {"zxml 96", C64, true, 'Z', 0, 96, "", "&pound;", 0, 0},
-    {"zxml 224 is a pound", C64, true, 'Z', 0, 224, "", "&pound;", 0, 0},
-    {"zxml 127", C64, true, 'Z', 0, 127, "", "&copy;", 0, 0},
-    {"zxml 255", C64, true, 'Z', 0, 255, "", "&copy;", 0, 0},
-    {"zxml 13", C64, true, 'Z', 0, 13, "", "<BR>", 0, 0},
-    {"zxml 141", C64, true, 'Z', 0, 141, "", "<BR>", 0, 0},
-    {"zxml 8", C64, true, 'Z', 0, 8, "", "<PAPER=8>", 0, 0},
-    {"zxml 159", C64, true, 'Z', 0, 159, "", "<PAPER=31>", 0, 0},
-    {"zxml 0", C64, true, 'Z', 0, 0, "", "<PAPER=0>", 0, 0},
-    {"zxml 9", C64, true, 'Z', 0, 9, "", "<PAPER=9>", 0, 0},
-    {"zxml 16, no parameter", C64, true, 'Z', 0, 16, "\x06", "<PAPER=16>", 0,
-     0},
+    {.name = "plain 65 is lower case", .machine = C64, .later = true,
+     .mode = 'T', .startColumn = 0, .code = 65, .expected = "a",
+     .endColumn = 1},
+    {.name = "plain 90 is lower case", .machine = C64, .later = true,
+     .mode = 'T', .startColumn = 0, .code = 90, .expected = "z",
+     .endColumn = 1},
+    {.name = "plain 193 is a capital", .machine = C64, .later = true,
+     .mode = 'T', .startColumn = 0, .code = 193, .expected = "A",
+     .endColumn = 1},
+    {.name = "plain 218 is a capital", .machine = C64, .later = true,
+     .mode = 'T', .startColumn = 0, .code = 218, .expected = "Z",
+     .endColumn = 1},
+    {.name = "plain 97", .machine = C64, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 97, .expected = "a", .endColumn = 1},
+    {.name = "plain 225", .machine = C64, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 225, .expected = "a", .endColumn = 1},
+    {.name = "plain space", .machine = C64, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 32, .expected = " ", .endColumn = 1},
+    {.name = "plain 160", .machine = C64, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 160, .expected = " ", .endColumn = 1},
+    {.name = "plain 126", .machine = C64, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 126, .expected = "~", .endColumn = 1},
+    {.name = "plain 127", .machine = C64, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 127, .expected = "?", .endColumn = 1},
+    {.name = "plain 255", .machine = C64, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 255, .expected = "?", .endColumn = 1},
+    {.name = "plain 13", .machine = C64, .later = true, .mode = 'T',
+     .startColumn = 7, .code = 13, .expected = kBreak, .endColumn = 0},
+    {.name = "plain 141", .machine = C64, .later = true, .mode = 'T',
+     .startColumn = 7, .code = 141, .expected = kBreak, .endColumn = 0},
+    {.name = "plain 8", .machine = C64, .later = true, .mode = 'T',
+     .startColumn = 0, .code = 8, .expected = "\b", .endColumn = -1},
+    {.name = "plain 136", .machine = C64, .later = true, .mode = 'T',
+     .startColumn = 4, .code = 136, .expected = "\b", .endColumn = 3},
+    {.name = "plain 159", .machine = C64, .later = true, .mode = 'T',
+     .startColumn = 4, .code = 159, .expected = "", .endColumn = 4},
+    {.name = "plain 0", .machine = C64, .later = true, .mode = 'T',
+     .startColumn = 4, .code = 0, .expected = "", .endColumn = 4},
+    {.name = "plain 6, no comma", .machine = C64, .later = true, .mode = 'T',
+     .startColumn = 4, .code = 6, .expected = "", .endColumn = 4},
+    {.name = "plain 9", .machine = C64, .later = true, .mode = 'T',
+     .startColumn = 4, .code = 9, .expected = "", .endColumn = 4},
+    {.name = "plain 16, no parameter", .machine = C64, .later = true,
+     .mode = 'T', .startColumn = 4, .code = 16, .params = "\x06",
+     .expected = "", .endColumn = 4},
+    {.name = "plain 20, no newline", .machine = C64, .later = true, .mode = 'T',
+     .startColumn = 4, .code = 20, .expected = "", .endColumn = 4},
+    {.name = "plain 23, no TAB", .machine = C64, .later = true, .mode = 'T',
+     .startColumn = 4, .code = 23, .params = "\x06", .expected = "",
+     .endColumn = 4},
+    {.name = "plain 31", .machine = C64, .later = true, .mode = 'T',
+     .startColumn = 4, .code = 31, .expected = "", .endColumn = 4},
+    {.name = "zxml 65", .machine = C64, .later = true, .mode = 'Z',
+     .startColumn = 39, .code = 65, .expected = "a", .endColumn = 39},
+    {.name = "zxml 193", .machine = C64, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 193, .expected = "A", .endColumn = 0},
+    {.name = "zxml percent", .machine = C64, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 37, .expected = "%25;", .endColumn = 0},
+    {.name = "zxml 165 is a percent", .machine = C64, .later = true,
+     .mode = 'Z', .startColumn = 0, .code = 165, .expected = "%25;",
+     .endColumn = 0},
+    {.name = "zxml ampersand", .machine = C64, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 38, .expected = "&amp;", .endColumn = 0},
+    {.name = "zxml less-than", .machine = C64, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 60, .expected = "&lt;", .endColumn = 0},
+    {.name = "zxml 188 is a less-than", .machine = C64, .later = true,
+     .mode = 'Z', .startColumn = 0, .code = 188, .expected = "&lt;",
+     .endColumn = 0},
+    {.name = "zxml greater-than", .machine = C64, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 62, .expected = "&gt;", .endColumn = 0},
+    {.name = "zxml 96", .machine = C64, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 96, .expected = "&pound;", .endColumn = 0},
+    {.name = "zxml 224 is a pound", .machine = C64, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 224, .expected = "&pound;", .endColumn = 0},
+    {.name = "zxml 127", .machine = C64, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 127, .expected = "&copy;", .endColumn = 0},
+    {.name = "zxml 255", .machine = C64, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 255, .expected = "&copy;", .endColumn = 0},
+    {.name = "zxml 13", .machine = C64, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 13, .expected = "<BR>", .endColumn = 0},
+    {.name = "zxml 141", .machine = C64, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 141, .expected = "<BR>", .endColumn = 0},
+    {.name = "zxml 8", .machine = C64, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 8, .expected = "<PAPER=8>", .endColumn = 0},
+    {.name = "zxml 159", .machine = C64, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 159, .expected = "<PAPER=31>", .endColumn = 0},
+    {.name = "zxml 0", .machine = C64, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 0, .expected = "<PAPER=0>", .endColumn = 0},
+    {.name = "zxml 9", .machine = C64, .later = true, .mode = 'Z',
+     .startColumn = 0, .code = 9, .expected = "<PAPER=9>", .endColumn = 0},
+    {.name = "zxml 16, no parameter", .machine = C64, .later = true,
+     .mode = 'Z', .startColumn = 0, .code = 16, .params = "\x06",
+     .expected = "<PAPER=16>", .endColumn = 0},
 };
 
 const CodeCase kOtherModes[] = {
-    {"spectrum I letter", S, false, 'I', 0, 'A', "", "", 0, 0},
-    {"spectrum I INK", S, false, 'I', 0, 16, "\x06", "", 0, 0},
-    {"spectrum I TAB", S, false, 'I', 5, 23, "\x00\x00"s, "", 0, 5},
-    {"spectrum 5 token", S, true, '5', 0, 165, "", "", 0, 0},
-    {"spectrum R newline", S, false, 'R', 3, 13, "", "", 0, 3},
-    {"cpc I letter", Cpc, true, 'I', 0, 'A', "", "", 0, 0},
-    {"cpc 5 code 9", Cpc, true, '5', 0, 9, "", "", 0, 0},
-    {"c64 I letter", C64, true, 'I', 0, 'A', "", "", 0, 0},
-    {"c64 R backspace", C64, true, 'R', 0, 8, "", "", 0, 0},
+    {.name = "spectrum I letter", .machine = S, .mode = 'I', .startColumn = 0,
+     .code = 'A', .expected = "", .endColumn = 0},
+    {.name = "spectrum I INK", .machine = S, .mode = 'I', .startColumn = 0,
+     .code = 16, .params = "\x06", .expected = "", .endColumn = 0},
+    {.name = "spectrum I TAB", .machine = S, .mode = 'I', .startColumn = 5,
+     .code = 23, .params = "\x00\x00"s, .expected = "", .endColumn = 5},
+    {.name = "spectrum 5 token", .machine = S, .later = true, .mode = '5',
+     .startColumn = 0, .code = 165, .expected = "", .endColumn = 0},
+    {.name = "spectrum R newline", .machine = S, .mode = 'R', .startColumn = 3,
+     .code = 13, .expected = "", .endColumn = 3},
+    {.name = "cpc I letter", .machine = Cpc, .later = true, .mode = 'I',
+     .startColumn = 0, .code = 'A', .expected = "", .endColumn = 0},
+    {.name = "cpc 5 code 9", .machine = Cpc, .later = true, .mode = '5',
+     .startColumn = 0, .code = 9, .expected = "", .endColumn = 0},
+    {.name = "c64 I letter", .machine = C64, .later = true, .mode = 'I',
+     .startColumn = 0, .code = 'A', .expected = "", .endColumn = 0},
+    {.name = "c64 R backspace", .machine = C64, .later = true, .mode = 'R',
+     .startColumn = 0, .code = 8, .expected = "", .endColumn = 0},
 };
 
 void runCodeCases(const CodeCase* cases, size_t count) {
@@ -330,15 +554,14 @@ void runCodeCases(const CodeCase* cases, size_t count) {
     SCOPED_TRACE(c.name);
     Fixture f(c.machine, c.later);
     f.messages = {c.params};
-    loadFixture(f, c.mode);
+    InProcess run(f, c.mode);
     const uint16_t start = f.layout().messageTexts[0];
     uint16_t cursor = start;
-    column = c.startColumn;
-    OutputCapture capture;
-    renderCode(c.code, cursor);
-    EXPECT_EQ(capture.text(), c.expected);
+    run.out.column = c.startColumn;
+    renderCode(run.printer, c.code, cursor);
+    EXPECT_EQ(run.take(), c.expected);
     EXPECT_EQ(static_cast<uint16_t>(cursor - start), c.consumed);
-    EXPECT_EQ(column, c.endColumn);
+    EXPECT_EQ(run.out.column, c.endColumn);
   }
 }
 
@@ -356,31 +579,30 @@ TEST(RenderCode, OtherModeLettersRenderNothing) {
 
 // ------------------------------------------------ texts rendered in a row
 
-// Prints message `n` of a loaded fixture and returns what was written.
-std::string message(uint8_t n) {
-  OutputCapture capture;
-  printIndexedText(header.messageTextTable, n);
-  return capture.text();
+// Prints message `n` of the game and returns what was written.
+std::string message(InProcess& run, uint8_t n) {
+  printIndexedText(run.printer, run.game.header.messageTextTable, n);
+  return run.take();
 }
 
 TEST(CpcInverse, CarriesFromOneTextToTheNext) {
   Fixture f(Cpc);
   f.messages = {"\x09" "a", "b\x09\x09" "c", "\x09" "d"};
-  loadFixture(f, 'Z');
-  EXPECT_FALSE(cpcInverse);
-  EXPECT_EQ(message(0), "<INVERSE>a");
-  EXPECT_TRUE(cpcInverse);
-  EXPECT_EQ(message(1), "b</INVERSE><INVERSE>c");
-  EXPECT_EQ(message(2), "</INVERSE>d");
-  EXPECT_FALSE(cpcInverse);
+  InProcess run(f, 'Z');
+  EXPECT_FALSE(run.out.cpcInverse);
+  EXPECT_EQ(message(run, 0), "<INVERSE>a");
+  EXPECT_TRUE(run.out.cpcInverse);
+  EXPECT_EQ(message(run, 1), "b</INVERSE><INVERSE>c");
+  EXPECT_EQ(message(run, 2), "</INVERSE>d");
+  EXPECT_FALSE(run.out.cpcInverse);
 }
 
 TEST(CpcInverse, PlainTextNeitherShowsNorFlipsIt) {
   Fixture f(Cpc);
   f.messages = {"\x09" "a\x09\x09"};
-  loadFixture(f, 'T');
-  EXPECT_EQ(message(0), "a");
-  EXPECT_FALSE(cpcInverse);
+  InProcess run(f, 'T');
+  EXPECT_EQ(message(run, 0), "a");
+  EXPECT_FALSE(run.out.cpcInverse);
 }
 
 // Controls inside a text: their parameters are taken from the text and the
@@ -393,16 +615,16 @@ TEST(SpectrumText, ParametersAreConsumedFromTheText) {
       "a\x17\x1f\x00" "b"s,                  // TAB 31: its 224 is no end
       "\x12\x0d" "F\x12\x00" "G\x13\x01"s,   // a parameter at the end
   };
-  loadFixture(f, 'T');
-  EXPECT_EQ(message(0), "A");
-  EXPECT_EQ(message(1), spaces(16) + "B");
-  EXPECT_EQ(message(2), "a" + spaces(30) + "b" + kBreak);
-  EXPECT_EQ(message(3), "FG");
-  loadFixture(f, 'Z');
-  EXPECT_EQ(message(0), "<INK=6>A");
-  EXPECT_EQ(message(1), "%16;<,>B");
-  EXPECT_EQ(message(2), "a<TAB31>b");
-  EXPECT_EQ(message(3), "<BLINK>F</BLINK>G<BRIGHT>");
+  InProcess plain(f, 'T');
+  EXPECT_EQ(message(plain, 0), "A");
+  EXPECT_EQ(message(plain, 1), spaces(16) + "B");
+  EXPECT_EQ(message(plain, 2), "a" + spaces(30) + "b" + kBreak);
+  EXPECT_EQ(message(plain, 3), "FG");
+  InProcess zxml(f, 'Z');
+  EXPECT_EQ(message(zxml, 0), "<INK=6>A");
+  EXPECT_EQ(message(zxml, 1), "%16;<,>B");
+  EXPECT_EQ(message(zxml, 2), "a<TAB31>b");
+  EXPECT_EQ(message(zxml, 3), "<BLINK>F</BLINK>G<BRIGHT>");
 }
 
 // ------------------------------------------------------------ expandToken
@@ -410,8 +632,8 @@ TEST(SpectrumText, ParametersAreConsumedFromTheText) {
 TEST(ExpandToken, CodeMinus164PicksTheEntryAndEntry0NeverPrints) {
   Fixture f(S, true);
   f.messages = {"\xa5\xa6\xa7" "."};
-  loadFixture(f, 'T');
-  EXPECT_EQ(message(0), "the you and .");
+  InProcess run(f, 'T');
+  EXPECT_EQ(message(run, 0), "the you and .");
 }
 
 TEST(ExpandToken, Code255IsEntry91) {
@@ -420,10 +642,10 @@ TEST(ExpandToken, Code255IsEntry91) {
   for (int k = 0; k <= 91; ++k)
     f.tokens.push_back("<" + std::to_string(k) + ">");
   f.messages = {"\xff\xfe\xa5\xff"};
-  loadFixture(f, 'T');
-  EXPECT_EQ(message(0), "<91><90><1><91>");
-  loadFixture(f, 'Z');
-  EXPECT_EQ(message(0), "&lt;91&gt;&lt;90&gt;&lt;1&gt;&lt;91&gt;");
+  InProcess plain(f, 'T');
+  EXPECT_EQ(message(plain, 0), "<91><90><1><91>");
+  InProcess zxml(f, 'Z');
+  EXPECT_EQ(message(zxml, 0), "&lt;91&gt;&lt;90&gt;&lt;1&gt;&lt;91&gt;");
 }
 
 // Token letters go through the Spectrum rules of the mode: counted and
@@ -439,19 +661,20 @@ TEST(ExpandToken, LettersRenderByTheSpectrumRules) {
       "\xa9\xa9\xa9\xa9",                        // 40 letters
       "\xaa" "z",                                // 127, newline
   };
-  loadFixture(f, 'T');
-  EXPECT_EQ(message(0), "&x");
-  EXPECT_EQ(message(1), "Red");
-  EXPECT_EQ(message(2), "ab   c");
-  EXPECT_EQ(message(3), "abcdefghijabcdefghijabcdefghijab" + kBreak +
-                            "cdefghij");
-  EXPECT_EQ(message(4), "?" + kBreak + "z");
-  loadFixture(f, 'Z');
-  EXPECT_EQ(message(0), "&amp;x");
-  EXPECT_EQ(message(1), "<INK=3>Red");
-  EXPECT_EQ(message(2), "ab<TAB5>c");
-  EXPECT_EQ(message(3), "abcdefghij" "abcdefghij" "abcdefghij" "abcdefghij");
-  EXPECT_EQ(message(4), "&copy;<BR>z");
+  InProcess plain(f, 'T');
+  EXPECT_EQ(message(plain, 0), "&x");
+  EXPECT_EQ(message(plain, 1), "Red");
+  EXPECT_EQ(message(plain, 2), "ab   c");
+  EXPECT_EQ(message(plain, 3), "abcdefghijabcdefghijabcdefghijab" + kBreak +
+                                   "cdefghij");
+  EXPECT_EQ(message(plain, 4), "?" + kBreak + "z");
+  InProcess zxml(f, 'Z');
+  EXPECT_EQ(message(zxml, 0), "&amp;x");
+  EXPECT_EQ(message(zxml, 1), "<INK=3>Red");
+  EXPECT_EQ(message(zxml, 2), "ab<TAB5>c");
+  EXPECT_EQ(message(zxml, 3),
+            "abcdefghij" "abcdefghij" "abcdefghij" "abcdefghij");
+  EXPECT_EQ(message(zxml, 4), "&copy;<BR>z");
 }
 
 // The same bytes on an early database: 165 and up vanish and the byte
@@ -459,48 +682,45 @@ TEST(ExpandToken, LettersRenderByTheSpectrumRules) {
 TEST(ExpandToken, EarlyDatabaseHasNoTokens) {
   Fixture f(S);
   f.messages = {"A\xa5" "B\xff\x10\x06" "C"};
-  loadFixture(f, 'T');
-  EXPECT_EQ(message(0), "ABC");
-  loadFixture(f, 'Z');
-  EXPECT_EQ(message(0), "AB<INK=6>C");
+  InProcess plain(f, 'T');
+  EXPECT_EQ(message(plain, 0), "ABC");
+  InProcess zxml(f, 'Z');
+  EXPECT_EQ(message(zxml, 0), "AB<INK=6>C");
 }
 
-// The index of token entries is kept between calls; a second database at
-// the same addresses must not see the first one's tokens.
+// The printer keeps the index of token entries between calls; a printer
+// for a second database at the same addresses must not see the first one's
+// tokens.
 TEST(ExpandToken, FreshTokensAfterALoad) {
   Fixture f(S, true);
-  loadFixture(f, 'T');
-  EXPECT_EQ(message(0), "The lamp glows.");
+  InProcess first(f, 'T');
+  EXPECT_EQ(message(first, 0), "The lamp glows.");
   f.messages = {"\xa6"};
   f.build();
-  loadFixture(f, 'T');
-  EXPECT_EQ(message(0), "you ");
+  InProcess second(f, 'T');
+  EXPECT_EQ(message(second, 0), "you ");
   f.tokens = {"#", "longer first ", "x"};
   f.build();
-  loadFixture(f, 'T');
-  EXPECT_EQ(message(0), "x");
+  InProcess third(f, 'T');
+  EXPECT_EQ(message(third, 0), "x");
 }
 
 TEST(ExpandToken, TableRunningOffTheWindowStops) {
   Fixture f(S, true);
   f.messages = {"\xa5"};
-  loadFixture(f, 'T');
+  InProcess run(f, 'T');
   // No last-letter bit from the token table to the top of memory: the walk
   // wraps to address 0.
-  for (uint32_t a = header.tokenTable; a <= 0xFFFF; ++a)
-    image.bytes[a - image.baseAddress] = 'a';
+  MemoryImage& memory = run.game.memory;
+  for (uint32_t a = run.game.header.tokenTable; a <= 0xFFFF; ++a)
+    memory.bytes[a - memory.baseAddress] = 'a';
   uint16_t cursor = 0x7000;
-  OutputCapture capture;
-  testing::internal::CaptureStderr();
-  try {
-    expandToken(165, cursor);
-    ADD_FAILURE() << "expandToken returned";
-  } catch (const RunStop& stop) {
-    EXPECT_EQ(stop.exitCode, 1);
-  }
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  const std::optional<uint16_t> fault =
+      invalidAddressOf([&] { expandToken(run.printer, 165, cursor); });
+  ASSERT_TRUE(fault) << "expandToken returned";
+  EXPECT_EQ(invalidAddressReport(run.game.machine, run.game.layout, *fault),
             "\nInvalid address 0000 requested. Try omitting the -L option.\n");
-  EXPECT_EQ(capture.text(), "");
+  EXPECT_EQ(run.take(), "");
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/run_dorvane.h"
+#include "support/child_process.h"
+#include "support/expected_text.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -26,27 +28,31 @@ const std::string kSampleDir = DORVANE_SAMPLE_DIR "/";
 struct GoldenCase {
   const char* name;      // of the golden files, without .out or .err
   const char* snapshot;  // in the sample directory
-  std::vector<std::string> options;
-  bool play;  // standard input is the game script
+  std::vector<std::string> options{};
+  bool play = false;  // standard input is the game script
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const GoldenCase kCases[] = {
-    {"early-plain", "sample.sna", {}, false},
-    {"early-verbose", "sample.sna", {"-V"}, false},
-    {"early-zxml", "sample.sna", {"-TZ"}, false},
-    {"early-play", "sample.sna", {"-TR"}, true},
-    {"later-plain", "sample-later.sna", {"-L"}, false},
-    {"later-verbose", "sample-later.sna", {"-L", "-V"}, false},
-    {"later-zxml", "sample-later.sna", {"-L", "-TZ"}, false},
-    {"later-play", "sample-later.sna", {"-L", "-TR"}, true},
-    {"cpc-plain", "sample-cpc.sna", {}, false},
-    {"cpc-verbose", "sample-cpc.sna", {"-V"}, false},
-    {"cpc-zxml", "sample-cpc.sna", {"-TZ"}, false},
-    {"cpc-play", "sample-cpc.sna", {"-TR"}, true},
-    {"c64-plain", "sample-c64.vsf", {}, false},
-    {"c64-verbose", "sample-c64.vsf", {"-V"}, false},
-    {"c64-zxml", "sample-c64.vsf", {"-TZ"}, false},
-    {"c64-play", "sample-c64.vsf", {"-TR"}, true},
+    {.name = "early-plain", .snapshot = "sample.sna"},
+    {.name = "early-verbose", .snapshot = "sample.sna", .options = {"-V"}},
+    {.name = "early-zxml", .snapshot = "sample.sna", .options = {"-TZ"}},
+    {.name = "early-play", .snapshot = "sample.sna", .options = {"-TR"}, .play = true},
+    {.name = "later-plain", .snapshot = "sample-later.sna", .options = {"-L"}},
+    {.name = "later-verbose", .snapshot = "sample-later.sna", .options = {"-L", "-V"}},
+    {.name = "later-zxml", .snapshot = "sample-later.sna", .options = {"-L", "-TZ"}},
+    {.name = "later-play", .snapshot = "sample-later.sna", .options = {"-L", "-TR"}, .play = true},
+    {.name = "cpc-plain", .snapshot = "sample-cpc.sna"},
+    {.name = "cpc-verbose", .snapshot = "sample-cpc.sna", .options = {"-V"}},
+    {.name = "cpc-zxml", .snapshot = "sample-cpc.sna", .options = {"-TZ"}},
+    {.name = "cpc-play", .snapshot = "sample-cpc.sna", .options = {"-TR"}, .play = true},
+    {.name = "c64-plain", .snapshot = "sample-c64.vsf"},
+    {.name = "c64-verbose", .snapshot = "sample-c64.vsf", .options = {"-V"}},
+    {.name = "c64-zxml", .snapshot = "sample-c64.vsf", .options = {"-TZ"}},
+    {.name = "c64-play", .snapshot = "sample-c64.vsf", .options = {"-TR"}, .play = true},
 };
 
 bool updating() {
@@ -142,7 +148,7 @@ TEST(SampleFiles, ZxmlListingWrittenWithOptionO) {
       runDorvane({kSampleDir + "sample.sna", "-TZ", "-O" + path}, "");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "Quill signature found.\n");
+  EXPECT_EQ(r.err, announcement(Machine::Spectrum));
   std::string expected = readGolden("early-zxml.out");
   std::string written = readFile(path);
   EXPECT_TRUE(written == expected) << firstDifference(expected, written);

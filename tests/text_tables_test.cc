@@ -8,15 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/options.h"
-#include "image/database_header.h"
-#include "image/memory_image.h"
-#include "image/stop.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"
 #include "support/in_process.h"
-#include "support/run_dorvane.h"
-#include "text/output_stream.h"
+#include "support/child_process.h"
 #include "text/text_tables.h"
 
 namespace {
@@ -81,31 +76,21 @@ std::string objectWords(uint16_t table) {
          format("\n%4x: Object   2 named CLOA", table + 2) + "\n";
 }
 
-std::string announcement(Machine machine) {
-  switch (machine) {
-    case Machine::Cpc: return "CPC snapshot signature found.\n";
-    case Machine::C64: return "C64 snapshot signature found.\n";
-    case Machine::Spectrum: break;
-  }
-  return "Quill signature found.\n";
-}
-
 // ------------------------------------------------------- printIndexedText
 
-std::string printed(uint16_t table, uint8_t n) {
-  OutputCapture capture;
-  printIndexedText(table, n);
-  return capture.text();
+std::string printed(InProcess& run, uint16_t table, uint8_t n) {
+  printIndexedText(run.printer, table, n);
+  return run.take();
 }
 
 TEST(PrintIndexedText, FollowsThePointerTable) {
   Fixture f(S);
   const FixtureLayout l = f.build();
   f.pokeWord(static_cast<uint16_t>(l.messageTextTable + 2), l.objectTexts[2]);
-  loadFixture(f, 'T');
-  EXPECT_EQ(printed(header.messageTextTable, 0), "The lamp glows.");
-  EXPECT_EQ(printed(header.messageTextTable, 1), "A wool cloak");
-  EXPECT_EQ(printed(header.messageTextTable, 2), "Welcome!");
+  InProcess run(f, 'T');
+  EXPECT_EQ(printed(run, run.game.header.messageTextTable, 0), "The lamp glows.");
+  EXPECT_EQ(printed(run, run.game.header.messageTextTable, 1), "A wool cloak");
+  EXPECT_EQ(printed(run, run.game.header.messageTextTable, 2), "Welcome!");
 }
 
 // The width count starts at 0 whatever is on the line already, and the
@@ -114,25 +99,25 @@ TEST(PrintIndexedText, StartsAtColumn0AndKeepsTheIndent) {
   const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
   Fixture f(S);
   f.messages = {text};
-  loadFixture(f, 'T');
-  column = 20;
-  EXPECT_EQ(printed(header.messageTextTable, 0),
+  InProcess run(f, 'T');
+  run.out.column = 20;
+  EXPECT_EQ(printed(run, run.game.header.messageTextTable, 0),
             text.substr(0, 32) + kBreak + text.substr(32));
-  indent = 44;
-  EXPECT_EQ(printed(header.messageTextTable, 0),
+  run.out.indent = 44;
+  EXPECT_EQ(printed(run, run.game.header.messageTextTable, 0),
             text.substr(0, 32) + "\n" + spaces(44) + ";" + text.substr(32));
-  EXPECT_EQ(indent, 44);
-  EXPECT_EQ(column, 8);
+  EXPECT_EQ(run.out.indent, 44);
+  EXPECT_EQ(run.out.column, 8);
 }
 
 TEST(PrintIndexedText, Tab31ParameterIsNoEndCode) {
   Fixture f(S);
   f.messages = {"a\x17\x1f\x00" "b"s};
-  loadFixture(f, 'T');
-  EXPECT_EQ(printed(header.messageTextTable, 0),
+  InProcess run(f, 'T');
+  EXPECT_EQ(printed(run, run.game.header.messageTextTable, 0),
             "a" + spaces(30) + "b" + kBreak);
-  loadFixture(f, 'Z');
-  EXPECT_EQ(printed(header.messageTextTable, 0), "a<TAB31>b");
+  InProcess zxml(f, 'Z');
+  EXPECT_EQ(printed(zxml, zxml.game.header.messageTextTable, 0), "a<TAB31>b");
 }
 
 TEST(PrintIndexedText, PointerOutsideTheWindowStops) {
@@ -158,27 +143,25 @@ TEST(PrintIndexedText, PointerOutsideTheWindowStops) {
     Fixture f(c.machine);
     const FixtureLayout l = f.build();
     f.pokeWord(static_cast<uint16_t>(l.messageTextTable + 2), c.text);
-    loadFixture(f, 'T');
-    OutputCapture capture;
-    testing::internal::CaptureStderr();
-    try {
-      printIndexedText(c.table != 0 ? c.table : header.messageTextTable,
+    InProcess run(f, 'T');
+    const std::optional<uint16_t> fault = invalidAddressOf([&] {
+      printIndexedText(run.printer,
+                       c.table != 0 ? c.table : run.game.header.messageTextTable,
                        c.table != 0 ? 0 : 1);
-      ADD_FAILURE() << "printIndexedText returned";
-    } catch (const RunStop& stop) {
-      EXPECT_EQ(stop.exitCode, 1);
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.error);
-    EXPECT_EQ(capture.text(), "");
+    });
+    ASSERT_TRUE(fault) << "printIndexedText returned";
+    EXPECT_EQ(invalidAddressReport(run.game.machine, run.game.layout, *fault),
+              c.error);
+    EXPECT_EQ(run.take(), "");
   }
 }
 
 // -------------------------------------------------------- listTextSection
 
-std::string section(const char* name, uint16_t first, uint8_t count) {
-  OutputCapture capture;
-  listTextSection(name, first, count);
-  return capture.text();
+std::string section(InProcess& run, const char* name, uint16_t first,
+                    uint8_t count) {
+  listTextSection(run.printer, name, first, count);
+  return run.take();
 }
 
 // Headings name where the walk finds each text; the pointer table past
@@ -189,9 +172,9 @@ TEST(ListTextSection, HeadingsFollowTheWalk) {
   const FixtureLayout l = f.build();
   for (int k = 1; k < 4; ++k)
     f.pokeWord(static_cast<uint16_t>(l.messageTextTable + 2 * k), 0x0100);
-  loadFixture(f, 'T');
+  InProcess run(f, 'T');
   const uint16_t a = l.messageTexts[0];
-  EXPECT_EQ(section("Message", a, 4),
+  EXPECT_EQ(section(run, "Message", a, 4),
             "\nThere are 4 Messages.\n" + heading(a, "Message", 0) + "One" +
                 heading(a + 4, "Message", 1) + heading(a + 5, "Message", 2) +
                 "Three" + kBreak + heading(a + 12, "Message", 3) + "Four\n");
@@ -202,19 +185,19 @@ TEST(ListTextSection, CountDecidesHowManyTexts) {
   Fixture f(S);
   f.objects = {"Lamp", "Key"};
   const FixtureLayout l = f.build();
-  loadFixture(f, 'T');
+  InProcess run(f, 'T');
   const uint16_t a = l.objectTexts[0];
-  EXPECT_EQ(section("Object", a, 1),
+  EXPECT_EQ(section(run, "Object", a, 1),
             "\nThere are 1 Objects.\n" + heading(a, "Object", 0) + "Lamp\n");
 }
 
 TEST(ListTextSection, EmptySectionReadsNothing) {
   Fixture f(Cpc);
-  loadFixture(f, 'T');
+  InProcess run(f, 'T');
   // Outside the window: reading it would stop the run.
-  EXPECT_EQ(section("Message", 0x0100, 0),
+  EXPECT_EQ(section(run, "Message", 0x0100, 0),
             "\nThere are 0 Messages.\n\n 100: Message 0:\n      ");
-  EXPECT_EQ(column, 0);
+  EXPECT_EQ(run.out.column, 0);
 }
 
 TEST(ListTextSection, ResetsIndentAndTheColumnAfterEveryHeading) {
@@ -222,16 +205,16 @@ TEST(ListTextSection, ResetsIndentAndTheColumnAfterEveryHeading) {
   Fixture f(S);
   f.messages = {k32, "0123456789abcdefghij", "0123456789abcdefghij"};
   const FixtureLayout l = f.build();
-  loadFixture(f, 'T');
-  indent = 44;
-  column = 20;
+  InProcess run(f, 'T');
+  run.out.indent = 44;
+  run.out.column = 20;
   const uint16_t a = l.messageTexts[0];
-  EXPECT_EQ(section("Message", a, 3),
+  EXPECT_EQ(section(run, "Message", a, 3),
             countLine("Message", 3) + heading(a, "Message", 0) + k32 + kBreak +
                 heading(a + 33, "Message", 1) + "0123456789abcdefghij" +
                 heading(a + 54, "Message", 2) + "0123456789abcdefghij\n");
-  EXPECT_EQ(indent, 0);
-  EXPECT_EQ(column, 0);
+  EXPECT_EQ(run.out.indent, 0);
+  EXPECT_EQ(run.out.column, 0);
 }
 
 TEST(ListTextSection, Tab31ParameterIsNoEndCode) {
@@ -239,23 +222,22 @@ TEST(ListTextSection, Tab31ParameterIsNoEndCode) {
   f.messages = {"a\x17\x1f\x00" "b"s, "c"};
   const FixtureLayout l = f.build();
   const uint16_t a = l.messageTexts[0];
-  loadFixture(f, 'T');
-  EXPECT_EQ(section("Message", a, 2),
+  InProcess run(f, 'T');
+  EXPECT_EQ(section(run, "Message", a, 2),
             countLine("Message", 2) + heading(a, "Message", 0) + "a" +
                 spaces(30) + "b" + kBreak + heading(a + 6, "Message", 1) +
                 "c\n");
-  loadFixture(f, 'Z');
-  EXPECT_EQ(section("Message", a, 2),
+  InProcess zxml(f, 'Z');
+  EXPECT_EQ(section(zxml, "Message", a, 2),
             countLine("Message", 2) + heading(a, "Message", 0) + "a<TAB31>b" +
                 heading(a + 6, "Message", 1) + "c\n");
 }
 
 // ----------------------------------------------------- printSystemMessage
 
-std::string systemMessage(uint8_t n) {
-  OutputCapture capture;
-  printSystemMessage(n);
-  return capture.text();
+std::string systemMessage(InProcess& run, uint8_t n) {
+  printSystemMessage(run.printer, n);
+  return run.take();
 }
 
 TEST(PrintSystemMessage, LaterDatabasesUseThePointerTable) {
@@ -266,12 +248,12 @@ TEST(PrintSystemMessage, LaterDatabasesUseThePointerTable) {
     const FixtureLayout l = f.build();
     f.pokeWord(static_cast<uint16_t>(l.systemMessageTable + 4),
                l.systemMessageTexts[6]);
-    loadFixture(f, 'T');
-    options.running = true;
+    InProcess run(f, 'T');
+    run.out.running = true;
     // Like printIndexedText, from column 0: no break in the 20 characters.
-    column = 25;
-    EXPECT_EQ(systemMessage(2), "it is not understood");
-    EXPECT_EQ(systemMessage(28), ">");
+    run.out.column = 25;
+    EXPECT_EQ(systemMessage(run, 2), "it is not understood");
+    EXPECT_EQ(systemMessage(run, 28), ">");
   }
 }
 
@@ -284,8 +266,8 @@ TEST(PrintSystemMessage, EarlyDatabaseWalksRawBytes) {
   f.systemMessages[1] = "Second";
   f.systemMessages[3] = "";
   f.systemMessages[4] = "\x10\x06" "Ink";
-  loadFixture(f, 'T');
-  options.running = true;
+  InProcess run(f, 'T');
+  run.out.running = true;
   const struct {
     uint8_t n;
     std::string expected;
@@ -300,18 +282,18 @@ TEST(PrintSystemMessage, EarlyDatabaseWalksRawBytes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.n);
-    column = 0;
-    EXPECT_EQ(systemMessage(c.n), c.expected);
+    run.out.column = 0;
+    EXPECT_EQ(systemMessage(run, c.n), c.expected);
   }
 }
 
 TEST(PrintSystemMessage, EarlyDatabaseKeepsTheColumn) {
   Fixture f(S);
-  loadFixture(f, 'T');
-  options.running = true;
-  column = 20;
-  EXPECT_EQ(systemMessage(0), "It is too da\nrk to see.");
-  EXPECT_EQ(column, 10);
+  InProcess run(f, 'T');
+  run.out.running = true;
+  run.out.column = 20;
+  EXPECT_EQ(systemMessage(run, 0), "It is too da\nrk to see.");
+  EXPECT_EQ(run.out.column, 10);
 }
 
 // ------------------------------------------------------------ end to end
@@ -567,7 +549,7 @@ TEST(TextListingErrors, ParameterPastTheEndOfTheImage) {
                          countLine("Message", 1) +
                          heading(0xFFFE, "Message", 0) + "A");
     EXPECT_EQ(r.err,
-              "Quill signature found.\n"
+              announcement(S) +
               "\nInvalid address 0000 requested. Try including the -L "
               "option.\n");
     EXPECT_EQ(r.exitCode, 1);
@@ -583,7 +565,7 @@ TEST(TextListingErrors, SectionPointerOutsideTheWindow) {
   EXPECT_EQ(r.out, "1bd1: Player can carry 4 objects.\n\n" +
                        countLine("Message", 3) + heading(0x100, "Message", 0));
   EXPECT_EQ(r.err,
-            "CPC snapshot signature found.\n"
+            announcement(Cpc) +
             "\nInvalid address 0100 requested. Probably not a Quilled game.\n");
   EXPECT_EQ(r.exitCode, 1);
 }
@@ -610,7 +592,7 @@ TEST(TextListingErrors, TokenTableRunsOffTheWindow) {
                        countLine("Message", 1) +
                        heading(l.messageTexts[0], "Message", 0) + "A");
   EXPECT_EQ(r.err,
-            "Quill signature found.\n"
+            announcement(S) +
             "\nInvalid address 0000 requested. Try omitting the -L option.\n");
   EXPECT_EQ(r.exitCode, 1);
 }

@@ -1,93 +1,146 @@
 #include "driver/driver.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <memory>
+#include <optional>
+
+#include "base/stop.h"
 #include "driver/options.h"
 #include "game/game.h"
-#include "image/database_header.h"
-#include "image/memory_image.h"
-#include "image/stop.h"
+#include "image/image.h"
 #include "listing/listing.h"
+#include "quill/game.h"
 #include "text/output_stream.h"
-#include "text/render.h"
+#include "text/printer.h"
 
 namespace {
 
-// The open snapshot, so that a stopped run can close it.
-FILE* input = nullptr;
+// Opening the output empties it, and that comes before the snapshot is
+// read: an -O path naming the snapshot itself would destroy it.
+bool namesInputFile(const Options& o) {
+  struct stat input, output;
+  return stat(o.inputPath.c_str(), &input) == 0 && S_ISREG(input.st_mode) &&
+         stat(o.outputPath.c_str(), &output) == 0 &&
+         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+}
 
-int runToEnd(int argc, const char* const* argv) {
-  if (usageRequested(argc, argv))
-    showUsage(argc > 0 ? argv[0] : "dorvane");
-  parseCommandLine(argc, argv);
-  openOutput();
-  input = loadSnapshot(options.inputPath.c_str());
-  locateDatabase(options.inputPath.c_str(), options.programName.c_str());
-  readDatabaseHeader();
-  switch (options.mode) {
+// The listing or the game's text: standard output, or the -O file, opened
+// before the input is read.
+struct Destination {
+  std::unique_ptr<OutputStream> stream;
+  int ownedFd = -1;
+  ~Destination() {
+    if (ownedFd >= 0)
+      close(ownedFd);
+  }
+};
+
+void openOutput(const Options& o, const RunStreams& streams, Destination& d) {
+  if (o.hasOutputPath) {
+    if (namesInputFile(o))
+      stopRun(1, o.programName + ": -O" + o.outputPath +
+                     " is the input file; it is left as it is\n");
+    const int fd = open(o.outputPath.c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+      stopRun(1, systemErrorReport(o.outputPath, errno));
+    d.ownedFd = fd;
+    d.stream = std::make_unique<OutputStream>(fd, o.outputPath);
+    return;
+  }
+  d.stream = std::make_unique<OutputStream>(streams.output, "stdout");
+  if (o.mode == '5' && o.forceStdout == 0)
+    stopRun(0, o.programName +
+                   ": Z-Code files are not written to standard output. If "
+                   "this is really\nwhat you want to do, use the -C option.\n\n");
+}
+
+// The -O file is closed here, so that a failure to close is reported.
+void closeOutput(const Options& o, Destination& d) {
+  d.stream->finish();
+  if (d.ownedFd >= 0) {
+    const int fd = d.ownedFd;
+    d.ownedFd = -1;
+    if (close(fd) != 0)
+      stopRun(1, systemErrorReport(o.outputPath, errno));
+  }
+}
+
+void playGame(const Game& game, Output& out, FILE* input) {
+  Printer printer(game, out);
+  WalkThrough walk(printer, input);
+  walk.random.state = 1;
+  resetGame(walk);
+  runGame(walk);
+}
+
+void runWithGame(const Options& o, const Game& game, OutputStream& stream,
+                 const RunStreams& streams) {
+  // A game renders its text as the plain listing does.
+  Output out = outputFor(game, stream, o.mode == 'R' ? 'T' : o.mode);
+  out.running = o.running;
+  switch (o.mode) {
     case 'R':
-      playGame();
-    case 'T':
-    case 'Z':
-      listDatabase();
+      playGame(game, out, streams.input);
       break;
-  }
-  FILE* closing = input;
-  input = nullptr;  // closed below whatever comes of it
-  closeFiles(closing);
-  return 0;
-}
-
-// A stopped run still releases its files, since one process may run many
-// times.  What was written before the stop stays written.
-void releaseFiles() {
-  fflush(out);
-  if (out != stdout) {
-    fclose(out);
-    out = stdout;
-  }
-  if (input) {
-    fclose(input);
-    input = nullptr;
+    case 'T':
+    case 'Z': {
+      Listing listing(game, out, o.listing, streams.errors);
+      listDatabase(listing);
+      break;
+    }
   }
 }
 
-// A write to standard output that was lost (a full disk, say) must not end
-// as success.
-int checkStandardOutput(int exitCode) {
-  errno = EIO;
-  bool failed = fflush(stdout) != 0;
-  failed = ferror(stdout) != 0 || failed;
-  if (!failed)
-    return exitCode;
-  reportSystemError("stdout", errno);
-  return 1;
+void runToEnd(int argc, const char* const* argv, const RunStreams& streams,
+              Destination& destination) {
+  FILE* err = streams.errors;
+  if (usageRequested(argc, argv))
+    showUsage(argc > 0 ? argv[0] : "dorvane", err);
+  const Options o = parseCommandLine(argc, argv, err);
+  openOutput(o, streams, destination);
+  const InputFile file = readInputFile(o.inputPath);
+  const LoadedImage image = loadImage(file, err);
+  const std::optional<uint16_t> header = locateDatabase(image.machine, image.memory);
+  if (!header)
+    stopRun(1, o.inputPath + " does not seem to be a valid Quill .SNA file. If you\n"
+                             "know it is, you have found a bug in " +
+                   o.programName + ".\n");
+  if (image.machine == Machine::Spectrum)
+    fputs("Quill signature found.\n", err);
+  const Layout layout = chooseLayout(image.machine, o.later);
+  try {
+    const Game game = openGame(image, layout, *header);
+    runWithGame(o, game, *destination.stream, streams);
+  } catch (const InvalidAddress& fault) {
+    stopRun(1, invalidAddressReport(image.machine, layout, fault.address));
+  }
+  closeOutput(o, destination);
 }
 
 }  // namespace
 
-void resetRunState() {
-  options = Options();
-  image = MemoryImage();
-  dbVersion = 0;
-  header = DatabaseHeader();
-  out = stdout;
-  column = 0;
-  indent = 0;
-  resetRender();
-  resetListing();
-  resetGameModule();
-}
-
-int runDorvane(int argc, const char* const* argv) {
-  resetRunState();
-  int exitCode;
+int runDorvane(int argc, const char* const* argv, const RunStreams& streams) {
+  Destination destination;
   try {
-    exitCode = runToEnd(argc, argv);
+    runToEnd(argc, argv, streams, destination);
+    return 0;
   } catch (const RunStop& stop) {
-    releaseFiles();
-    exitCode = stop.exitCode;
+    // What was written before the stop stays written.
+    std::string lost;
+    if (destination.stream && !destination.stream->failed()) {
+      try {
+        destination.stream->flush();
+      } catch (const RunStop& flushStop) {
+        lost = flushStop.message;
+      }
+    }
+    fputs(stop.message.c_str(), streams.errors);
+    fputs(lost.c_str(), streams.errors);
+    return lost.empty() ? stop.exitCode : 1;
   }
-  return checkStandardOutput(exitCode);
 }

@@ -1,33 +1,22 @@
-// The program driver: from the command line to the exit code.
+// The program driver of dorvane: from the command line to the exit code.
+//   options.cc  the command line; usage.cc  the usage text
+//   driver.cc   the road of a run: output, snapshot, database, then by mode
+//               the listing, the walk-through, or nothing
 #ifndef DORVANE_DRIVER_DRIVER_H_
 #define DORVANE_DRIVER_DRIVER_H_
 
 #include <cstdio>
 
-// usage.cc
-/// True when argument 1 is missing or asks for help.
-bool usageRequested(int argc, const char* const* argv);
-[[noreturn]] void showUsage(const char* programName);
+/// Where a run reads and writes: the process's standard streams, or what a
+/// test gives it.
+struct RunStreams {
+  FILE* input = stdin;   // the game's commands
+  int output = 1;        // the listing or game, unless -O names a file
+  FILE* errors = stderr;  // diagnostics, warnings, notes
+};
 
-// options.cc
-void parseCommandLine(int argc, const char* const* argv);
-
-// files.cc
-void openOutput();
-void closeFiles(FILE* input);
-
-// listing_road.cc
-void listDatabase();
-
-// play.cc
-[[noreturn]] void playGame();
-
-// driver.cc
-/// Puts every module-level record back to its state at start-up, so that
-/// one process can run several times (tests, fuzzing).
-void resetRunState();
-
-/// The whole run; returns the exit code.  main() is a thin wrapper.
-int runDorvane(int argc, const char* const* argv);
+/// The whole run; returns the exit code.  main() is a thin wrapper.  Keeps
+/// no state: one process can run it many times, one after another.
+int runDorvane(int argc, const char* const* argv, const RunStreams& streams = {});
 
 #endif  // DORVANE_DRIVER_DRIVER_H_

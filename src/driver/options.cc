@@ -1,13 +1,8 @@
 #include "driver/options.h"
 
 #include <cctype>
-#include <cstdio>
 
-#include "driver/driver.h"
-#include "image/database_header.h"
-#include "image/stop.h"
-
-Options options;
+#include "base/stop.h"
 
 namespace {
 
@@ -15,84 +10,84 @@ bool isIntroducer(char c) {
   return c == '-' || c == '/' || c == '[';
 }
 
-void warnIgnoringRun() {
-  fprintf(stderr, "%s: -O present. Ignoring -TR\n", options.programName.c_str());
+void warnIgnoringRun(const Options& o, FILE* err) {
+  fprintf(err, "%s: -O present. Ignoring -TR\n", o.programName.c_str());
 }
 
-void selectMode(const char* arg) {
-  const char* program = options.programName.c_str();
+void selectMode(Options& o, const char* arg, FILE* err) {
   switch (toupper(static_cast<unsigned char>(arg[2]))) {
     case '5':
-      options.mode = '5';
+      o.mode = '5';
       return;
     case 'I':
-      options.mode = 'I';
+      o.mode = 'I';
       return;
     case 'Z':
-      options.mode = 'Z';
+      o.mode = 'Z';
       return;
     case 'R':
       // -O and a game exclude each other; the first one given wins.
-      if (options.hasOutputPath) {
-        warnIgnoringRun();
+      if (o.hasOutputPath) {
+        warnIgnoringRun(o, err);
         return;
       }
-      options.mode = 'R';
-      options.running = true;
+      o.mode = 'R';
+      o.running = true;
       return;
   }
-  fprintf(stderr, "%s: Incorrect -T option. Type %s -H for help \n", program, program);
-  stopRun(1);
+  const std::string& program = o.programName;
+  stopRun(1, program + ": Incorrect -T option. Type " + program +
+                 " -H for help \n");
 }
 
-void selectSkip(const char* arg) {
+void selectSkip(Options& o, const char* arg) {
+  ListingOptions& l = o.listing;
   switch (toupper(static_cast<unsigned char>(arg[2]))) {
-    case 'C': options.skipConditions = true; return;
-    case 'O': options.skipObjects = true; return;
-    case 'M': options.skipMessages = true; return;
-    case 'N': options.skipConnections = true; return;
-    case 'L': options.skipLocations = true; return;
-    case 'V': options.skipVocabulary = true; return;
-    case 'S': options.skipSystemMessages = true; return;
-    case 'U': options.skipGraphics = true; return;
+    case 'C': l.skipConditions = true; return;
+    case 'O': l.skipObjects = true; return;
+    case 'M': l.skipMessages = true; return;
+    case 'N': l.skipConnections = true; return;
+    case 'L': l.skipLocations = true; return;
+    case 'V': l.skipVocabulary = true; return;
+    case 'S': l.skipSystemMessages = true; return;
+    case 'U': l.skipGraphics = true; return;
   }
-  fprintf(stderr, "%s: Syntax error. -S only takes C,O,M,N,L,V,S,U\n",
-          options.programName.c_str());
-  stopRun(1);
+  stopRun(1, o.programName + ": Syntax error. -S only takes C,O,M,N,L,V,S,U\n");
 }
 
-void setOutputPath(const char* arg) {
-  if (options.running) {
-    warnIgnoringRun();
-    options.running = false;
-    options.mode = 'T';
+void setOutputPath(Options& o, const char* arg, FILE* err) {
+  if (o.running) {
+    warnIgnoringRun(o, err);
+    o.running = false;
+    o.mode = 'T';
   }
-  options.hasOutputPath = true;
-  options.outputPath = arg + 2;
+  o.hasOutputPath = true;
+  o.outputPath = arg + 2;
 }
 
 }  // namespace
 
-void parseCommandLine(int argc, const char* const* argv) {
-  options.programName = argv[0];
-  options.inputPath = argv[1];
+Options parseCommandLine(int argc, const char* const* argv, FILE* err) {
+  Options o;
+  o.programName = argv[0];
+  o.inputPath = argv[1];
   for (int i = 2; i < argc; ++i) {
     const char* arg = argv[i];
     if (!isIntroducer(arg[0]))
       continue;
     switch (toupper(static_cast<unsigned char>(arg[1]))) {
-      case 'C': ++options.forceStdout; break;
+      case 'C': ++o.forceStdout; break;
       case 'G': break;
-      case 'L': dbVersion = 10; break;
+      case 'L': o.later = true; break;
       case 'M': break;
-      case 'O': setOutputPath(arg); break;
+      case 'O': setOutputPath(o, arg, err); break;
       case 'Q': break;
-      case 'S': selectSkip(arg); break;
-      case 'T': selectMode(arg); break;
-      case 'V': options.verbose = true; break;
+      case 'S': selectSkip(o, arg); break;
+      case 'T': selectMode(o, arg, err); break;
+      case 'V': o.listing.verbose = true; break;
       default:
-        fprintf(stderr, "%s: Invalid option: %s\n", options.programName.c_str(), arg);
-        stopRun(1);
+        stopRun(1, o.programName + ": Invalid option: " + arg + "\n");
     }
   }
+  return o;
 }

@@ -1,9 +1,12 @@
-// The command line as one record, read by every subsystem.
+// The command line of dorvane as one record.
 #ifndef DORVANE_DRIVER_OPTIONS_H_
 #define DORVANE_DRIVER_OPTIONS_H_
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+
+#include "listing/listing.h"
 
 /// 'T' text listing, 'Z' ZXML listing, 'R' play, 'I' and '5' accepted but
 /// silent.  Always upper case.
@@ -17,17 +20,19 @@ struct Options {
   bool hasOutputPath = false;
   std::string outputPath;
   uint8_t forceStdout = 0;
-  bool verbose = false;
-  bool skipConditions = false;
-  bool skipObjects = false;
-  bool skipMessages = false;
-  bool skipConnections = false;
-  bool skipLocations = false;
-  bool skipVocabulary = false;
-  bool skipSystemMessages = false;
-  bool skipGraphics = false;
+  bool later = false;  // -L: a Spectrum database in the later layout
+  ListingOptions listing;
 };
 
-extern Options options;
+/// True when argument 1 is missing or asks for help.
+bool usageRequested(int argc, const char* const* argv);
+
+/// Writes the usage text to `err`, waiting for a key half-way, and stops
+/// the run with exit code 1.
+[[noreturn]] void showUsage(const char* programName, FILE* err);
+
+/// The options of arguments 2 onward.  Warnings go to `err`; a malformed
+/// option stops the run.
+Options parseCommandLine(int argc, const char* const* argv, FILE* err);
 
 #endif  // DORVANE_DRIVER_OPTIONS_H_

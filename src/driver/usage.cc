@@ -2,8 +2,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "driver/driver.h"
-#include "image/stop.h"
+#include "base/stop.h"
+#include "driver/options.h"
+#include "base/version.h"
 
 bool usageRequested(int argc, const char* const* argv) {
   if (argc < 2)
@@ -48,12 +49,12 @@ void waitForKey() {
 
 }  // namespace
 
-void showUsage(const char* programName) {
-  fprintf(stderr,
-          "Dorvane v0.7.0, a lister and player for Quill adventure databases, "
-          "released 22 December 2026\n"
+void showUsage(const char* programName, FILE* err) {
+  fprintf(err,
+          "Dorvane v" DORVANE_VERSION ", a lister and player for Quill adventure "
+          "databases, released 22 December 2026\n"
           "Console version for Linux and Win32, 22 December 2026\n\n");
-  fprintf(stderr, "Command format is %s input-file {-Ooutput-file} {-opt -opt ... }\n\n",
+  fprintf(err, "Command format is %s input-file {-Ooutput-file} {-opt -opt ... }\n\n",
           programName);
   fputs("  Decompiles .SNA snapshots of Quilled games to text.\n"
         "Options are:\n"
@@ -63,8 +64,8 @@ void showUsage(const char* programName) {
         "-TZ: Outputs text in ZXML (converts Spectrum colour/\n"
         "     flash controls to HTML-style <ATTR> commands).\n"
         "[more]",
-        stderr);
-  fflush(stderr);
+        err);
+  fflush(err);
   waitForKey();
   fputs("\n"
         "-C  : Force output of Z-code to standard output\n"
@@ -86,6 +87,6 @@ void showUsage(const char* programName) {
         "    with message, object and location texts.\n"
         "-Q : Quiet (no beeping)\n"
         "Please mail problem reports to dorvane-bugs@example.org\n",
-        stderr);
+        err);
   stopRun(1);
 }

@@ -3,72 +3,54 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/stop.h"
 #include "game/parser.h"
-#include "image/database_header.h"
-#include "image/memory_image.h"
-#include "image/stop.h"
-#include "text/output_stream.h"
+#include "quill/condact.h"
+#include "quill/connections.h"
+#include "quill/objects.h"
 #include "text/text_tables.h"
 
-GameState game;
-FILE* gameInput = stdin;
-
-static uint32_t randomState = 1;
-
-void seedRandom(uint32_t seed) {
-  randomState = seed;
-}
-
-int nextRandom() {
-  randomState = randomState * 214013u + 2531011u;
-  return static_cast<int>((randomState >> 16) & 32767);
-}
-
-void resetGameModule() {
-  game = GameState();
-  gameInput = stdin;
-  randomState = 1;
-}
-
-void resetGame() {
-  memset(game.flags, 0, sizeof game.flags);
+void resetGame(WalkThrough& w) {
+  memset(w.state.flags, 0, sizeof w.state.flags);
   for (int i = 0; i < 255; ++i)
-    game.objectLocation[i] = peekByte(static_cast<uint16_t>(header.objectStartTable + i));
+    w.state.objectLocation[i] = objectStart(w.printer.game, i);
 }
 
 bool wordMatches(uint8_t word, uint8_t entryWord) {
-  return word == 255 || entryWord == 255 || word == entryWord;
+  return word == kAnyWord || entryWord == kAnyWord || word == entryWord;
 }
 
-void clearScreen() {
+void clearScreen(Output& out) {
   for (int i = 0; i < 24; ++i)
-    emitChar('\n');
+    emitChar(out, '\n');
 }
 
-void listObjectsHere(uint8_t location) {
+void listObjectsHere(WalkThrough& w, uint8_t location) {
+  Printer& p = w.printer;
   bool first = true;
-  for (int i = 0; i < header.objectCount; ++i) {
-    if (game.objectLocation[i] != location)
+  for (int i = 0; i < p.game.header.objectCount; ++i) {
+    if (w.state.objectLocation[i] != location)
       continue;
-    if (first && location < 253) {
-      printSystemMessage(1);
-      emitChar('\n');
+    if (first && location < kWorn) {
+      printSystemMessage(p, 1);
+      emitChar(p.out, '\n');
     }
     first = false;
-    printIndexedText(header.objectTextTable, static_cast<uint8_t>(i));
-    emitChar('\n');
+    printIndexedText(p, p.game.header.objectTextTable, static_cast<uint8_t>(i));
+    emitChar(p.out, '\n');
   }
 }
 
-bool scanCondActTable(uint16_t table, uint8_t verb, uint8_t noun) {
+bool scanCondActTable(WalkThrough& w, uint16_t table, uint8_t verb, uint8_t noun) {
+  const Game& game = w.printer.game;
   bool matched = false;
-  for (uint16_t e = table; peekByte(e) != 0; e = static_cast<uint16_t>(e + 4)) {
-    uint8_t entryVerb = peekByte(e);
-    uint8_t entryNoun = peekByte(static_cast<uint16_t>(e + 1));
-    uint16_t list = peekWord(static_cast<uint16_t>(e + 2));
+  for (EntryWalk entry(game, table); !entry.atEnd(); entry.next()) {
+    const uint8_t entryVerb = entry.verb();
+    const uint8_t entryNoun = entry.noun();
+    uint16_t list = entry.list();
     if (wordMatches(verb, entryVerb) && wordMatches(noun, entryNoun)) {
       // Stepped over, never carried out: only the first 255 is sought.
-      while (peekByte(list) != 255)
+      while (game.peekByte(list) != kEndOfList)
         ++list;
       matched = true;
     }
@@ -87,124 +69,139 @@ struct LineReader {
 };
 
 // The end of input ends the game normally; a read error is a failure.
-[[noreturn]] void inputEnded(int err) {
-  if (ferror(gameInput)) {
-    reportSystemError("stdin", err);
-    stopRun(1);
-  }
-  stopRun(0);
+struct InputEnded {};
+
+[[noreturn]] void inputEnded(FILE* input, int err) {
+  if (ferror(input))
+    stopRun(1, systemErrorReport("stdin", err));
+  throw InputEnded{};
 }
 
 // Counted here rather than by fgets, so that a NUL typed into a long line
 // cannot hide that the read stopped at the limit.
-void readLine(LineReader& reader, bool dropRest) {
+void readLine(WalkThrough& w, LineReader& reader, bool dropRest) {
+  FILE* input = w.input;
   if (dropRest && reader.cutShort) {
     int c;
-    while ((c = getc(gameInput)) != EOF && c != '\n') {
+    while ((c = getc(input)) != EOF && c != '\n') {
     }
     if (c == EOF)
-      inputEnded(errno);
+      inputEnded(input, errno);
   }
-  fflush(out);
+  w.printer.out.stream.flush();
   int n = 0;
   int c = 0;
   while (n < kLineLimit && c != '\n') {
-    c = getc(gameInput);
+    c = getc(input);
     if (c == EOF)
       break;
     reader.line[n++] = static_cast<char>(c);
   }
   // A last line without a newline is still played.
-  if (c == EOF && (n == 0 || ferror(gameInput)))
-    inputEnded(errno);
+  if (c == EOF && (n == 0 || ferror(input)))
+    inputEnded(input, errno);
   reader.line[n] = '\0';
   reader.cutShort = n == kLineLimit && c != '\n';
 }
 
 // Written straight to the output: not counted, never wrapped.
-void showFlags() {
+void showFlags(WalkThrough& w) {
   for (int i = 0; i < 36; ++i)
-    fprintf(out, " F%3.3d:%3.3d ", i, game.flags[i]);
+    w.printer.out.stream.printf(" F%3.3d:%3.3d ", i, w.state.flags[i]);
 }
 
-void showObjects() {
+void showObjects(WalkThrough& w) {
   for (int i = 0; i < 255; ++i)
-    fprintf(out, " O%3.3d:%3.3d ", i, game.objectLocation[i]);
+    w.printer.out.stream.printf(" O%3.3d:%3.3d ", i, w.state.objectLocation[i]);
 }
 
-void countTurn() {
-  if (++game.flags[31] == 0)
-    ++game.flags[32];
+void countTurn(GameState& state) {
+  if (++state.flags[31] == 0)
+    ++state.flags[32];
 }
 
 // Returns true when the player moved.
-bool move(uint8_t verb) {
-  uint16_t p = peekWord(static_cast<uint16_t>(header.connectionTable + 2 * game.flags[35]));
-  for (;; p = static_cast<uint16_t>(p + 2)) {
-    uint8_t word = peekByte(p);
-    if (word == 255) {
-      printSystemMessage(7);
-      emitChar('\n');
+bool move(WalkThrough& w, uint8_t verb) {
+  Printer& p = w.printer;
+  uint8_t* flags = w.state.flags;
+  for (ConnectionWalk exit(p.game, connectionsOf(p.game, flags[35]));; exit.next()) {
+    const uint8_t word = exit.word();
+    if (word == kEndOfList) {
+      printSystemMessage(p, 7);
+      emitChar(p.out, '\n');
       return false;
     }
     if (word == verb) {
-      game.flags[35] = peekByte(static_cast<uint16_t>(p + 1));
-      emitChar('\n');
+      flags[35] = exit.destination();
+      emitChar(p.out, '\n');
       return true;
     }
   }
 }
 
-}  // namespace
-
-void runGame(uint16_t pointerBase) {
-  const uint16_t responseTable = peekWord(static_cast<uint16_t>(pointerBase + 4));
-  const uint16_t processTable = peekWord(static_cast<uint16_t>(pointerBase + 6));
+void playTurns(WalkThrough& w) {
+  Printer& p = w.printer;
+  const Game& game = p.game;
+  uint8_t* flags = w.state.flags;
+  // Read through the pointer base, as the tables were when the game began.
+  const uint16_t responseTable =
+      game.peekWord(static_cast<uint16_t>(game.header.pointerBase + 4));
+  const uint16_t processTable =
+      game.peekWord(static_cast<uint16_t>(game.header.pointerBase + 6));
   LineReader reader;
   bool describePending = true;
   for (;;) {
     if (describePending) {
-      clearScreen();
-      printIndexedText(header.locationTextTable, game.flags[35]);
-      emitChar('\n');
-      listObjectsHere(game.flags[35]);
+      clearScreen(p.out);
+      printIndexedText(p, game.header.locationTextTable, flags[35]);
+      emitChar(p.out, '\n');
+      listObjectsHere(w, flags[35]);
       describePending = false;
     }
-    scanCondActTable(processTable, 255, 255);
+    scanCondActTable(w, processTable, kAnyWord, kAnyWord);
 
-    printSystemMessage(static_cast<uint8_t>((nextRandom() & 3) + 2));
-    emitChar('\n');
-    if (dbVersion == 0)
-      printSystemMessage(28);
+    printSystemMessage(p, static_cast<uint8_t>((w.random.next() & 3) + 2));
+    emitChar(p.out, '\n');
+    if (game.layout == Layout::Early)
+      printSystemMessage(p, 28);
 
-    readLine(reader, true);
+    readLine(w, reader, true);
     while (reader.line[0] == '*') {
       if (reader.line[1] == 'F')
-        showFlags();
+        showFlags(w);
       else if (reader.line[1] == 'O')
-        showObjects();
-      readLine(reader, false);
+        showObjects(w);
+      readLine(w, reader, false);
     }
-    countTurn();
+    countTurn(w.state);
 
     const char* cursor = reader.line;
-    uint8_t verb = nextWord(cursor);
-    if (verb == 255) {
-      printSystemMessage(6);
+    const uint8_t verb = nextWord(game, cursor);
+    if (verb == kAnyWord) {
+      printSystemMessage(p, 6);
       continue;
     }
-    game.flags[33] = verb;
-    uint8_t noun = nextWord(cursor);
-    game.flags[34] = noun;
+    flags[33] = verb;
+    const uint8_t noun = nextWord(game, cursor);
+    flags[34] = noun;
     // A missing noun matches only entries for any noun (255) or for none
     // (254).
-    if (scanCondActTable(responseTable, verb, noun == 255 ? 254 : noun))
+    if (scanCondActTable(w, responseTable, verb, noun == kAnyWord ? 254 : noun))
       continue;
     if (verb >= 20) {
-      printSystemMessage(8);
-      emitChar('\n');
+      printSystemMessage(p, 8);
+      emitChar(p.out, '\n');
       continue;
     }
-    describePending = move(verb);
+    describePending = move(w, verb);
+  }
+}
+
+}  // namespace
+
+void runGame(WalkThrough& w) {
+  try {
+    playTurns(w);
+  } catch (const InputEnded&) {
   }
 }

@@ -1,51 +1,48 @@
-#include <cstdio>
-
-#include "driver/options.h"
-#include "image/database_header.h"
-#include "image/memory_image.h"
 #include "listing/listing.h"
-#include "text/output_stream.h"
+#include "quill/connections.h"
 #include "text/text_tables.h"
 
 // The lists are walked as they lie in memory, each end byte directly
 // followed by the next location's first pair; only location 0's address
 // comes from the pointer table.
-void listConnections(uint16_t at, uint8_t locationCount) {
-  fprintf(out, "\n%4x: Connections from   0:", at);
-  if (options.verbose) {
+void listConnections(Listing& l, uint16_t at, uint8_t locationCount) {
+  OutputStream& s = l.stream();
+  const uint16_t locationTexts = l.game.header.locationTextTable;
+  const bool verbose = l.options.verbose;
+  s.printf("\n%4x: Connections from   0:", at);
+  if (verbose) {
     // The first heading is five characters shorter than the later ones.
-    indent = 23;
-    fputs(" ;", out);
-    printIndexedText(header.locationTextTable, 0);
+    l.out().indent = 23;
+    s.puts(" ;");
+    printIndexedText(l.printer, locationTexts, 0);
   }
-  fputs("\n      ", out);
+  s.puts("\n      ");
   if (locationCount == 0)
     return;
   uint8_t location = 0;
-  for (;;) {
-    uint8_t b = peekByte(at);
-    if (b == 255) {
+  for (ConnectionWalk walk(l.game, at);;) {
+    if (walk.atEnd()) {
       if (location == locationCount - 1)
         return;
       ++location;
       // The heading shows the address of the end byte before the list.
-      fprintf(out, "\n%4x: Connections from %3d:", at, location);
-      ++at;
-      if (options.verbose) {
-        indent = 28;
-        fputs(" ;", out);
-        printIndexedText(header.locationTextTable, location);
+      s.printf("\n%4x: Connections from %3d:", walk.address(), location);
+      walk.nextList();
+      if (verbose) {
+        l.out().indent = 28;
+        s.puts(" ;");
+        printIndexedText(l.printer, locationTexts, location);
       }
     } else {
-      printWordOf(b);
-      uint8_t destination = peekByte(static_cast<uint16_t>(at + 1));
-      at = static_cast<uint16_t>(at + 2);
-      fprintf(out, " to %3d", destination);
-      if (options.verbose) {
-        fputs("           ;", out);
-        printIndexedText(header.locationTextTable, destination);
+      printWordOf(l, walk.word());
+      const uint8_t destination = walk.destination();
+      walk.next();
+      s.printf(" to %3d", destination);
+      if (verbose) {
+        s.puts("           ;");
+        printIndexedText(l.printer, locationTexts, destination);
       }
     }
-    fputs("\n      ", out);
+    s.puts("\n      ");
   }
 }

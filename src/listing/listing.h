@@ -1,39 +1,72 @@
-// The section listers of the database listing, in listing order.
+// The database listing, section by section, in the order it is written:
+//   database.cc     the header line and the order of the sections
+//   condact.cc      the response and process tables
+//   (the object, location and message texts: text/text_tables.h)
+//   connections.cc  the connections
+//   vocabulary.cc   the vocabulary, and words by number
+//   objects.cc      the initial object positions and the object words
+//   (the system messages: text/text_tables.h)
+//   graphics.cc     the Spectrum's user-defined graphics as an X bitmap
 #ifndef DORVANE_LISTING_LISTING_H_
 #define DORVANE_LISTING_LISTING_H_
 
 #include <cstdint>
+#include <cstdio>
 
-// condact.cc: the response and process tables.
-void listCondActTable(uint16_t table);
-void listCondition(uint16_t& cursor);
-void listAction(uint16_t& cursor);
-void printFixedName(uint8_t index, const char* names);
+#include "quill/game.h"
+#include "quill/vocabulary.h"
+#include "text/printer.h"
 
-extern const char conditionNames[];
-extern const char earlyActionNames[];
-extern const char c64ActionNames[];
-extern const char laterActionNames[];
+struct ListingOptions {
+  bool verbose = false;  // annotate with the texts that parameters name
+  bool skipConditions = false;
+  bool skipObjects = false;
+  bool skipMessages = false;
+  bool skipConnections = false;
+  bool skipLocations = false;
+  bool skipVocabulary = false;
+  bool skipSystemMessages = false;
+  bool skipGraphics = false;
+};
+
+/// One listing of one game: where it is written, with what options, and
+/// the indexes that grow as it goes.
+struct Listing {
+  Listing(const Game& game, Output& out, const ListingOptions& options,
+          FILE* warnings)
+      : game(game), printer(game, out), words(game), options(options),
+        warnings(warnings) {}
+
+  const Game& game;
+  Printer printer;
+  WordIndex words;
+  const ListingOptions& options;
+  FILE* warnings;  // standard error
+
+  Output& out() { return printer.out; }
+  OutputStream& stream() { return printer.out.stream; }
+};
+
+// database.cc
+void listDatabase(Listing& l);
+
+// condact.cc
+void listCondActTable(Listing& l, uint16_t table);
 
 // connections.cc
-void listConnections(uint16_t firstList, uint8_t locationCount);
+void listConnections(Listing& l, uint16_t firstList, uint8_t locationCount);
 
 // vocabulary.cc
-void listVocabulary(uint16_t vocabulary);
-void printWordOf(uint8_t number);
-void printVocabChar(uint8_t stored);
+void listVocabulary(Listing& l, uint16_t vocabulary);
+/// The four letters of the first entry numbered `number`; nothing when
+/// no entry carries it.
+void printWordOf(Listing& l, uint8_t number);
 
 // objects.cc
-void listObjectStarts(uint16_t table, uint8_t objectCount);
-void listObjectWords(uint16_t table, uint8_t objectCount);
+void listObjectStarts(Listing& l, uint16_t table, uint8_t objectCount);
+void listObjectWords(Listing& l, uint16_t table, uint8_t objectCount);
 
-// graphics.cc: the Spectrum's user-defined graphics as an X bitmap.
-void dumpUdgBitmap(uint16_t base);
-
-/// Forgets the action tables and the word index, which are built once per
-/// run from the database in hand.
-void resetListing();
-void resetActionTables();
-void resetWordIndex();
+// graphics.cc
+void dumpUdgBitmap(Listing& l, uint16_t base);
 
 #endif  // DORVANE_LISTING_LISTING_H_

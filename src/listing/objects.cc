@@ -1,52 +1,50 @@
-#include <cstdio>
-
-#include "driver/options.h"
-#include "image/database_header.h"
-#include "image/memory_image.h"
 #include "listing/listing.h"
-#include "text/output_stream.h"
+#include "quill/objects.h"
 #include "text/text_tables.h"
 
-void listObjectStarts(uint16_t table, uint8_t objectCount) {
+void listObjectStarts(Listing& l, uint16_t table, uint8_t objectCount) {
+  OutputStream& s = l.stream();
+  const DatabaseHeader& h = l.game.header;
   for (int i = 0; i < objectCount; ++i) {
     const uint16_t at = static_cast<uint16_t>(table + i);
-    const uint8_t b = peekByte(at);
-    fprintf(out, "\n%4x: Object %3d is initially ", at, i);
+    const uint8_t b = l.game.peekByte(at);
+    s.printf("\n%4x: Object %3d is initially ", at, i);
     switch (b) {
-      case 252: fputs("not created.", out); break;
-      case 253: fputs("worn.", out); break;
-      case 254: fputs("carried.", out); break;
-      case 255:
-        fputs("Invalid location. ", out);
-        fputs("Warning: Invalid location in object positions table", stderr);
+      case kNotCreated: s.puts("not created."); break;
+      case kWorn: s.puts("worn."); break;
+      case kCarried: s.puts("carried."); break;
+      case kInvalidLocation:
+        s.puts("Invalid location. ");
+        fputs("Warning: Invalid location in object positions table", l.warnings);
         break;
-      default: fprintf(out, "in room %3d.", b); break;
+      default: s.printf("in room %3d.", b); break;
     }
-    if (!options.verbose)
+    if (!l.options.verbose)
       continue;
     // The line breaks go through emitChar so that they carry the
     // annotation prefix.
-    indent = 44;
-    emitChar('\n');
-    printIndexedText(header.objectTextTable, static_cast<uint8_t>(i));
-    if (b < 252) {
-      emitChar('\n');
-      printIndexedText(header.locationTextTable, b);
+    l.out().indent = 44;
+    emitChar(l.out(), '\n');
+    printIndexedText(l.printer, h.objectTextTable, static_cast<uint8_t>(i));
+    if (b < kNotCreated) {
+      emitChar(l.out(), '\n');
+      printIndexedText(l.printer, h.locationTextTable, b);
     }
   }
-  putc('\n', out);
+  s.put('\n');
 }
 
-void listObjectWords(uint16_t table, uint8_t objectCount) {
+void listObjectWords(Listing& l, uint16_t table, uint8_t objectCount) {
+  OutputStream& s = l.stream();
   for (int i = 0; i < objectCount; ++i) {
     const uint16_t at = static_cast<uint16_t>(table + i);
-    fprintf(out, "\n%4x: Object %3d named ", at, i);
-    printWordOf(peekByte(at));
-    if (options.verbose) {
-      fputs("    ;", out);
-      indent = 31;
-      printIndexedText(header.objectTextTable, static_cast<uint8_t>(i));
+    s.printf("\n%4x: Object %3d named ", at, i);
+    printWordOf(l, l.game.peekByte(at));
+    if (l.options.verbose) {
+      s.puts("    ;");
+      l.out().indent = 31;
+      printIndexedText(l.printer, l.game.header.objectTextTable, static_cast<uint8_t>(i));
     }
   }
-  putc('\n', out);
+  s.put('\n');
 }

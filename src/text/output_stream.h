@@ -1,31 +1,69 @@
-// The output stream and the emulated text screen behind it: database text
-// goes through emitChar, which counts the screen column, wraps at the
-// machine's width and starts each new line with a continuation prefix.
+// The bytes a program writes, buffered: to a file descriptor (standard
+// output, the -O file) or into memory.  A write that fails stops the run at
+// once with the system's words for it, instead of going on unheard.
 #ifndef DORVANE_TEXT_OUTPUT_STREAM_H_
 #define DORVANE_TEXT_OUTPUT_STREAM_H_
 
-#include <cstdint>
-#include <cstdio>
+#include <cstddef>
+#include <cstring>
+#include <string>
 
-/// Standard output, or the -O file.
-extern FILE* out;
+class OutputStream {
+ public:
+  /// Writes to `fd`; `name` ("stdout" or a path) names it in reports.
+  OutputStream(int fd, std::string name);
+  /// Keeps everything in memory; text() returns it.
+  OutputStream();
+  OutputStream(const OutputStream&) = delete;
+  OutputStream& operator=(const OutputStream&) = delete;
 
-/// Characters emitChar wrote on the current screen line.  Signed on
-/// purpose: a backspace at column 0 takes it to -1.
-extern int8_t column;
+  void put(char c) {
+    if (used_ == kBufferSize) [[unlikely]]
+      drain();
+    buffer_[used_++] = c;
+  }
+  void write(const char* bytes, size_t count);
+  void puts(const char* text) { write(text, strlen(text)); }
+  /// printf's conversions d, u, x, s and c, with the flags 0 and -, a width
+  /// and a precision: the formats of the listing, written straight into
+  /// the buffer.
+  void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-/// 0 selects the six-space listing prefix; otherwise the annotation prefix
-/// of that many spaces and ";".
-extern uint8_t indent;
+  /// Writes out what is buffered.  Throws RunStop when that fails.
+  void flush();
 
-/// Makes `stream` the output.  Its stdio locks are turned off: one thread
-/// writes, and a lock per character is pure cost on the listing's hot path.
-void setOutputStream(FILE* stream);
+  /// Everything written, in memory mode.
+  const std::string& text();
 
-/// Writes one database character to `out`, keeping `column`.
-void emitChar(uint8_t ch);
+  /// Set when the file is to be emptied just before its first byte
+  /// reaches it, or by finish() if none ever does.
+  void emptyBeforeFirstWrite() { emptyPending_ = true; }
+  /// The end of a run that went well: flushes, and empties a file that is
+  /// still waiting for its first byte.
+  void finish();
 
-/// The last column of the screen: 31 on the Spectrum, 39 elsewhere.
-int8_t lastColumn();
+  /// True once a write has failed: nothing more is written.
+  bool failed() const { return failed_; }
+  const std::string& name() const { return name_; }
+  int fd() const { return fd_; }
+
+ private:
+  static const size_t kBufferSize = 1 << 16;
+
+  void drain();
+  void emptyFile();
+  [[noreturn]] void fail(int err);
+  void writeNumber(unsigned long value, bool negative, unsigned base, int width,
+                   int precision, bool zeroPad, bool leftAlign);
+  void writePadded(const char* text, size_t length, int width, bool leftAlign);
+
+  int fd_ = -1;  // -1: memory
+  std::string name_;
+  std::string memory_;
+  bool emptyPending_ = false;
+  bool failed_ = false;
+  size_t used_ = 0;
+  char buffer_[kBufferSize];
+};
 
 #endif  // DORVANE_TEXT_OUTPUT_STREAM_H_

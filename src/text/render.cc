@@ -1,14 +1,5 @@
 #include "text/render.h"
 
-#include <cstdio>
-
-#include "driver/options.h"
-#include "image/database_header.h"
-#include "image/memory_image.h"
-#include "text/output_stream.h"
-
-bool cpcInverse = false;
-
 namespace {
 
 // The codes that matter to markup; the same on every machine.
@@ -24,112 +15,109 @@ const char* markupEntity(uint8_t code) {
   return nullptr;
 }
 
-void writeEscape(uint8_t code) {
-  fprintf(out, "%%%x;", code);
+void writeEscape(OutputStream& s, uint8_t code) {
+  s.printf("%%%x;", code);
 }
 
 // A printable code in ZXML: the character, or its entity.
-void writeMarkupChar(uint8_t code) {
+void writeMarkupChar(OutputStream& s, uint8_t code) {
   if (const char* entity = markupEntity(code))
-    fputs(entity, out);
+    s.puts(entity);
   else
-    putc(code, out);
-}
-
-// Parameters are stored complemented, like the codes.
-uint8_t readParameter(uint16_t& cursor) {
-  uint8_t value = static_cast<uint8_t>(255 - peekByte(cursor));
-  ++cursor;
-  return value;
+    s.put(static_cast<char>(code));
 }
 
 // TAB's column: the first parameter AND 31; the second parameter is
 // skipped unread.
-uint8_t readTabColumn(uint16_t& cursor) {
-  uint8_t n = readParameter(cursor) & 31;
+uint8_t readTabColumn(const Game& game, uint16_t& cursor) {
+  uint8_t n = readParameter(game, cursor) & 31;
   ++cursor;
   return n;
 }
 
 // The comma moves to the next half of the line; the space in the last
 // column wraps the line and so ends the run at column 0.
-void spectrumComma() {
+void spectrumComma(Output& out) {
   do
-    emitChar(' ');
-  while (column % 16 != 0);
+    emitChar(out, ' ');
+  while (out.column % 16 != 0);
 }
 
-void spectrumTab(uint8_t n) {
-  if (column > n)
-    emitChar('\n');
-  while (column != n)
-    emitChar(' ');
+void spectrumTab(Output& out, uint8_t n) {
+  if (out.column > n)
+    emitChar(out, '\n');
+  while (out.column != n)
+    emitChar(out, ' ');
 }
 
-void spectrumPlain(uint8_t code, uint16_t& cursor) {
-  if (code >= 165)
-    expandToken(code, cursor);
+void spectrumPlain(Printer& p, uint8_t code, uint16_t& cursor) {
+  Output& out = p.out;
+  if (code >= kFirstToken)
+    expandToken(p, code, cursor);
   else if (code >= 127)
-    emitChar('?');
+    emitChar(out, '?');
   else if (code >= 32)
-    emitChar(code);
+    emitChar(out, code);
   else if (code == 6)
-    spectrumComma();
+    spectrumComma(out);
   else if (code == 8)
-    emitChar('\b');
+    emitChar(out, '\b');
   else if (code == 13)
-    emitChar('\n');
+    emitChar(out, '\n');
   else if (code >= 16 && code <= 21)
     ++cursor;  // colour controls leave no trace, only their parameter goes
   else if (code == 23)
-    spectrumTab(readTabColumn(cursor));
+    spectrumTab(out, readTabColumn(p.game, cursor));
   // Every other control writes nothing and takes no parameter.
 }
 
 // FLASH, BRIGHT, INVERSE and OVER: value 0 closes the tag, any other opens.
-void writeSwitchTag(const char* tag, uint8_t value) {
-  fprintf(out, value == 0 ? "</%s>" : "<%s>", tag);
+void writeSwitchTag(OutputStream& s, const char* tag, uint8_t value) {
+  s.printf(value == 0 ? "</%s>" : "<%s>", tag);
 }
 
-void spectrumMarkup(uint8_t code, uint16_t& cursor) {
+void spectrumMarkup(Printer& p, uint8_t code, uint16_t& cursor) {
+  OutputStream& s = p.out.stream;
+  const Game& g = p.game;
   switch (code) {
-    case 6: fputs("<,>", out); return;
-    case 13: fputs("<BR>", out); return;
-    case 16: fprintf(out, "<INK=%d>", readParameter(cursor)); return;
-    case 17: fprintf(out, "<PAPER=%d>", readParameter(cursor)); return;
-    case 18: writeSwitchTag("BLINK", readParameter(cursor)); return;
-    case 19: writeSwitchTag("BRIGHT", readParameter(cursor)); return;
-    case 20: writeSwitchTag("INVERSE", readParameter(cursor)); return;
-    case 21: writeSwitchTag("OVER", readParameter(cursor)); return;
-    case 23: fprintf(out, "<TAB%d>", readTabColumn(cursor)); return;
+    case 6: s.puts("<,>"); return;
+    case 13: s.puts("<BR>"); return;
+    case 16: s.printf("<INK=%d>", readParameter(g, cursor)); return;
+    case 17: s.printf("<PAPER=%d>", readParameter(g, cursor)); return;
+    case 18: writeSwitchTag(s, "BLINK", readParameter(g, cursor)); return;
+    case 19: writeSwitchTag(s, "BRIGHT", readParameter(g, cursor)); return;
+    case 20: writeSwitchTag(s, "INVERSE", readParameter(g, cursor)); return;
+    case 21: writeSwitchTag(s, "OVER", readParameter(g, cursor)); return;
+    case 23: s.printf("<TAB%d>", readTabColumn(g, cursor)); return;
   }
-  if (code >= 165)
-    expandToken(code, cursor);
+  if (code >= kFirstToken)
+    expandToken(p, code, cursor);
   else if (code >= 32 && code <= 127)
-    writeMarkupChar(code);
+    writeMarkupChar(s, code);
   else
-    writeEscape(code);
+    writeEscape(s, code);
 }
 
-void cpcPlain(uint8_t code) {
+void cpcPlain(Output& out, uint8_t code) {
   if (code >= 32 && code <= 126)
-    emitChar(code);
+    emitChar(out, code);
   else if (code == 13 || code == 20)
-    emitChar('\n');
+    emitChar(out, '\n');
   else if (code != 9 && code != 31)
-    emitChar('?');
+    emitChar(out, '?');
 }
 
-void cpcMarkup(uint8_t code) {
+void cpcMarkup(Output& out, uint8_t code) {
+  OutputStream& s = out.stream;
   if (code == 9) {
-    cpcInverse = !cpcInverse;
-    fputs(cpcInverse ? "<INVERSE>" : "</INVERSE>", out);
+    out.cpcInverse = !out.cpcInverse;
+    s.puts(out.cpcInverse ? "<INVERSE>" : "</INVERSE>");
   } else if (code == 13 || code == 20) {
-    fputs("<BR>", out);
+    s.puts("<BR>");
   } else if (code >= 32 && code <= 127) {
-    writeMarkupChar(code);
+    writeMarkupChar(s, code);
   } else {
-    writeEscape(code);
+    writeEscape(s, code);
   }
 }
 
@@ -141,87 +129,55 @@ uint8_t normaliseC64(uint8_t code) {
   return code & 127;
 }
 
-void c64Plain(uint8_t code) {
+void c64Plain(Output& out, uint8_t code) {
   if (code >= 32 && code <= 126)
-    emitChar(code);
+    emitChar(out, code);
   else if (code == 127)
-    emitChar('?');
+    emitChar(out, '?');
   else if (code == 13)
-    emitChar('\n');
+    emitChar(out, '\n');
   else if (code == 8)
-    emitChar('\b');
+    emitChar(out, '\b');
 }
 
-void c64Markup(uint8_t code) {
+void c64Markup(OutputStream& s, uint8_t code) {
   if (code >= 32)
-    writeMarkupChar(code);
+    writeMarkupChar(s, code);
   else if (code == 13)
-    fputs("<BR>", out);
+    s.puts("<BR>");
   else
-    fprintf(out, "<PAPER=%d>", code);
-}
-
-// Where each token entry begins, found once per run: one text may
-// expand the same token many times, and walking the table from its start
-// every time would make the listing quadratic.  The walk reads the same
-// bytes in the same order as a fresh walk would, so a table that runs off
-// the image fails at the same address.
-struct TokenIndex {
-  int known = 0;  // entries whose start is in `starts`
-  uint16_t walk = 0;
-  uint16_t starts[92] = {};
-};
-TokenIndex tokens;
-
-uint16_t tokenEntry(int k) {
-  if (tokens.known == 0) {
-    tokens.walk = header.tokenTable;
-    tokens.starts[0] = header.tokenTable;
-    tokens.known = 1;
-  }
-  while (tokens.known <= k) {
-    uint8_t b = peekByte(tokens.walk);
-    ++tokens.walk;
-    if (b & 128)
-      tokens.starts[tokens.known++] = tokens.walk;
-  }
-  return tokens.starts[k];
+    s.printf("<PAPER=%d>", code);
 }
 
 }  // namespace
 
-void resetRender() {
-  cpcInverse = false;
-  tokens = TokenIndex();
-}
-
-void expandToken(uint8_t code, uint16_t& cursor) {
-  if (dbVersion == 0)
+void expandToken(Printer& p, uint8_t code, uint16_t& cursor) {
+  if (!p.game.layoutTraits().tokens)
     return;
-  // Entry code − 164, not code − 165: entry 0 is never printed.
-  uint16_t at = tokenEntry(code - 164);
+  uint16_t at = p.tokens.entryFor(code);
   for (;;) {
-    uint8_t b = peekByte(at);
+    const uint8_t b = p.game.peekByte(at);
     ++at;
-    renderCode(b & 127, cursor);
+    renderCode(p, b & 127, cursor);
     if (b & 128)
       return;
   }
 }
 
-void renderCode(uint8_t code, uint16_t& cursor) {
-  const bool markup = options.mode == 'Z';
-  if (!markup && options.mode != 'T')
+void renderCode(Printer& p, uint8_t code, uint16_t& cursor) {
+  const bool markup = p.out.mode == 'Z';
+  if (!markup && p.out.mode != 'T')
     return;
-  switch (image.machine) {
+  switch (p.game.machine) {
     case Machine::Cpc:
-      markup ? cpcMarkup(code) : cpcPlain(code);
+      markup ? cpcMarkup(p.out, code) : cpcPlain(p.out, code);
       return;
     case Machine::C64:
-      markup ? c64Markup(normaliseC64(code)) : c64Plain(normaliseC64(code));
+      markup ? c64Markup(p.out.stream, normaliseC64(code))
+             : c64Plain(p.out, normaliseC64(code));
       return;
     case Machine::Spectrum:
-      markup ? spectrumMarkup(code, cursor) : spectrumPlain(code, cursor);
+      markup ? spectrumMarkup(p, code, cursor) : spectrumPlain(p, code, cursor);
       return;
   }
 }

@@ -4,19 +4,14 @@
 
 #include <cstdint>
 
-/// The CPC's inverse video, toggled by code 9 in ZXML.  Never reset, so it
-/// carries from one text and one section to the next.
-extern bool cpcInverse;
+#include "text/printer.h"
 
-/// Renders `code` in the current mode ('T' plain, 'Z' ZXML; anything else
+/// Renders `code` in the output's mode ('T' plain, 'Z' ZXML; anything else
 /// writes nothing).  Spectrum controls read their parameters at `cursor`
 /// and advance it.
-void renderCode(uint8_t code, uint16_t& cursor);
+void renderCode(Printer& p, uint8_t code, uint16_t& cursor);
 
 /// Prints the token for a code from 165 to 255 of a later database.
-void expandToken(uint8_t code, uint16_t& cursor);
-
-/// Back to the state at start-up: inverse off, token index forgotten.
-void resetRender();
+void expandToken(Printer& p, uint8_t code, uint16_t& cursor);
 
 #endif  // DORVANE_TEXT_RENDER_H_

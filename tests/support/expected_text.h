@@ -1,10 +1,13 @@
-// Small helpers for writing expected listings and command lines by hand.
+// Small helpers for writing expected listings, notes and command lines by
+// hand.
 #ifndef DORVANE_TESTS_SUPPORT_EXPECTED_TEXT_H_
 #define DORVANE_TESTS_SUPPORT_EXPECTED_TEXT_H_
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "image/machine.h"
 
 /// An address as the listing prints it, "%4x".
 inline std::string hex4(unsigned address) {
@@ -22,6 +25,24 @@ using Args = std::vector<std::string>;
 inline Args cat(Args a, const Args& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+/// What a run that loads its file cleanly announces on standard error
+/// before anything else.  The CPC and the C64 are known by their snapshot's own
+/// signature, the Spectrum by the database's; a Spectrum file that
+/// libspectrum reads names its `format` ("Z80 snapshot", "TAP tape") in a
+/// line of its own first.
+inline std::string announcement(Machine machine, const std::string& format = "") {
+  const std::string read = format.empty() ? "" : format + " read.\n";
+  switch (machine) {
+    case Machine::Cpc:
+      return read + "CPC snapshot signature found.\n";
+    case Machine::C64:
+      return read + "C64 snapshot signature found.\n";
+    case Machine::Spectrum:
+      break;
+  }
+  return read + "Quill signature found.\n";
 }
 
 /// Every skip switch: a listing of the header line alone.

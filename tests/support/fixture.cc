@@ -3,23 +3,24 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "quill/header.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
 const uint32_t kMemorySize = 0x10000;
-const uint16_t kUdgVariable = 23675;
 const uint16_t kLaterUdg = 0xFF58;  // the Spectrum's own: ends at 0xFFFF
 const size_t kUdgSize = 168;
 const size_t kEarlyHeaderSize = 20;
 const size_t kLaterHeaderSize = 30;  // the tokens begin right behind it
 const uint16_t kSignatureDistance = 13;
 
-// What differs between the three snapshot kinds.
-struct MachineTraits {
-  uint32_t windowStart, windowEnd;  // what the tool reads, end exclusive
-  uint32_t fileStart, fileEnd;      // what the file holds, end exclusive
-  uint8_t endCode;                  // closes every stored text
+// How each machine's snapshot file holds its memory.  The window the
+// program reads and the end code of a text are the program's own
+// (image/machine.h).
+struct SnapshotTraits {
+  uint32_t fileStart, fileEnd;  // what the file holds, end exclusive
   Bytes (*fileHeader)();
 };
 
@@ -54,11 +55,10 @@ Bytes viceHeader() {
   return header;
 }
 
-const MachineTraits& traits(Machine machine) {
-  static const MachineTraits spectrum{0x5C00, 0x10000, 0x4000, 0x10000, 31,
-                                      spectrumRegisters};
-  static const MachineTraits cpc{0x1B00, 0xC000, 0, 0xC000, 0, cpcHeader};
-  static const MachineTraits c64{0x0800, 0xAD00, 0, 0xAD00, 0, viceHeader};
+const SnapshotTraits& snapshotTraits(Machine machine) {
+  static const SnapshotTraits spectrum{0x4000, 0x10000, spectrumRegisters};
+  static const SnapshotTraits cpc{0, 0xC000, cpcHeader};
+  static const SnapshotTraits c64{0, 0xAD00, viceHeader};
   switch (machine) {
     case Machine::Cpc: return cpc;
     case Machine::C64: return c64;
@@ -197,8 +197,9 @@ class Builder {
  public:
   Builder(const Fixture& fixture, Bytes& memory)
       : f_(fixture),
-        traits_(traits(fixture.machine())),
-        space_(memory, traits_.windowStart, traits_.windowEnd) {}
+        traits_(traitsOf(fixture.machine())),
+        space_(memory, traits_.windowBase,
+               uint32_t{traits_.windowBase} + traits_.windowLength) {}
 
   FixtureLayout run() {
     placeHeader();
@@ -255,7 +256,7 @@ class Builder {
       space_.put(l_.tokenTable, tokens);
       end += static_cast<uint32_t>(tokens.size());
     }
-    space_.setCursor(std::max(end, traits_.windowStart));
+    space_.setCursor(std::max<uint32_t>(end, traits_.windowBase));
   }
 
   // UDG that a test or the later layout pins down; claimed before the
@@ -431,7 +432,7 @@ std::vector<uint8_t> storedText(Machine machine, const std::string& codes) {
   Bytes stored;
   for (unsigned char code : codes)
     stored.push_back(static_cast<uint8_t>(255 - code));
-  stored.push_back(static_cast<uint8_t>(255 - traits(machine).endCode));
+  stored.push_back(static_cast<uint8_t>(255 - traitsOf(machine).textEnd));
   return stored;
 }
 
@@ -503,7 +504,7 @@ void Fixture::pokeWord(uint16_t address, uint16_t value) {
 
 std::vector<uint8_t> Fixture::snapshot() {
   ensureBuilt();
-  const MachineTraits& machine = traits(machine_);
+  const SnapshotTraits& machine = snapshotTraits(machine_);
   Bytes file = machine.fileHeader();
   file.insert(file.end(), memory_.begin() + machine.fileStart,
               memory_.begin() + machine.fileEnd);

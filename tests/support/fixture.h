@@ -50,7 +50,7 @@
 #include <string>
 #include <vector>
 
-#include "image/memory_image.h"
+#include "image/machine.h"
 #include "support/temp_files.h"
 
 /// One response or process entry; the builder adds both 255 end bytes.

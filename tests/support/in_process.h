@@ -1,33 +1,47 @@
-// Running pieces of dorvane inside the test process: a fixture's memory
-// loaded straight into the image, and the output stream captured in memory.
+// Running pieces of the program inside the test process: a fixture's
+// database as a loaded game, and an output that keeps what is written.
 #ifndef DORVANE_TESTS_SUPPORT_IN_PROCESS_H_
 #define DORVANE_TESTS_SUPPORT_IN_PROCESS_H_
 
-#include <cstdio>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "quill/game.h"
 #include "support/fixture.h"
+#include "text/output.h"
+#include "text/output_stream.h"
+#include "text/printer.h"
 
-/// Resets every global of the program (options, image, header, column,
-/// indent, cpcInverse, the game) to its state at start-up, then fills the
-/// image from the fixture's memory as loading its snapshot would, sets
-/// dbVersion for its layout, locates the database and reads the header.
-/// `mode` is the output mode letter ('T' or 'Z').
-void loadFixture(Fixture& fixture, char mode = 'T');
+/// The layout a fixture was built in.
+Layout layoutOf(const Fixture& fixture);
 
-/// Points `out` at a memory stream for as long as it lives.
-class OutputCapture {
- public:
-  OutputCapture();
-  ~OutputCapture();
-  /// Everything written so far.
-  std::string text();
+/// The fixture's database as loading its snapshot would give it: the
+/// machine's window of its memory, its layout, the header read.
+Game loadFixture(Fixture& fixture);
+
+/// A fixture's game with an output kept in memory, laid out on the game's
+/// screen in `mode` ('T' plain, 'Z' ZXML).
+struct InProcess {
+  explicit InProcess(Fixture& fixture, RenderMode mode = 'T');
+  explicit InProcess(const Game& game, RenderMode mode = 'T');
+  InProcess(const InProcess&) = delete;
+
+  Game game;
+  OutputStream stream;
+  Output out;
+  Printer printer;
+
+  /// What was written since the last call.
+  std::string take();
 
  private:
-  FILE* stream_;
-  char* buffer_ = nullptr;
-  size_t size_ = 0;
-  FILE* saved_;
+  size_t taken_ = 0;
 };
+
+/// The address of the read outside the image that `work` ends with, or
+/// nothing when it ends without one.
+std::optional<uint16_t> invalidAddressOf(const std::function<void()>& work);
 
 #endif  // DORVANE_TESTS_SUPPORT_IN_PROCESS_H_

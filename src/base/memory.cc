@@ -1,0 +1,5 @@
+#include "base/memory.h"
+
+void refuseAddress(uint16_t address) {
+  throw InvalidAddress{address};
+}

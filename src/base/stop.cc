@@ -1,0 +1,22 @@
+#include "base/stop.h"
+
+#include <cstring>
+#include <utility>
+
+void stopRun(int exitCode, std::string message) {
+  throw RunStop{std::move(message), exitCode};
+}
+
+static std::string report(const std::string& path, const char* text) {
+  if (path.empty())
+    return std::string(text) + "\n";
+  return path + ": " + text + "\n";
+}
+
+std::string systemErrorReport(const std::string& path, int err) {
+  return report(path, strerror(err));
+}
+
+std::string shortReadReport(const std::string& path) {
+  return report(path, "unexpected end of file");
+}

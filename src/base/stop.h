@@ -1,0 +1,23 @@
+// How a run ends early.  Code that a test calls in-process never exits: it
+// throws RunStop, which carries the text for standard error and the exit
+// code; each program's main writes the one and returns the other, after
+// flushing what was already written.
+#ifndef DORVANE_BASE_STOP_H_
+#define DORVANE_BASE_STOP_H_
+
+#include <string>
+
+struct RunStop {
+  std::string message;  // written to standard error as it is
+  int exitCode;
+};
+
+[[noreturn]] void stopRun(int exitCode, std::string message = {});
+
+/// "path: text\n" for the error `err`; only "text\n" when the path is empty.
+std::string systemErrorReport(const std::string& path, int err);
+
+/// The same for a read that came up short because the file simply ended.
+std::string shortReadReport(const std::string& path);
+
+#endif  // DORVANE_BASE_STOP_H_

@@ -1,0 +1,180 @@
+#include "quill/detect.h"
+
+#include <cstdio>
+
+#include "quill/condact.h"
+#include "quill/connections.h"
+#include "quill/objects.h"
+#include "quill/texts.h"
+#include "quill/vocabulary.h"
+
+namespace {
+
+std::string hex(uint16_t address) {
+  char text[8];
+  snprintf(text, sizeof text, "0x%04x", address);
+  return text;
+}
+
+// Each check returns the problem it found, or an empty string.  A walk
+// that leaves the image ends in InvalidAddress, caught by the caller; the
+// walks are bounded by the image, so none can run for ever.
+using Problem = std::string;
+
+Problem textsEnd(const Game& game, uint16_t first, int count, const char* what) {
+  for (int n = 0; n < count; ++n) {
+    TextWalk walk(game, first);
+    uint8_t code;
+    int length = 0;
+    while (walk.next(code))
+      if (++length > game.memory.length)
+        return std::string(what) + " " + std::to_string(n) + " has no end";
+    first = walk.cursor();
+  }
+  return {};
+}
+
+Problem indexedTextsEnd(const Game& game, uint16_t table, int count,
+                        const char* what) {
+  for (int n = 0; n < count; ++n) {
+    Problem p = textsEnd(game, textAddress(game, table, static_cast<uint8_t>(n)), 1, what);
+    if (!p.empty())
+      return std::string(what) + " " + std::to_string(n) + " has no end";
+  }
+  return {};
+}
+
+Problem tableHoldsTogether(const Game& game, uint16_t table, const char* what) {
+  int entries = 0;
+  for (EntryWalk entry(game, table); !entry.atEnd(); entry.next()) {
+    if (++entries > game.memory.length / 4)
+      return std::string("the ") + what + " table has no end";
+    StepWalk steps(game, entry.list());
+    Step step;
+    int count = 0;
+    while (steps.nextCondition(step)) {
+      if (conditionInfo(step.opcode).condition == Condition::Unnamed)
+        return std::string("the ") + what + " table has condition " +
+               std::to_string(step.opcode) + " at " + hex(step.address);
+      if (++count > game.memory.length)
+        return std::string("the ") + what + " table has an entry without end";
+    }
+    while (steps.nextAction(step)) {
+      if (game.action(step.opcode).action == Action::Unnamed)
+        return std::string("the ") + what + " table has action " +
+               std::to_string(step.opcode) + " at " + hex(step.address);
+      if (++count > game.memory.length)
+        return std::string("the ") + what + " table has an entry without end";
+    }
+  }
+  return {};
+}
+
+Problem connectionsFit(const Game& game) {
+  const DatabaseHeader& h = game.header;
+  for (int location = 0; location < h.locationCount; ++location) {
+    ConnectionWalk walk(game, connectionsOf(game, static_cast<uint8_t>(location)));
+    int pairs = 0;
+    for (; !walk.atEnd(); walk.next()) {
+      if (walk.destination() >= h.locationCount)
+        return "location " + std::to_string(location) + " leads to location " +
+               std::to_string(walk.destination()) + " of " +
+               std::to_string(h.locationCount);
+      if (++pairs > game.memory.length / 2)
+        return "the connections of location " + std::to_string(location) +
+               " have no end";
+    }
+  }
+  return {};
+}
+
+Problem vocabularyFits(const Game& game) {
+  int entries = 0;
+  for (VocabularyWalk entry(game); !entry.atEnd(); entry.next()) {
+    for (int i = 0; i < 4; ++i) {
+      const uint8_t letter = parsedLetter(entry.storedLetter(i));
+      if (letter < 32 || letter > 126)
+        return "the vocabulary at " + hex(game.header.vocabulary) +
+               " holds no words";
+    }
+    if (++entries > game.memory.length / 5)
+      return "the vocabulary has no end";
+  }
+  if (entries == 0)
+    return "the vocabulary is empty";
+  return {};
+}
+
+Problem objectsFit(const Game& game) {
+  const DatabaseHeader& h = game.header;
+  for (int i = 0; i < h.objectCount; ++i) {
+    const uint8_t start = objectStart(game, i);
+    if (start >= h.locationCount && start != kNotCreated && start != kWorn &&
+        start != kCarried)
+      return "object " + std::to_string(i) + " starts at location " +
+             std::to_string(start) + " of " + std::to_string(h.locationCount);
+  }
+  return {};
+}
+
+Problem firstProblem(const Game& game) {
+  const DatabaseHeader& h = game.header;
+  if (h.locationCount == 0)
+    return "it has no locations";
+  Problem p;
+  if (!(p = vocabularyFits(game)).empty() || !(p = objectsFit(game)).empty() ||
+      !(p = connectionsFit(game)).empty() ||
+      !(p = indexedTextsEnd(game, h.locationTextTable, h.locationCount, "location")).empty() ||
+      !(p = indexedTextsEnd(game, h.objectTextTable, h.objectCount, "object")).empty() ||
+      !(p = indexedTextsEnd(game, h.messageTextTable, h.messageCount, "message")).empty() ||
+      !(p = tableHoldsTogether(game, h.responseTable, "response")).empty() ||
+      !(p = tableHoldsTogether(game, h.processTable, "process")).empty())
+    return p;
+  if (game.layoutTraits().indexedSystemMessages)
+    return indexedTextsEnd(game, h.systemMessageTable, h.systemMessageCount,
+                           "system message");
+  return textsEnd(game, h.systemMessageTable, kEarlySystemMessages,
+                  "system message");
+}
+
+}  // namespace
+
+std::optional<std::string> inconsistency(const Game& game) {
+  try {
+    Problem p = firstProblem(game);
+    if (p.empty())
+      return std::nullopt;
+    return p;
+  } catch (const InvalidAddress& fault) {
+    return "it reads address " + hex(fault.address) + ", outside memory";
+  }
+}
+
+LayoutVerdict detectLayout(const LoadedImage& image) {
+  if (image.machine != Machine::Spectrum)
+    return {chooseLayout(image.machine, false), {}};
+  const std::optional<uint16_t> header = locateDatabase(image.machine, image.memory);
+  if (!header)
+    return {std::nullopt, "the image holds no Quill database (no signature)"};
+  std::string problems[2];
+  const Layout candidates[2] = {Layout::Early, Layout::Later};
+  bool fits[2];
+  for (int i = 0; i < 2; ++i) {
+    std::optional<std::string> problem;
+    try {
+      problem = inconsistency(openGame(image, candidates[i], *header));
+    } catch (const InvalidAddress& fault) {
+      problem = "its header reads address " + hex(fault.address) +
+                ", outside memory";
+    }
+    fits[i] = !problem;
+    if (problem)
+      problems[i] = *problem;
+  }
+  if (fits[0] != fits[1])
+    return {fits[0] ? Layout::Early : Layout::Later, {}};
+  if (fits[0])
+    return {std::nullopt, "the database reads as both the early and the later layout"};
+  return {std::nullopt, "the database fits neither layout (early: " +
+                            problems[0] + "; later: " + problems[1] + ")"};
+}

@@ -1,0 +1,25 @@
+// Telling the layout of a game from its bytes, for the programs that do
+// not ask the user: the machine decides off the Spectrum; on it both
+// layouts are read and checked for a database that holds together.
+#ifndef DORVANE_QUILL_DETECT_H_
+#define DORVANE_QUILL_DETECT_H_
+
+#include <optional>
+#include <string>
+
+#include "image/image.h"
+#include "quill/game.h"
+
+/// The first thing in `game` that no database of its layout could hold
+/// (a table outside memory, a list or text without its end, a count or
+/// opcode that does not fit), or nothing when it holds together.
+std::optional<std::string> inconsistency(const Game& game);
+
+struct LayoutVerdict {
+  std::optional<Layout> layout;  // nothing: cannot tell
+  std::string reason;            // why not, when it cannot tell
+};
+
+LayoutVerdict detectLayout(const LoadedImage& image);
+
+#endif  // DORVANE_QUILL_DETECT_H_

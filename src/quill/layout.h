@@ -1,0 +1,100 @@
+// The three layouts of a Quill database and everything that differs
+// between them, as tables: the header's fields, the conditions, and the
+// actions with their opcodes, parameters and annotations.
+#ifndef DORVANE_QUILL_LAYOUT_H_
+#define DORVANE_QUILL_LAYOUT_H_
+
+#include <cstdint>
+
+#include "image/machine.h"
+
+/// Early Spectrum databases; Commodore 64 databases; later databases (a
+/// Spectrum game read with -L, and every CPC game).
+enum class Layout : uint8_t { Early, C64, Later };
+
+/// The layout the listing reads: the machine decides it off the Spectrum,
+/// and -L (`later`) on it.
+Layout chooseLayout(Machine machine, bool later);
+
+/// Where each header field lies, counted from the header's first byte;
+/// -1 for a field the layout lacks.
+struct HeaderOffsets {
+  int pointerBase;
+  int systemMessageCount;
+  int responseTable, processTable;
+  int objectTextTable, locationTextTable, messageTextTable;
+  int systemMessageTable;
+  int connectionTable, vocabulary, objectStartTable, objectWordTable;
+  int tokenTable;  // an address of its own: nothing is read there
+};
+
+struct LayoutTraits {
+  Layout layout;
+  const char* name;  // "early", "c64", "later"
+  int version;       // the database version: 0, 5 or 10
+  HeaderOffsets header;
+  // Early databases keep their 32 system messages one after another behind
+  // the user-defined graphics, with no pointer table.
+  bool indexedSystemMessages;
+  // Only the later layout lists its object words.  Codes from 165 on are
+  // tokens in every layout but the early one; only the Spectrum's texts
+  // use them.
+  bool listsObjectWords;
+  bool tokens;
+};
+
+const LayoutTraits& traitsOf(Layout layout);
+
+/// What the listing adds to a parameter with -V.
+enum class Annotation : uint8_t {
+  None,
+  Location,        // the location text of the first parameter
+  Message,         // the message text of the first parameter
+  Object,          // the object text of the first parameter
+  ObjectPair,      // both objects' texts, the second first
+  ObjectLocation,  // the first's object text, then the second's location
+};
+
+enum class Condition : uint8_t {
+  At, NotAt, AtGt, AtLt, Present, Absent, Worn, NotWorn, Carried, NotCarried,
+  Chance, Zero, NotZero, Eq, Gt, Lt,
+  Unnamed,  // opcodes from 16 upward
+};
+
+enum class Action : uint8_t {
+  Inven, Desc, Quit, End, Done, Ok, Anykey, Save, Load, Turns, Score, Cls,
+  Dropall, Autog, Autod, Autow, Autor, Pause, Paper, Ink, Border, Goto,
+  Message, Remove, Get, Drop, Wear, Destroy, Create, Swap, Place, Set, Clear,
+  Plus, Minus, Let, Beep,
+  Unnamed,  // an opcode the layout does not name
+};
+
+/// What one opcode means in a database.  The name is the listing's:
+/// 7 characters, padded with blanks, or "" for an unnamed opcode.
+struct ConditionInfo {
+  const char* name;
+  uint8_t params;
+  Annotation annotation;
+  Condition condition;
+};
+
+struct ActionInfo {
+  const char* name;
+  uint8_t params;
+  Annotation annotation;
+  Action action;
+};
+
+/// Conditions are the same in every layout: 0 to 12 take one parameter,
+/// every opcode from 13 upward two.
+const ConditionInfo& conditionInfo(uint8_t opcode);
+
+/// Actions differ by layout, and the CPC's INK takes a second colour.
+/// Opcodes from 0 to 38 that the layout leaves unnamed take two
+/// parameters; opcodes beyond 38 take none.
+const ActionInfo& actionInfo(Layout layout, Machine machine, uint8_t opcode);
+
+/// The opcode of `action` in `layout`; -1 when the layout lacks it.
+int opcodeOf(Layout layout, Action action);
+
+#endif  // DORVANE_QUILL_LAYOUT_H_

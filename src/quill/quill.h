@@ -1,0 +1,29 @@
+// The Quill database format: everything that knows how a database lies in
+// memory.  Every walk through a table is written here, once, and the
+// listing, the walk-through and the engine read the database only through
+// these.
+//   layout.h       the three layouts and their tables: header offsets,
+//                  conditions, actions with opcodes, parameters, annotations
+//   header.h       finding the database and reading its header
+//   game.h         a loaded game: memory, machine, layout, header
+//   condact.h      response and process tables: entries, then conditions
+//                  and actions with their parameters
+//   connections.h  each location's exits
+//   vocabulary.h   the words: by number, by text, in table order
+//   objects.h      the object start and object word tables
+//   texts.h        stored texts, system messages, tokens
+//   detect.h       telling the layout from the bytes
+#ifndef DORVANE_QUILL_QUILL_H_
+#define DORVANE_QUILL_QUILL_H_
+
+#include "quill/condact.h"
+#include "quill/connections.h"
+#include "quill/detect.h"
+#include "quill/game.h"
+#include "quill/header.h"
+#include "quill/layout.h"
+#include "quill/objects.h"
+#include "quill/texts.h"
+#include "quill/vocabulary.h"
+
+#endif  // DORVANE_QUILL_QUILL_H_

@@ -1,0 +1,23 @@
+// What printing database text needs: the game, the output, and the token
+// index that grows as tokens are printed.
+#ifndef DORVANE_TEXT_PRINTER_H_
+#define DORVANE_TEXT_PRINTER_H_
+
+#include "quill/game.h"
+#include "quill/texts.h"
+#include "text/output.h"
+
+struct Printer {
+  Printer(const Game& game, Output& out) : game(game), out(out), tokens(game) {}
+
+  const Game& game;
+  Output& out;
+  TokenTable tokens;
+};
+
+/// An output for `game`'s screen width.
+inline Output outputFor(const Game& game, OutputStream& stream, RenderMode mode) {
+  return Output(stream, game.machineTraits().screenWidth, mode);
+}
+
+#endif  // DORVANE_TEXT_PRINTER_H_

@@ -1,0 +1,91 @@
+// Running the real programs as child processes, as a user would: standard
+// input from bytes, a file or a pseudo-terminal, standard output captured
+// or sent to a file, standard error captured.
+#ifndef DORVANE_TESTS_SUPPORT_CHILD_PROCESS_H_
+#define DORVANE_TESTS_SUPPORT_CHILD_PROCESS_H_
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/temp_files.h"
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int exitCode;           // 128 + the signal when a signal ended it
+  bool timedOut = false;  // killed because it did not end in time
+};
+
+struct ChildSetup {
+  std::vector<std::string> args{};  // after argv[0]
+  std::string program = DORVANE_BINARY;
+  std::string argv0 = "dorvane";
+  std::string input{};       // standard input: these bytes...
+  std::string inputPath{};   // ...or this file, when set
+  std::string outputPath{};  // standard output into this file, not captured
+  // A pseudo-terminal's path: standard input and the controlling terminal
+  // of a session of the child's own.
+  std::string terminal{};
+  double timeLimit = 30;  // seconds, then the child is killed
+};
+
+/// A running child.  Its destructor kills it if it still runs.
+class Child {
+ public:
+  explicit Child(const ChildSetup& setup);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  /// The exit code once it has ended, -1 while it runs.
+  int exitCodeIfEnded();
+  /// Waits up to the time limit, then kills it; what it wrote, and how it
+  /// ended.  `err` ends with a note when it was killed.
+  RunResult wait();
+  /// Standard error so far.
+  std::string errSoFar() const;
+
+ private:
+  double timeLimit_;
+  std::string inPath_, outPath_, errPath_;
+  bool captureOut_;
+  pid_t pid_ = -1;
+  int status_ = 0;
+  bool ended_ = false;
+};
+
+RunResult runChild(const ChildSetup& setup);
+
+/// dorvane with `args`, standard input holding `input`.
+RunResult runDorvane(const std::vector<std::string>& args,
+                     const std::string& input = "");
+
+/// A pseudo-terminal for a child's standard input.
+class Terminal {
+ public:
+  Terminal();
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  bool ok() const { return slave_ >= 0; }
+  const std::string& path() const { return slavePath_; }
+  /// The local mode flags the child left, or set.
+  unsigned localFlags() const;
+  void type(const std::string& keys);
+  /// What the terminal shows: the echo and anything written to it.
+  std::string shown();
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;  // kept open so that the settings outlive the child
+  std::string slavePath_;
+};
+
+/// Polls `done` until it holds or `seconds` pass.
+bool eventually(const std::function<bool()>& done, double seconds);
+
+#endif  // DORVANE_TESTS_SUPPORT_CHILD_PROCESS_H_
