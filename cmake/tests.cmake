@@ -29,7 +29,8 @@ function(dorvane_tests suffix)
   target_include_directories(dorvane_fixture${suffix} PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(dorvane_fixture${suffix} PUBLIC
     DORVANE_BINARY="$<TARGET_FILE:dorvane${suffix}>"
-    DORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    DORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    DORVANE_MAN_DIR="${PROJECT_BINARY_DIR}/docs")
 
   add_executable(dorvane_tests${suffix} ${DORVANE_TEST_SOURCES})
   target_link_libraries(dorvane_tests${suffix} PRIVATE dorvane_fixture${suffix} GTest::gtest_main ${DORVANE_TEST_LIBS})

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/version.h"
 #include "driver/driver.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"
@@ -97,7 +98,7 @@ void expectUsageText(const std::string& err) {
   ASSERT_NE(end1, std::string::npos) << err;
   const std::string banner = err.substr(0, end1);
   EXPECT_NE(banner.find("Dorvane"), std::string::npos) << banner;
-  EXPECT_NE(banner.find("v0.7.0"), std::string::npos) << banner;
+  EXPECT_NE(banner.find("v" DORVANE_VERSION), std::string::npos) << banner;
   size_t end2 = err.find('\n', end1 + 1);
   ASSERT_NE(end2, std::string::npos) << err;
   EXPECT_GT(end2, end1 + 1) << "the second credit line is empty";
@@ -132,6 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Anything else in argument 1 is the input path, even when it looks like an
 // option.
+// The version has one home, project(VERSION): the usage text above and the
+// man page the build writes both show it.
+TEST(Version, TheManPageShowsTheBuildsVersion) {
+  const std::string page = readFile(DORVANE_MAN_DIR "/dorvane.1");
+  EXPECT_NE(page.find("\"Dorvane " DORVANE_VERSION "\""), std::string::npos)
+      << page.substr(0, 300);
+}
+
 TEST(UsageNotShown, ArgumentOneIsTheInputPath) {
   for (const char* first : {"-x", "--h", "-TR", "h", "?", "x-h", "]h", "\\h", "-V"}) {
     SCOPED_TRACE(first);
