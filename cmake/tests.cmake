@@ -33,6 +33,13 @@ function(dorvane_tests suffix)
     DORVANE_MAN_DIR="${PROJECT_BINARY_DIR}/docs")
 
   add_executable(dorvane_tests${suffix} ${DORVANE_TEST_SOURCES})
+  # The tests test behaviour, not speed: at -O2 whatever the build type.
+  # g++ 12's -O3 inlines libstdc++'s string and vector code far enough to
+  # report overlaps and overflows that cannot happen (-Wrestrict,
+  # -Warray-bounds, -Wstringop-overflow) in plain test code.
+  foreach(target dorvane_fixture${suffix} dorvane_tests${suffix})
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
+  endforeach()
   target_link_libraries(dorvane_tests${suffix} PRIVATE dorvane_fixture${suffix} GTest::gtest_main ${DORVANE_TEST_LIBS})
   add_dependencies(dorvane_tests${suffix} dorvane${suffix})
   gtest_discover_tests(dorvane_tests${suffix}
