@@ -34,7 +34,9 @@ function(dorvane_tests suffix)
 
   add_executable(dorvane_tests${suffix} ${DORVANE_TEST_SOURCES})
   target_link_libraries(dorvane_tests${suffix} PRIVATE dorvane_fixture${suffix} GTest::gtest_main ${DORVANE_TEST_LIBS})
-  add_dependencies(dorvane_tests${suffix} dorvane${suffix})
+  add_dependencies(dorvane_tests${suffix} dorvane${suffix} sample)
+  target_compile_definitions(dorvane_tests${suffix} PRIVATE
+    DORVANE_SAMPLE_DIR="${DORVANE_SAMPLE_DIR}")
   gtest_discover_tests(dorvane_tests${suffix}
     TEST_PREFIX "dorvane${suffix}."
     DISCOVERY_TIMEOUT 60
