@@ -151,6 +151,32 @@ TEST(UsageNotShown, ArgumentOneIsTheInputPath) {
   }
 }
 
+// An absolute path that begins like a request for help ("/home/...",
+// "//srv/...") is read when it names a regular file; one that names none,
+// or a directory, still asks for help.
+TEST(UsageNotShown, AbsolutePathOfAFileIsTheInputPath) {
+  const std::string snapshot = std::filesystem::absolute(defaultSnapshot()).string();
+  const std::string directory = std::filesystem::path(snapshot).parent_path().string();
+  std::vector<std::string> read = {"/" + snapshot};
+  // "/home/../tmp/...": the same file, by a path that begins with /h.
+  if (std::filesystem::is_directory("/home"))
+    read.push_back("/home/.." + snapshot);
+  for (const std::string& path : read) {
+    SCOPED_TRACE(path);
+    RunResult r = runDorvane(cat({path}, kSkipAll));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, kHead);
+    EXPECT_EQ(r.err, kFound);
+  }
+  for (const std::string& path : {"/" + directory, "/" + snapshot + ".missing"}) {
+    SCOPED_TRACE(path);
+    RunResult r = runDorvane({path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    expectUsageText(r.err);
+  }
+}
+
 TEST(UsageNotShown, RunOptionAsArgumentOneIgnoresTheSnapshotAfterIt) {
   const std::string snapshot =
       std::filesystem::relative(defaultSnapshot()).string();
@@ -161,46 +187,90 @@ TEST(UsageNotShown, RunOptionAsArgumentOneIgnoresTheSnapshotAfterIt) {
   EXPECT_EQ(r.err, "-TR: No such file or directory\n");
 }
 
-// The pause on a real terminal: it waits for one key, takes it without
-// Enter and without echo, and leaves the terminal as it found it.  Ctrl-C
-// is a key like any other here, so it cannot leave the terminal raw.
-class UsagePause : public testing::TestWithParam<std::string> {};
+// The pause waits only for someone at a terminal, reading the text on it
+// and typing there: standard input and standard error both terminals.  It
+// then takes one key without Enter and without echo, and leaves the
+// terminal as it found it; Ctrl-C is a key like any other there, so it
+// cannot leave the terminal raw.  With either stream elsewhere (the text
+// piped into a pager, the keys from a script) the text comes whole at once.
+struct PauseCase {
+  const char* name;
+  bool inputFromTerminal;
+  bool errorsToTerminal;
+  std::string key{};  // typed at the pause; empty: there must be none
+};
 
-TEST_P(UsagePause, WaitsForOneKeyOnATerminal) {
+void PrintTo(const PauseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// What the terminal shows, with its output's "\r\n" as plain newlines.
+std::string shownText(std::string text) {
+  std::string plain;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+      plain += text[i];
+  return plain;
+}
+
+class UsagePause : public testing::TestWithParam<PauseCase> {};
+
+TEST_P(UsagePause, WaitsForOneKeyOnlyAtATerminal) {
+  const PauseCase& c = GetParam();
   Terminal terminal;
   if (!terminal.ok())
     GTEST_SKIP() << "no pseudo-terminal available";
   const unsigned before = terminal.localFlags();
   ASSERT_TRUE(before & ICANON);
   ASSERT_TRUE(before & ECHO);
-  Child child({.args = {"-h"}, .terminal = terminal.path(), .timeLimit = 20});
+  Child child({.args = {"-h"},
+               .terminal = terminal.path(),
+               .inputFromTerminal = c.inputFromTerminal,
+               .errorsToTerminal = c.errorsToTerminal,
+               .timeLimit = 20});
+  std::string shown;
+  auto errSoFar = [&] {
+    if (!c.errorsToTerminal)
+      return child.errSoFar();
+    shown += terminal.shown();
+    return shownText(shown);
+  };
 
-  // The first half, then the pause in raw mode.
-  const bool paused = eventually(
-      [&] {
-        return child.errSoFar().ends_with("[more]") &&
-               !(terminal.localFlags() & (ICANON | ECHO));
-      },
-      20);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ASSERT_TRUE(paused) << child.errSoFar();
-  ASSERT_EQ(child.exitCodeIfEnded(), -1) << "did not wait for a key";
-
-  terminal.type(GetParam());  // one key, no Enter
+  if (!c.key.empty()) {
+    // The first half, then the pause in raw mode.
+    const bool paused = eventually(
+        [&] {
+          return errSoFar().ends_with("[more]") &&
+                 !(terminal.localFlags() & (ICANON | ECHO));
+        },
+        20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(paused) << errSoFar();
+    ASSERT_EQ(child.exitCodeIfEnded(), -1) << "did not wait for a key";
+    terminal.type(c.key);  // one key, no Enter
+  }
   const RunResult r = child.wait();
-  ASSERT_FALSE(r.timedOut) << "still waiting after the key";
+  ASSERT_FALSE(r.timedOut) << (c.key.empty() ? "waited for a key" : "still waiting after the key");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "");
-  expectUsageText(r.err);
-  EXPECT_EQ(terminal.shown(), "") << "the key was echoed";
+  // The echo of a key would show inside the text.
+  expectUsageText(c.errorsToTerminal ? errSoFar() : r.err);
+  if (!c.errorsToTerminal) {
+    EXPECT_EQ(terminal.shown(), "") << "the key was echoed";
+  }
   EXPECT_EQ(terminal.localFlags(), before) << "terminal settings not restored";
 }
 
-INSTANTIATE_TEST_SUITE_P(Driver, UsagePause,
-                         testing::Values(std::string("q"), std::string("\x03")),
-                         [](const auto& info) {
-                           return info.param == "q" ? "Letter" : "CtrlC";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Driver, UsagePause,
+    testing::Values(
+        PauseCase{.name = "Letter", .inputFromTerminal = true, .errorsToTerminal = true, .key = "q"},
+        PauseCase{.name = "CtrlC", .inputFromTerminal = true, .errorsToTerminal = true, .key = "\x03"},
+        // dorvane -h 2>&1 | less
+        PauseCase{.name = "TextPiped", .inputFromTerminal = true, .errorsToTerminal = false},
+        // dorvane -h </dev/null
+        PauseCase{.name = "KeysFromAFile", .inputFromTerminal = false, .errorsToTerminal = true}),
+    [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // Option parsing.
