@@ -30,7 +30,8 @@ int exitCodeOf(int status) {
 }  // namespace
 
 Child::Child(const ChildSetup& setup)
-    : timeLimit_(setup.timeLimit), captureOut_(setup.outputPath.empty()) {
+    : timeLimit_(setup.timeLimit),
+      captureOut_(setup.outputPath.empty() && setup.outputFd < 0) {
   const bool terminalIn = !setup.terminal.empty() && setup.inputFromTerminal;
   const bool terminalErr = !setup.terminal.empty() && setup.errorsToTerminal;
   if (setup.inputPath.empty() && !terminalIn)
@@ -46,12 +47,17 @@ Child::Child(const ChildSetup& setup)
                                                      : inPath_;
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(),
                                    terminalIn ? O_RDWR : O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(
-      &actions, 1, outPath_.c_str(),
-      captureOut_ ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY, 0644);
+  if (setup.outputFd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, setup.outputFd, 1);
+  else
+    posix_spawn_file_actions_addopen(
+        &actions, 1, outPath_.c_str(),
+        captureOut_ ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY, 0644);
   posix_spawn_file_actions_addopen(
       &actions, 2, terminalErr ? setup.terminal.c_str() : errPath_.c_str(),
       terminalErr ? O_RDWR : O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  for (int fd : setup.closed)
+    posix_spawn_file_actions_addclose(&actions, fd);
   // Default signal handling and nothing blocked, whatever the test
   // process has set up; a terminal's child leads a session of its own, so
   // that the terminal becomes its controlling terminal.
