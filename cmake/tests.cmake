@@ -48,3 +48,10 @@ if(DORVANE_SANITIZED_TESTS)
   dorvane_flavour(_asan -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   dorvane_tests(_asan)
 endif()
+
+# What `cmake --install --strip` gives a user.
+add_test(NAME dorvane.Install.StrippedWithTheSampleWhereTheManPageSays
+  COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR}
+    -DPREFIX=${PROJECT_BINARY_DIR}/install-test -DDATADIR=${CMAKE_INSTALL_DATADIR}
+    -DSAMPLE_DIR=${DORVANE_SAMPLE_INSTALL_DIR} -DREADELF=${CMAKE_READELF}
+    -P ${PROJECT_SOURCE_DIR}/cmake/install_test.cmake)
