@@ -1,6 +1,7 @@
-# The sample adventure: make_sample writes it as four snapshots at build
-# time, and tests/sample_test.cc compares the tool's output on them with the
-# golden files in tests/golden/sample/.
+# The sample adventure: make_sample writes it as four snapshots into
+# build/sample/ as part of every build, tests or not; tests/sample_test.cc
+# compares the tool's output on them with the golden files in
+# tests/golden/sample/.
 set(DORVANE_SAMPLE_DIR ${CMAKE_BINARY_DIR}/sample)
 set(DORVANE_SAMPLE_FILES
   ${DORVANE_SAMPLE_DIR}/sample.sna
@@ -8,8 +9,19 @@ set(DORVANE_SAMPLE_FILES
   ${DORVANE_SAMPLE_DIR}/sample-cpc.sna
   ${DORVANE_SAMPLE_DIR}/sample-c64.vsf)
 
-add_executable(make_sample ${PROJECT_SOURCE_DIR}/tests/support/make_sample.cc)
-target_link_libraries(make_sample PRIVATE dorvane_fixture)
+# The fixture builder of the tests, with the one piece of the core it uses
+# (the machines' traits) compiled in rather than linked: the sample then
+# waits for no other target, and is built alongside the core.  It runs once
+# a build to write four small files, so it is compiled for a quick build,
+# not for speed.
+add_executable(make_sample
+  ${PROJECT_SOURCE_DIR}/tests/support/make_sample.cc
+  ${PROJECT_SOURCE_DIR}/tests/support/fixture.cc
+  ${PROJECT_SOURCE_DIR}/tests/support/temp_files.cc
+  ${PROJECT_SOURCE_DIR}/src/image/machine.cc)
+target_include_directories(make_sample PRIVATE
+  ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+target_compile_options(make_sample PRIVATE -O0)
 
 add_custom_command(
   OUTPUT ${DORVANE_SAMPLE_FILES}
@@ -18,11 +30,3 @@ add_custom_command(
   COMMENT "Writing the sample adventure to ${DORVANE_SAMPLE_DIR}"
   VERBATIM)
 add_custom_target(sample ALL DEPENDS ${DORVANE_SAMPLE_FILES})
-
-foreach(tests dorvane_tests dorvane_tests_asan)
-  if(TARGET ${tests})
-    target_compile_definitions(${tests} PRIVATE
-      DORVANE_SAMPLE_DIR="${DORVANE_SAMPLE_DIR}")
-    add_dependencies(${tests} sample)
-  endif()
-endforeach()

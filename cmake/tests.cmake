@@ -41,7 +41,9 @@ function(dorvane_tests suffix)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
   endforeach()
   target_link_libraries(dorvane_tests${suffix} PRIVATE dorvane_fixture${suffix} GTest::gtest_main ${DORVANE_TEST_LIBS})
-  add_dependencies(dorvane_tests${suffix} dorvane${suffix})
+  add_dependencies(dorvane_tests${suffix} dorvane${suffix} sample)
+  target_compile_definitions(dorvane_tests${suffix} PRIVATE
+    DORVANE_SAMPLE_DIR="${DORVANE_SAMPLE_DIR}")
   gtest_discover_tests(dorvane_tests${suffix}
     TEST_PREFIX "dorvane${suffix}."
     DISCOVERY_TIMEOUT 60
@@ -53,3 +55,10 @@ if(DORVANE_SANITIZED_TESTS)
   dorvane_flavour(_asan -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   dorvane_tests(_asan)
 endif()
+
+# What `cmake --install --strip` gives a user.
+add_test(NAME dorvane.Install.StrippedWithTheSampleWhereTheManPageSays
+  COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR}
+    -DPREFIX=${PROJECT_BINARY_DIR}/install-test -DDATADIR=${CMAKE_INSTALL_DATADIR}
+    -DSAMPLE_DIR=${DORVANE_SAMPLE_INSTALL_DIR} -DREADELF=${CMAKE_READELF}
+    -P ${PROJECT_SOURCE_DIR}/cmake/install_test.cmake)

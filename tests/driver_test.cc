@@ -3,6 +3,7 @@
 // code byte for byte.  Last, the driver run inside the test process must
 // give what the binary gives.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -151,6 +152,32 @@ TEST(UsageNotShown, ArgumentOneIsTheInputPath) {
   }
 }
 
+// An absolute path that begins like a request for help ("/home/...",
+// "//srv/...") is read when it names a regular file; one that names none,
+// or a directory, still asks for help.
+TEST(UsageNotShown, AbsolutePathOfAFileIsTheInputPath) {
+  const std::string snapshot = std::filesystem::absolute(defaultSnapshot()).string();
+  const std::string directory = std::filesystem::path(snapshot).parent_path().string();
+  std::vector<std::string> read = {"/" + snapshot};
+  // "/home/../tmp/...": the same file, by a path that begins with /h.
+  if (std::filesystem::is_directory("/home"))
+    read.push_back("/home/.." + snapshot);
+  for (const std::string& path : read) {
+    SCOPED_TRACE(path);
+    RunResult r = runDorvane(cat({path}, kSkipAll));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, kHead);
+    EXPECT_EQ(r.err, kFound);
+  }
+  for (const std::string& path : {"/" + directory, "/" + snapshot + ".missing"}) {
+    SCOPED_TRACE(path);
+    RunResult r = runDorvane({path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    expectUsageText(r.err);
+  }
+}
+
 TEST(UsageNotShown, RunOptionAsArgumentOneIgnoresTheSnapshotAfterIt) {
   const std::string snapshot =
       std::filesystem::relative(defaultSnapshot()).string();
@@ -161,46 +188,90 @@ TEST(UsageNotShown, RunOptionAsArgumentOneIgnoresTheSnapshotAfterIt) {
   EXPECT_EQ(r.err, "-TR: No such file or directory\n");
 }
 
-// The pause on a real terminal: it waits for one key, takes it without
-// Enter and without echo, and leaves the terminal as it found it.  Ctrl-C
-// is a key like any other here, so it cannot leave the terminal raw.
-class UsagePause : public testing::TestWithParam<std::string> {};
+// The pause waits only for someone at a terminal, reading the text on it
+// and typing there: standard input and standard error both terminals.  It
+// then takes one key without Enter and without echo, and leaves the
+// terminal as it found it; Ctrl-C is a key like any other there, so it
+// cannot leave the terminal raw.  With either stream elsewhere (the text
+// piped into a pager, the keys from a script) the text comes whole at once.
+struct PauseCase {
+  const char* name;
+  bool inputFromTerminal;
+  bool errorsToTerminal;
+  std::string key{};  // typed at the pause; empty: there must be none
+};
 
-TEST_P(UsagePause, WaitsForOneKeyOnATerminal) {
+void PrintTo(const PauseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// What the terminal shows, with its output's "\r\n" as plain newlines.
+std::string shownText(std::string text) {
+  std::string plain;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+      plain += text[i];
+  return plain;
+}
+
+class UsagePause : public testing::TestWithParam<PauseCase> {};
+
+TEST_P(UsagePause, WaitsForOneKeyOnlyAtATerminal) {
+  const PauseCase& c = GetParam();
   Terminal terminal;
   if (!terminal.ok())
     GTEST_SKIP() << "no pseudo-terminal available";
   const unsigned before = terminal.localFlags();
   ASSERT_TRUE(before & ICANON);
   ASSERT_TRUE(before & ECHO);
-  Child child({.args = {"-h"}, .terminal = terminal.path(), .timeLimit = 20});
+  Child child({.args = {"-h"},
+               .terminal = terminal.path(),
+               .inputFromTerminal = c.inputFromTerminal,
+               .errorsToTerminal = c.errorsToTerminal,
+               .timeLimit = 20});
+  std::string shown;
+  auto errSoFar = [&] {
+    if (!c.errorsToTerminal)
+      return child.errSoFar();
+    shown += terminal.shown();
+    return shownText(shown);
+  };
 
-  // The first half, then the pause in raw mode.
-  const bool paused = eventually(
-      [&] {
-        return child.errSoFar().ends_with("[more]") &&
-               !(terminal.localFlags() & (ICANON | ECHO));
-      },
-      20);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ASSERT_TRUE(paused) << child.errSoFar();
-  ASSERT_EQ(child.exitCodeIfEnded(), -1) << "did not wait for a key";
-
-  terminal.type(GetParam());  // one key, no Enter
+  if (!c.key.empty()) {
+    // The first half, then the pause in raw mode.
+    const bool paused = eventually(
+        [&] {
+          return errSoFar().ends_with("[more]") &&
+                 !(terminal.localFlags() & (ICANON | ECHO));
+        },
+        20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(paused) << errSoFar();
+    ASSERT_EQ(child.exitCodeIfEnded(), -1) << "did not wait for a key";
+    terminal.type(c.key);  // one key, no Enter
+  }
   const RunResult r = child.wait();
-  ASSERT_FALSE(r.timedOut) << "still waiting after the key";
+  ASSERT_FALSE(r.timedOut) << (c.key.empty() ? "waited for a key" : "still waiting after the key");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "");
-  expectUsageText(r.err);
-  EXPECT_EQ(terminal.shown(), "") << "the key was echoed";
+  // The echo of a key would show inside the text.
+  expectUsageText(c.errorsToTerminal ? errSoFar() : r.err);
+  if (!c.errorsToTerminal) {
+    EXPECT_EQ(terminal.shown(), "") << "the key was echoed";
+  }
   EXPECT_EQ(terminal.localFlags(), before) << "terminal settings not restored";
 }
 
-INSTANTIATE_TEST_SUITE_P(Driver, UsagePause,
-                         testing::Values(std::string("q"), std::string("\x03")),
-                         [](const auto& info) {
-                           return info.param == "q" ? "Letter" : "CtrlC";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Driver, UsagePause,
+    testing::Values(
+        PauseCase{.name = "Letter", .inputFromTerminal = true, .errorsToTerminal = true, .key = "q"},
+        PauseCase{.name = "CtrlC", .inputFromTerminal = true, .errorsToTerminal = true, .key = "\x03"},
+        // dorvane -h 2>&1 | less
+        PauseCase{.name = "TextPiped", .inputFromTerminal = true, .errorsToTerminal = false},
+        // dorvane -h </dev/null
+        PauseCase{.name = "KeysFromAFile", .inputFromTerminal = false, .errorsToTerminal = true}),
+    [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // Option parsing.
@@ -421,26 +492,89 @@ TEST(OutputFile, OnlyTheLastPathIsOpened) {
   EXPECT_EQ(readFile(second), kHead);
 }
 
-// The output is opened before the input, so the file is created or emptied
-// even when the snapshot then fails.
-TEST(OutputFile, IsCreatedOrEmptiedBeforeTheSnapshotFails) {
+// A file holding `text`, at a fresh path.
+std::string fileHolding(const std::string& name, const std::string& text) {
+  return writeFile(name, {text.begin(), text.end()});
+}
+
+// The output is opened before the input, but emptied only at its first
+// byte: a run that stops before writing anything leaves an existing file
+// as it was, and a missing one created empty.
+TEST(OutputFile, IsLeftAsItWasWhenTheRunStopsBeforeWriting) {
+  Fixture noDatabase(Machine::Spectrum);
+  noDatabase.poke(noDatabase.layout().signature, 0);
   const std::string missing = tempPath("missing.sna");
-  for (bool existed : {false, true}) {
-    SCOPED_TRACE(existed);
-    const std::string outPath = tempPath("out.txt");
-    if (existed) {
-      FILE* old = fopen(outPath.c_str(), "w");
-      ASSERT_NE(old, nullptr);
-      fputs("an old listing\n", old);
-      fclose(old);
+  const std::string unsigned_ = noDatabase.write();
+  const struct {
+    std::string snapshot, err;
+  } stops[] = {
+      {missing, missing + ": No such file or directory\n"},
+      {unsigned_, unsigned_ + " does not seem to be a valid Quill .SNA file. If you\n"
+                              "know it is, you have found a bug in dorvane.\n"},
+  };
+  for (const auto& stop : stops) {
+    for (bool existed : {false, true}) {
+      SCOPED_TRACE(stop.snapshot + (existed ? " over an old listing" : " to a new file"));
+      const std::string outPath =
+          existed ? fileHolding("out.txt", "yesterday's listing\n") : tempPath("out.txt");
+      RunResult r = runDorvane({stop.snapshot, "-O" + outPath});
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, stop.err);
+      ASSERT_TRUE(exists(outPath));
+      EXPECT_EQ(readFile(outPath), existed ? "yesterday's listing\n" : "");
     }
-    RunResult r = runDorvane({missing, "-O" + outPath});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, missing + ": No such file or directory\n");
-    ASSERT_TRUE(exists(outPath));
-    EXPECT_EQ(readFile(outPath), "");
   }
+}
+
+// A run that ends well replaces the whole of an old, longer file: with its
+// listing, or with nothing at all when it writes none (-TI, -T5).
+TEST(OutputFile, IsReplacedWholeByARunThatEndsWell) {
+  const std::string snapshot = defaultSnapshot();
+  const std::string old(100000, 'x');
+  const struct {
+    Args options;
+    std::string written;
+  } cases[] = {{kSkipAll, kHead}, {{"-TI"}, ""}, {{"-T5"}, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.options));
+    const std::string outPath = fileHolding("out.txt", old);
+    RunResult r = runDorvane(cat({snapshot, "-O" + outPath}, c.options));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, kFound);
+    EXPECT_EQ(readFile(outPath), c.written);
+  }
+}
+
+// No temporary file and no rename: the listing goes through a symbolic
+// link into its target, and into a FIFO to whoever reads it.
+TEST(OutputFile, IsWrittenThroughLinksAndFifos) {
+  const std::string snapshot = defaultSnapshot();
+  const std::string target = fileHolding("target.txt", "an old listing, longer than the new\n");
+  const std::string link = tempPath("link.txt");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  RunResult r = runDorvane(cat({snapshot, "-O" + link}, kSkipAll));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, kFound);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(readFile(target), kHead);
+
+  const std::string fifo = tempPath("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Open for reading first, so that the child's open does not wait; the
+  // listing is far shorter than what a FIFO holds.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  r = runDorvane(cat({snapshot, "-O" + fifo}, kSkipAll));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, kFound);
+  char buffer[256];
+  const ssize_t n = read(reader, buffer, sizeof buffer);
+  close(reader);
+  EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0), kHead);
+  struct stat status;
+  ASSERT_EQ(lstat(fifo.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 // A -O file that cannot be opened ends the run before the snapshot is
@@ -465,9 +599,9 @@ TEST(OutputFile, CannotBeOpened) {
   }
 }
 
-// Opening the output empties it before the snapshot is read, so an -O path
-// that names the snapshot itself would destroy it: refused, and the
-// snapshot is left whole.
+// The output is opened before the snapshot is read and emptied at its
+// first byte, so an -O path that names the snapshot itself would destroy
+// it: refused, and the snapshot is left whole.
 TEST(OutputFile, NamingTheSnapshotItselfIsRefused) {
   const std::string snapshot = defaultSnapshot();
   const std::string original = readFile(snapshot);
@@ -727,6 +861,95 @@ TEST(LostWrites, DoNotHappenWhenNothingIsWritten) {
   expectUsageText(usage.err);
 }
 
+// The first failed write to standard output stops the run with the
+// system's words for it, in the listing as in the game: a game fed
+// commands for ever (NUL bytes from /dev/zero, each line of them not
+// understood) must still end.  A closed standard output stays one that
+// fails, and a pipe whose reader has gone is a failed write too, not a
+// silent death by SIGPIPE.
+enum class Sink { DevFull, Closed, BrokenPipe };
+
+struct LostOutput {
+  const char* name;
+  Sink sink;
+  bool game;
+  const char* reason;
+};
+
+void PrintTo(const LostOutput& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LostOutputTest : public testing::TestWithParam<LostOutput> {};
+
+TEST_P(LostOutputTest, StopsTheRunAtTheFirstFailedWrite) {
+  const LostOutput& c = GetParam();
+  const std::string snapshot = c.game ? defaultSnapshot() : longListingSnapshot();
+  ChildSetup setup{.args = c.game ? Args{snapshot, "-TR"} : Args{snapshot, "-TZ"},
+                   .inputPath = c.game ? "/dev/zero" : "/dev/null",
+                   .timeLimit = 20};
+  int pipeEnds[2] = {-1, -1};
+  switch (c.sink) {
+    case Sink::DevFull:
+      setup.outputPath = "/dev/full";
+      break;
+    case Sink::Closed:
+      setup.closed = {1};
+      break;
+    case Sink::BrokenPipe:
+      ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+      close(pipeEnds[0]);  // nobody reads
+      setup.outputFd = pipeEnds[1];
+      break;
+  }
+  RunResult r = runChild(setup);
+  if (pipeEnds[1] >= 0)
+    close(pipeEnds[1]);
+  EXPECT_FALSE(r.timedOut) << "went on after the output was lost";
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, announcement(c.game ? Machine::Spectrum : Machine::Cpc) + "stdout: " +
+                       c.reason + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Driver, LostOutputTest,
+    testing::Values(
+        LostOutput{.name = "ListingToDevFull", .sink = Sink::DevFull, .game = false,
+                   .reason = "No space left on device"},
+        LostOutput{.name = "ListingToClosedStdout", .sink = Sink::Closed, .game = false,
+                   .reason = "Bad file descriptor"},
+        LostOutput{.name = "ListingToBrokenPipe", .sink = Sink::BrokenPipe, .game = false,
+                   .reason = "Broken pipe"},
+        LostOutput{.name = "GameToDevFull", .sink = Sink::DevFull, .game = true,
+                   .reason = "No space left on device"},
+        LostOutput{.name = "GameToClosedStdout", .sink = Sink::Closed, .game = true,
+                   .reason = "Bad file descriptor"},
+        LostOutput{.name = "GameToBrokenPipe", .sink = Sink::BrokenPipe, .game = true,
+                   .reason = "Broken pipe"}),
+    [](const auto& info) { return info.param.name; });
+
+// A closed standard stream is opened on /dev/null before anything else, so
+// no file the run opens takes its place.  Closed standard error: the -O
+// file gets the listing and not the diagnostics, which are lost.  Closed
+// standard input: the game reads no snapshot as its commands, and reports
+// the input it cannot read.
+TEST(ClosedStreams, NoFileTakesTheirPlace) {
+  Fixture f(Machine::Spectrum);
+  const std::string snapshot = f.write();
+  const std::string outPath = tempPath("listing.txt");
+  RunResult r = runChild({.args = cat({snapshot, "-O" + outPath}, kSkipAll),
+                          .inputPath = "/dev/null", .closed = {2}});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(readFile(outPath), kHead);
+
+  r = runChild({.args = {snapshot, "-TR"}, .closed = {0}});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, std::string(24, '\n') +
+                       "You are in a dark hall.\nYou can also see:\nA brass lamp\nWhat next?\n>");
+  EXPECT_EQ(r.err, kFound + "stdin: Bad file descriptor\n");
+}
+
 // A listing that reads outside the image part way keeps what it wrote
 // before, on standard output as in the -O file.
 TEST(FatalStop, KeepsWhatWasWrittenBefore) {
@@ -746,7 +969,8 @@ TEST(FatalStop, KeepsWhatWasWrittenBefore) {
   EXPECT_EQ(r.out, before);
   EXPECT_EQ(r.err, err);
 
-  const std::string outPath = tempPath("partial.txt");
+  // Over a longer file, the partial listing is all that is left.
+  const std::string outPath = fileHolding("partial.txt", std::string(5000, 'x'));
   RunResult toFile = runDorvane(cat({snapshot, "-O" + outPath}, options));
   EXPECT_EQ(toFile.exitCode, 1);
   EXPECT_EQ(toFile.out, "");

@@ -19,8 +19,8 @@
 
 namespace {
 
-// Opening the output empties it, and that comes before the snapshot is
-// read: an -O path naming the snapshot itself would destroy it.
+// The -O file is opened before the snapshot is read and emptied at its
+// first byte: a path naming the snapshot itself would destroy it.
 bool namesInputFile(const Options& o) {
   struct stat input, output;
   return stat(o.inputPath.c_str(), &input) == 0 && S_ISREG(input.st_mode) &&
@@ -29,7 +29,11 @@ bool namesInputFile(const Options& o) {
 }
 
 // The listing or the game's text: standard output, or the -O file, opened
-// before the input is read.
+// before the input is read, so that an unwritable path fails first.  The
+// file is not emptied until its first byte is written, or the run ends
+// well having written none: a run that stops before then leaves yesterday's
+// listing as it was.  No temporary file and no rename, so that a path
+// naming a symbolic link, a device or a FIFO is written through.
 struct Destination {
   std::unique_ptr<OutputStream> stream;
   int ownedFd = -1;
@@ -44,12 +48,12 @@ void openOutput(const Options& o, const RunStreams& streams, Destination& d) {
     if (namesInputFile(o))
       stopRun(1, o.programName + ": -O" + o.outputPath +
                      " is the input file; it is left as it is\n");
-    const int fd = open(o.outputPath.c_str(),
-                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = open(o.outputPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
       stopRun(1, systemErrorReport(o.outputPath, errno));
     d.ownedFd = fd;
     d.stream = std::make_unique<OutputStream>(fd, o.outputPath);
+    d.stream->emptyBeforeFirstWrite();
     return;
   }
   d.stream = std::make_unique<OutputStream>(streams.output, "stdout");

@@ -1,5 +1,7 @@
+#include "base/standard_streams.h"
 #include "driver/driver.h"
 
 int main(int argc, char** argv) {
+  prepareStandardStreams();
   return runDorvane(argc, argv);
 }

@@ -24,7 +24,9 @@ struct Options {
   ListingOptions listing;
 };
 
-/// True when argument 1 is missing or asks for help.
+/// True when argument 1 is missing or asks for help: "-h", "/?", "[/", a
+/// lone "-" and the like.  One that begins with '/' and names an existing
+/// regular file is the input path instead.
 bool usageRequested(int argc, const char* const* argv);
 
 /// Writes the usage text to `err`, waiting for a key half-way, and stops

@@ -1,35 +1,26 @@
-#include <cstdio>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "base/stop.h"
 #include "driver/options.h"
 #include "base/version.h"
 
-bool usageRequested(int argc, const char* const* argv) {
-  if (argc < 2)
-    return true;
-  const char* arg = argv[1];
-  const bool introducer = arg[0] == '-' || arg[0] == '/' || arg[0] == '[';
-  if (!introducer)
-    return false;
-  switch (arg[1]) {
-    case '\0':  // '-', '/' or '[' alone
-    case 'h':
-    case 'H':
-    case '/':
-    case '?':
-      return true;
-  }
-  return false;
-}
-
 namespace {
 
-// One key, no echo, no Enter.  Without a terminal there is nobody to wait
-// for, so a script or a test is not held up.
-void waitForKey() {
-  if (!isatty(STDIN_FILENO))
+bool isRegularFile(const char* path) {
+  struct stat status;
+  return stat(path, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// One key, no echo, no Enter.  Only someone who reads the text on a
+// terminal and types at one can be waiting: with the text going into a
+// pager or a file, or the keys coming from a script, the pause would hold
+// things up for a key nobody knows is wanted.
+void waitForKey(FILE* err) {
+  if (!isatty(STDIN_FILENO) || !isatty(fileno(err)))
     return;
   termios saved;
   if (tcgetattr(STDIN_FILENO, &saved) != 0)
@@ -49,6 +40,26 @@ void waitForKey() {
 
 }  // namespace
 
+bool usageRequested(int argc, const char* const* argv) {
+  if (argc < 2)
+    return true;
+  const char* arg = argv[1];
+  const bool introducer = arg[0] == '-' || arg[0] == '/' || arg[0] == '[';
+  if (!introducer)
+    return false;
+  switch (arg[1]) {
+    case '\0':  // '-', '/' or '[' alone
+    case 'h':
+    case 'H':
+    case '/':
+    case '?':
+      // "/home/..." and "//srv/..." are ordinary absolute paths: a file
+      // that exists is read, and only a path that names none asks for help.
+      return arg[0] != '/' || !isRegularFile(arg);
+  }
+  return false;
+}
+
 void showUsage(const char* programName, FILE* err) {
   fprintf(err,
           "Dorvane v" DORVANE_VERSION ", a lister and player for Quill adventure "
@@ -66,7 +77,7 @@ void showUsage(const char* programName, FILE* err) {
         "[more]",
         err);
   fflush(err);
-  waitForKey();
+  waitForKey(err);
   fputs("\n"
         "-C  : Force output of Z-code to standard output\n"
         "-G  : Make the Z-code file use graphical drawing characters\n"

@@ -30,24 +30,34 @@ int exitCodeOf(int status) {
 }  // namespace
 
 Child::Child(const ChildSetup& setup)
-    : timeLimit_(setup.timeLimit), captureOut_(setup.outputPath.empty()) {
-  if (setup.inputPath.empty() && setup.terminal.empty())
+    : timeLimit_(setup.timeLimit),
+      captureOut_(setup.outputPath.empty() && setup.outputFd < 0) {
+  const bool terminalIn = !setup.terminal.empty() && setup.inputFromTerminal;
+  const bool terminalErr = !setup.terminal.empty() && setup.errorsToTerminal;
+  if (setup.inputPath.empty() && !terminalIn)
     inPath_ = writeFile("stdin", {setup.input.begin(), setup.input.end()});
   outPath_ = captureOut_ ? tempPath("stdout") : setup.outputPath;
-  errPath_ = tempPath("stderr");
+  if (!terminalErr)
+    errPath_ = tempPath("stderr");
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  const std::string& in = !setup.terminal.empty()    ? setup.terminal
+  const std::string& in = terminalIn                 ? setup.terminal
                           : !setup.inputPath.empty() ? setup.inputPath
                                                      : inPath_;
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(),
-                                   setup.terminal.empty() ? O_RDONLY : O_RDWR, 0);
+                                   terminalIn ? O_RDWR : O_RDONLY, 0);
+  if (setup.outputFd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, setup.outputFd, 1);
+  else
+    posix_spawn_file_actions_addopen(
+        &actions, 1, outPath_.c_str(),
+        captureOut_ ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY, 0644);
   posix_spawn_file_actions_addopen(
-      &actions, 1, outPath_.c_str(),
-      captureOut_ ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      &actions, 2, terminalErr ? setup.terminal.c_str() : errPath_.c_str(),
+      terminalErr ? O_RDWR : O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  for (int fd : setup.closed)
+    posix_spawn_file_actions_addclose(&actions, fd);
   // Default signal handling and nothing blocked, whatever the test
   // process has set up; a terminal's child leads a session of its own, so
   // that the terminal becomes its controlling terminal.
@@ -111,7 +121,8 @@ RunResult Child::wait() {
     }
     ended_ = true;
   }
-  RunResult result{captureOut_ ? readFile(outPath_) : "", readFile(errPath_),
+  RunResult result{captureOut_ ? readFile(outPath_) : "",
+                   errPath_.empty() ? "" : readFile(errPath_),
                    exitCodeOf(status_), !finished};
   if (result.timedOut)
     result.err += "\n[killed: still running after the time limit]\n";
@@ -120,7 +131,9 @@ RunResult Child::wait() {
 
 std::string Child::errSoFar() const {
   std::error_code ignored;
-  return std::filesystem::exists(errPath_, ignored) ? readFile(errPath_) : "";
+  return !errPath_.empty() && std::filesystem::exists(errPath_, ignored)
+             ? readFile(errPath_)
+             : "";
 }
 
 RunResult runChild(const ChildSetup& setup) {

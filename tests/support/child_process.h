@@ -26,9 +26,13 @@ struct ChildSetup {
   std::string input{};       // standard input: these bytes...
   std::string inputPath{};   // ...or this file, when set
   std::string outputPath{};  // standard output into this file, not captured
-  // A pseudo-terminal's path: standard input and the controlling terminal
-  // of a session of the child's own.
+  int outputFd = -1;  // ...or onto this descriptor of the test's (a pipe)
+  // A pseudo-terminal's path: the controlling terminal of a session of the
+  // child's own, and the standard streams chosen below.
   std::string terminal{};
+  bool inputFromTerminal = true;    // instead of `input` or `inputPath`
+  bool errorsToTerminal = false;    // standard error then is not captured
+  std::vector<int> closed{};  // standard descriptors the child starts without
   double timeLimit = 30;  // seconds, then the child is killed
 };
 

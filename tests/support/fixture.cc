@@ -24,12 +24,25 @@ struct SnapshotTraits {
   Bytes (*fileHeader)();
 };
 
+// A Spectrum snapshot holds the machine as if interrupted, its PC on top
+// of the stack; emulators and the snapshot tools refuse a stack pointer
+// outside RAM.  The fixture's machine waits in an idle loop, JR to itself,
+// at the start of the printer buffer, with the stack at the buffer's end:
+// both below the memory the program reads (from 0x5C00), so no listing
+// sees them, and the buffer's 254 bytes between them hold what the
+// interrupt routine pushes.
+const uint16_t kIdleLoop = 0x5B00;
+const uint16_t kStackPointer = 0x5BFE;
+const Bytes kIdleLoopCode = {0x18, 0xFE};  // JR -2
+
 Bytes spectrumRegisters() {
   Bytes registers(27, 0);
   registers[0] = 0x3F;  // I, as the ROM leaves it
   registers[15] = 0x3A;  // IY points at the system variables
   registers[16] = 0x5C;
   registers[19] = 0x04;  // interrupts enabled
+  registers[23] = kStackPointer & 0xFF;
+  registers[24] = kStackPointer >> 8;
   registers[25] = 1;  // interrupt mode 1
   registers[26] = 7;  // white border
   return registers;
@@ -202,6 +215,8 @@ class Builder {
                uint32_t{traits_.windowBase} + traits_.windowLength) {}
 
   FixtureLayout run() {
+    if (spectrum())
+      placeIdleLoop();
     placeHeader();
     if (spectrum())
       space_.claim(kUdgVariable, 2);
@@ -237,6 +252,13 @@ class Builder {
       case Machine::C64: return 0x0804;
       default: return f_.headerAddress;
     }
+  }
+
+  // What the snapshot's registers point at: the loop and its address on
+  // the stack.
+  void placeIdleLoop() {
+    space_.put(kIdleLoop, kIdleLoopCode);
+    space_.put(kStackPointer, littleEndian(kIdleLoop));
   }
 
   // The header's bytes are filled last, once every table has its address.

@@ -37,6 +37,11 @@
 // An empty text section keeps one pointer word, to where its texts would
 // begin.  Every address is in the FixtureLayout that build() returns.
 //
+// A Spectrum snapshot's registers leave the machine in an idle loop (JR to
+// itself) at 0x5B00, with SP 0x5BFE pointing at that address, interrupts on
+// in mode 1, as emulators and libspectrum want them; the loop and the
+// stack lie below the window, and a test may poke over them.
+//
 // In the header, the word of a table lies at pointerBase + 4 (responses),
 // + 6 (process), + 8 (objects), + 10 (locations), + 12 (messages), then
 // early: + 14 connections, + 16 vocabulary, + 18 object starts;
