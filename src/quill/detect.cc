@@ -174,7 +174,8 @@ LayoutVerdict detectLayout(const LoadedImage& image) {
   if (fits[0] != fits[1])
     return {fits[0] ? Layout::Early : Layout::Later, {}};
   if (fits[0])
-    return {std::nullopt, "the database reads as both the early and the later layout"};
+    return {std::nullopt, "the database reads as both the early and the later layout",
+            true};
   return {std::nullopt, "the database fits neither layout (early: " +
                             problems[0] + "; later: " + problems[1] + ")"};
 }

@@ -18,6 +18,7 @@ std::optional<std::string> inconsistency(const Game& game);
 struct LayoutVerdict {
   std::optional<Layout> layout;  // nothing: cannot tell
   std::string reason;            // why not, when it cannot tell
+  bool bothFit = false;          // it cannot tell because both layouts fit
 };
 
 LayoutVerdict detectLayout(const LoadedImage& image);
