@@ -102,6 +102,10 @@ const char* c64Glyph(uint8_t code) {
 
 }  // namespace
 
+const char* asciiGlyph(uint8_t code) {
+  return code >= 32 && code < 127 ? ascii(code) : nullptr;
+}
+
 const char* glyphOf(Machine machine, uint8_t code) {
   switch (machine) {
     case Machine::Spectrum: return spectrumGlyph(code);

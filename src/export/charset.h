@@ -14,6 +14,10 @@
 /// it (normaliseC64, text/render.h).
 const char* glyphOf(Machine machine, uint8_t code);
 
+/// The character of a code from 32 to 126 as ASCII has it; null for any
+/// other code.
+const char* asciiGlyph(uint8_t code);
+
 /// What stands in the text for a code that shows a character with no
 /// Unicode counterpart: U+FFFD.
 extern const char kNoGlyph[];

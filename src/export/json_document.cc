@@ -115,6 +115,7 @@ Json locations(Builder& b) {
   for (int n = 0; n < h.locationCount; ++n) {
     Json location = {{"number", n}};
     addText(b, location, textAddress(b.game, h.locationTextTable, static_cast<uint8_t>(n)));
+    location["connectionsAddress"] = connectionsOf(b.game, static_cast<uint8_t>(n));
     location["connections"] = connectionsFrom(b, static_cast<uint8_t>(n));
     all.push_back(std::move(location));
   }

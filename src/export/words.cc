@@ -7,7 +7,10 @@ std::string entryLetters(const Game& game, const VocabularyWalk& entry) {
   size_t used = 0;  // bytes up to the last letter that is not a blank
   for (int i = 0; i < 4; ++i) {
     const uint8_t letter = listedLetter(game, entry.storedLetter(i));
-    const char* glyph = glyphOf(game.machine, letter);
+    // The Commodore 64's words are plain seven-bit letters, not stored
+    // text: its listed letter is the character itself.
+    const char* glyph = game.machine == Machine::C64 ? asciiGlyph(letter)
+                                                     : glyphOf(game.machine, letter);
     word += glyph ? glyph : kNoGlyph;
     if (letter != ' ')
       used = word.size();
