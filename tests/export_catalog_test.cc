@@ -193,7 +193,8 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 // A directory of fixture games of the four kinds, a tape, a snapshot
-// without a database and one whose database is broken, and junk.  (The
+// without a database and one whose database is broken, a CPC snapshot of
+// something else, and junk.  (The
 // fixture's C64 texts are not written in the C64's own case, so its title
 // comes out in lower case, as the listing shows it.)
 std::string catalogTree() {
@@ -210,6 +211,11 @@ std::string catalogTree() {
   writeBytes(root + "/tapes/blank.tap", {});
   writeBytes(root + "/other.sna", snapshotWithoutQuill());
   writeBytes(root + "/broken.sna", snapshotWithBrokenDatabase());
+  Fixture cpcJunk(Machine::Cpc);
+  cpcJunk.build();
+  for (uint16_t a = 0x1BD1; a < 0x1C00; ++a)
+    cpcJunk.poke(a, static_cast<uint8_t>(a * 7));
+  writeBytes(root + "/cpc-other.sna", cpcJunk.snapshot());
   writeBytes(root + "/junk.bin", junk(5000));
   writeBytes(root + "/readme.txt", {'h', 'i', '\n'});
   return root;
@@ -218,6 +224,7 @@ std::string catalogTree() {
 const char kExpectedCatalog[] =
     R"LINES({"path":"ROOT/broken.sna","program":1,"quill":false,"machine":"spectrum","format":"SNA snapshot","reason":"the database fits neither layout (early: the vocabulary is empty; later: the vocabulary is empty)"}
 {"path":"ROOT/c64.vsf","program":1,"quill":true,"machine":"c64","format":"VICE snapshot","layout":"c64","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"you are in a dark hall."}
+{"path":"ROOT/cpc-other.sna","program":1,"quill":false,"machine":"cpc","format":"CPC snapshot","reason":"the database does not fit the later layout: the vocabulary is empty"}
 {"path":"ROOT/cpc.sna","program":1,"quill":true,"machine":"cpc","format":"CPC snapshot","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in a dark hall."}
 {"path":"ROOT/early.sna","program":1,"quill":true,"machine":"spectrum","format":"SNA snapshot","layout":"early","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"GULL ROCK"}
 {"path":"ROOT/junk.bin","program":null,"quill":false,"reason":"unexpected end of file"}

@@ -31,7 +31,7 @@ bool parseLayoutChoice(const std::string& word, LayoutChoice& choice) {
 }
 
 GameVerdict examineImage(const LoadedImage& image, const LayoutChoice& choice,
-                         bool checkForced) {
+                         bool check) {
   GameVerdict verdict;
   const std::optional<uint16_t> header = locateDatabase(image.machine, image.memory);
   if (!header) {
@@ -52,7 +52,10 @@ GameVerdict examineImage(const LoadedImage& image, const LayoutChoice& choice,
   }
   try {
     Game game = openGame(image, layout, *header);
-    if (choice.forced && checkForced) {
+    // Detection checks a Spectrum database; off the Spectrum the machine
+    // alone names the layout, and nothing has looked at the bytes yet.
+    const bool checked = !choice.forced && image.machine == Machine::Spectrum;
+    if (check && !checked) {
       if (std::optional<std::string> problem = inconsistency(game)) {
         verdict.reason = "the database does not fit the " +
                          std::string(traitsOf(layout).name) +

@@ -27,11 +27,12 @@ struct GameVerdict {
   bool ambiguous = false;
 };
 
-/// The game in `image`.  A forced layout is taken as it is unless
-/// `checkForced`, when a database that does not hold together in it is
-/// no game either.
+/// The game in `image`.  With `check`, a database that does not hold
+/// together in its layout (inconsistency, quill/detect.h) is no game; without,
+/// a layout that detection did not verify is taken as it is, as the listing
+/// takes it.
 GameVerdict examineImage(const LoadedImage& image, const LayoutChoice& choice,
-                         bool checkForced);
+                         bool check);
 
 /// The same, stopping the run with "path: reason" when there is no game.
 Game openExportGame(const LoadedImage& image, const std::string& path,
