@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -39,7 +41,7 @@ TEST(OrderedPool, DeliversInItemOrderWhateverFinishesFirst) {
   std::vector<size_t> delivered;
   runInOrder(
       count, 8,
-      [&](size_t i) {
+      [&](size_t i, Completion&) -> std::optional<std::string> {
         std::this_thread::sleep_for(std::chrono::microseconds(200 * (count - i)));
         return std::to_string(i);
       },
@@ -52,12 +54,56 @@ TEST(OrderedPool, DeliversInItemOrderWhateverFinishesFirst) {
     EXPECT_EQ(delivered[i], i);
 }
 
+// Work put off is completed later, by another thread and out of order,
+// and still arrives in its place: here every third item is left to a
+// helper thread, which completes what it finds in reverse order.
+TEST(OrderedPool, ItemsPutOffArriveInTheirPlace) {
+  for (unsigned jobs : {2u, 8u}) {
+    SCOPED_TRACE(jobs);
+    const size_t count = 301;
+    std::mutex lock;
+    std::vector<size_t> left;
+    std::atomic<Completion*> completion{nullptr};
+    std::thread helper([&] {
+      size_t completed = 0;
+      while (completed < count / 3) {
+        std::vector<size_t> batch;
+        {
+          std::lock_guard<std::mutex> hold(lock);
+          batch.swap(left);
+        }
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it, ++completed)
+          completion.load()->complete(*it, "late " + std::to_string(*it));
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+      }
+    });
+    std::vector<size_t> delivered;
+    runInOrder(
+        count, jobs,
+        [&](size_t i, Completion& c) -> std::optional<std::string> {
+          if (i % 3 != 1)
+            return std::to_string(i);
+          std::lock_guard<std::mutex> hold(lock);
+          completion = &c;
+          left.push_back(i);
+          return std::nullopt;
+        },
+        [&](size_t i, std::string& result) {
+          EXPECT_EQ(result, (i % 3 == 1 ? "late " : "") + std::to_string(i));
+          delivered.push_back(i);
+        });
+    helper.join();
+    EXPECT_EQ(delivered.size(), count);
+    EXPECT_TRUE(std::is_sorted(delivered.begin(), delivered.end()));
+  }
+}
+
 TEST(OrderedPool, OneJobRunsOnTheCallingThread) {
   const std::thread::id caller = std::this_thread::get_id();
   int runs = 0;
   runInOrder(
       5, 1,
-      [&](size_t) {
+      [&](size_t, Completion&) -> std::optional<std::string> {
         EXPECT_EQ(std::this_thread::get_id(), caller);
         ++runs;
         return std::string();
@@ -72,7 +118,7 @@ TEST(OrderedPool, AThrowingDeliveryStopsTheRest) {
   std::atomic<int> worked{0};
   EXPECT_THROW(runInOrder(
                    10000, 4,
-                   [&](size_t) {
+                   [&](size_t, Completion&) -> std::optional<std::string> {
                      ++worked;
                      std::this_thread::sleep_for(std::chrono::microseconds(100));
                      return std::string();

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -31,41 +35,64 @@ bool skipped(const CatalogOptions& options, const struct stat& status) {
          options.skip->second == status.st_ino;
 }
 
+// The kind of each entry comes with the directory's own listing, so a
+// plain file costs no call of its own; only links, and every file when an
+// output file is to be left out, are looked at further.
 void walkDirectory(const std::string& dir, const CatalogOptions& options,
                    std::vector<CatalogItem>& items) {
-  std::vector<std::string> names;
+  std::vector<std::pair<std::string, fs::file_type>> entries;
   std::error_code error;
   for (fs::directory_iterator it(dir, error), end; !error && it != end;
-       it.increment(error))
-    names.push_back(it->path().filename().string());
+       it.increment(error)) {
+    // These ask the cached kind (a call only where the listing has none).
+    std::error_code e;
+    fs::file_type type = fs::file_type::unknown;
+    if (it->is_symlink(e))
+      type = fs::file_type::symlink;
+    else if (!e && it->is_directory(e))
+      type = fs::file_type::directory;
+    else if (!e && it->is_regular_file(e))
+      type = fs::file_type::regular;
+    else if (!e)
+      type = fs::file_type::fifo;  // or a device or socket: never opened
+    entries.emplace_back(it->path().filename().string(), type);
+  }
   if (error) {
     items.push_back({dir, "cannot read the directory: " + error.message()});
     return;
   }
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
-    const std::string path = (fs::path(dir) / name).string();
-    struct stat own, target;
-    if (lstat(path.c_str(), &own) != 0) {
-      items.push_back({path, strerror(errno)});
-      continue;
-    }
-    if (S_ISLNK(own.st_mode)) {
-      // A dangling link is read, and its line says what the read says.
-      if (stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode))
-        items.push_back({path, "a symbolic link to a directory, not followed"});
-      else if (stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
+  std::sort(entries.begin(), entries.end());
+  for (const auto& [name, type] : entries) {
+    const std::string path = dir.back() == '/' ? dir + name : dir + "/" + name;
+    struct stat target;
+    switch (type) {
+      case fs::file_type::directory:
+        walkDirectory(path, options, items);
+        break;
+      case fs::file_type::regular:
+        if (!options.skip || stat(path.c_str(), &target) != 0 || !skipped(options, target))
+          items.push_back({path, ""});
+        break;
+      case fs::file_type::symlink:
+        // A dangling link is read, and its line says what the read says.
+        if (stat(path.c_str(), &target) != 0)
+          items.push_back({path, ""});
+        else if (S_ISDIR(target.st_mode))
+          items.push_back({path, "a symbolic link to a directory, not followed"});
+        else if (!S_ISREG(target.st_mode))
+          items.push_back({path, "not a regular file"});
+        else if (!skipped(options, target))
+          items.push_back({path, ""});
+        break;
+      case fs::file_type::unknown:
+      case fs::file_type::none:
+      case fs::file_type::not_found:
+        items.push_back({path, "cannot tell what it is"});
+        break;
+      default:
         items.push_back({path, "not a regular file"});
-      else if (!skipped(options, target))
-        items.push_back({path, ""});
-      continue;
+        break;
     }
-    if (S_ISDIR(own.st_mode))
-      walkDirectory(path, options, items);
-    else if (!S_ISREG(own.st_mode))
-      items.push_back({path, "not a regular file"});
-    else if (!skipped(options, own))
-      items.push_back({path, ""});
   }
 }
 
@@ -153,6 +180,69 @@ std::string fileLine(const std::string& path, const std::string& reason) {
       {{"path", path}, {"program", nullptr}, {"quill", false}, {"reason", reason}});
 }
 
+// The lines of a file read whole; a stop while loading is its line.
+std::string fileLines(const std::string& path, const InputFile& file,
+                      const CatalogOptions& options, FILE* notes) {
+  std::string lines;
+  try {
+    forEachProgram(file, notes, [&](int number, const LoadedImage& image) {
+      lines += programLine(path, number, image, options);
+    });
+  } catch (const RunStop& stop) {
+    return fileLine(path, reasonOf(stop, path));
+  }
+  return lines;
+}
+
+// ---- libspectrum, one file at a time
+
+using LinesOf = std::function<std::string(size_t, const InputFile&)>;
+
+// Files that need libspectrum wait here for whichever thread holds it.
+class LibraryQueue {
+ public:
+  /// Leaves item i's file to the holder of the library, or becomes the
+  /// holder and reads what is queued; either way the item is completed.
+  void read(size_t i, InputFile file, Completion& completion, const LinesOf& linesOf) {
+    {
+      std::lock_guard<std::mutex> hold(queueLock_);
+      queue_.push_back({i, std::move(file)});
+    }
+    for (;;) {
+      std::unique_lock<std::mutex> holding(library_, std::try_to_lock);
+      if (!holding.owns_lock())
+        return;  // the holder looks at the queue before it lets go
+      while (std::optional<Pending> next = pop())
+        completion.complete(next->item, linesOf(next->item, next->file));
+      holding.unlock();
+      // A file queued after the last look, while the library was still
+      // held, is read now.
+      std::lock_guard<std::mutex> hold(queueLock_);
+      if (queue_.empty())
+        return;
+    }
+  }
+
+ private:
+  struct Pending {
+    size_t item;
+    InputFile file;
+  };
+
+  std::optional<Pending> pop() {
+    std::lock_guard<std::mutex> hold(queueLock_);
+    if (queue_.empty())
+      return std::nullopt;
+    Pending next = std::move(queue_.front());
+    queue_.pop_front();
+    return next;
+  }
+
+  std::mutex library_;
+  std::mutex queueLock_;
+  std::deque<Pending> queue_;
+};
+
 }  // namespace
 
 std::vector<CatalogItem> catalogItems(const std::vector<std::string>& paths,
@@ -172,43 +262,33 @@ std::vector<CatalogItem> catalogItems(const std::vector<std::string>& paths,
   return items;
 }
 
-std::string catalogLines(const CatalogItem& item, const CatalogOptions& options,
-                         FILE* notes, std::mutex& spectrumLibrary) {
-  if (!item.reason.empty())
-    return fileLine(item.path, item.reason);
-  std::vector<std::pair<int, LoadedImage>> programs;
-  try {
-    const InputFile file = readInputFile(item.path);
-    auto collect = [&](int number, const LoadedImage& image) {
-      programs.emplace_back(number, image);
-    };
-    if (leftToNativeReader(file)) {
-      forEachProgram(file, notes, collect);
-    } else {
-      std::lock_guard<std::mutex> hold(spectrumLibrary);
-      forEachProgram(file, notes, collect);
-    }
-  } catch (const RunStop& stop) {
-    return fileLine(item.path, reasonOf(stop, item.path));
-  }
-  std::string lines;
-  for (const auto& [number, image] : programs)
-    lines += programLine(item.path, number, image, options);
-  return lines;
-}
-
 void writeCatalog(const std::vector<std::string>& paths,
                   const CatalogOptions& options, OutputStream& out) {
   const std::vector<CatalogItem> items = catalogItems(paths, options);
   std::unique_ptr<FILE, int (*)(FILE*)> notes(fopen("/dev/null", "w"), fclose);
   if (!notes)
     stopRun(1, systemErrorReport("/dev/null", errno));
-  std::mutex spectrumLibrary;
+  LibraryQueue library;
+  auto linesOf = [&](size_t i, const InputFile& file) {
+    return fileLines(items[i].path, file, options, notes.get());
+  };
   const unsigned jobs = options.jobs == 0 ? availableCores() : options.jobs;
   runInOrder(
       items.size(), jobs,
-      [&](size_t i) {
-        return catalogLines(items[i], options, notes.get(), spectrumLibrary);
+      [&](size_t i, Completion& completion) -> std::optional<std::string> {
+        const CatalogItem& item = items[i];
+        if (!item.reason.empty())
+          return fileLine(item.path, item.reason);
+        InputFile file;
+        try {
+          file = readInputFile(item.path);
+        } catch (const RunStop& stop) {
+          return fileLine(item.path, reasonOf(stop, item.path));
+        }
+        if (leftToNativeReader(file))
+          return linesOf(i, file);
+        library.read(i, std::move(file), completion, linesOf);
+        return std::nullopt;
       },
       [&](size_t, std::string& lines) { out.write(lines.data(), lines.size()); });
 }

@@ -11,13 +11,17 @@
 // not a regular file (a FIFO, a device) is never opened.  Then the files
 // are read and examined on every core (ordered_pool.h), and the lines are
 // written in that order.
+//
+// libspectrum's formats are read one file at a time, as its wrapper
+// (image/spectrum_library.h) keeps its state for the whole process.  A
+// thread whose file needs it leaves the file in a queue and goes on; the
+// thread that holds the library reads every file queued before it lets go.
 #ifndef DORVANE_EXPORT_CATALOG_H_
 #define DORVANE_EXPORT_CATALOG_H_
 
 #include <sys/types.h>
 
 #include <cstdio>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,12 +47,6 @@ struct CatalogItem {
 std::vector<CatalogItem> catalogItems(const std::vector<std::string>& paths,
                                       const CatalogOptions& options);
 
-/// The lines for one item, each ending in "\n": one per program, or one
-/// giving the reason there is none.  Loading notes go to `notes`; reads
-/// through libspectrum, which keeps its state for the whole process, take
-/// `spectrumLibrary` for their time.
-std::string catalogLines(const CatalogItem& item, const CatalogOptions& options,
-                         FILE* notes, std::mutex& spectrumLibrary);
 
 /// The whole catalogue, written to `out` as it is made.
 void writeCatalog(const std::vector<std::string>& paths,

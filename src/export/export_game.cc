@@ -33,16 +33,14 @@ bool parseLayoutChoice(const std::string& word, LayoutChoice& choice) {
 GameVerdict examineImage(const LoadedImage& image, const LayoutChoice& choice,
                          bool check) {
   GameVerdict verdict;
-  const std::optional<uint16_t> header = locateDatabase(image.machine, image.memory);
-  if (!header) {
-    verdict.reason = "the image holds no Quill database (no signature)";
-    return verdict;
-  }
+  std::optional<uint16_t> header;
   Layout layout;
   if (choice.forced) {
     layout = *choice.forced;
+    header = locateDatabase(image.machine, image.memory);
   } else {
     const LayoutVerdict detected = detectLayout(image);
+    header = detected.header;
     if (!detected.layout) {
       verdict.reason = detected.reason;
       verdict.ambiguous = detected.bothFit;
@@ -50,21 +48,24 @@ GameVerdict examineImage(const LoadedImage& image, const LayoutChoice& choice,
     }
     layout = *detected.layout;
   }
+  if (!header) {
+    verdict.reason = "the image holds no Quill database (no signature)";
+    return verdict;
+  }
   try {
-    Game game = openGame(image, layout, *header);
+    verdict.game = openGame(image, layout, *header);
     // Detection checks a Spectrum database; off the Spectrum the machine
     // alone names the layout, and nothing has looked at the bytes yet.
     const bool checked = !choice.forced && image.machine == Machine::Spectrum;
     if (check && !checked) {
-      if (std::optional<std::string> problem = inconsistency(game)) {
+      if (std::optional<std::string> problem = inconsistency(*verdict.game)) {
+        verdict.game.reset();
         verdict.reason = "the database does not fit the " +
-                         std::string(traitsOf(layout).name) +
-                         " layout: " + *problem;
-        return verdict;
+                         std::string(traitsOf(layout).name) + " layout: " + *problem;
       }
     }
-    verdict.game = std::move(game);
   } catch (const InvalidAddress& fault) {
+    verdict.game.reset();
     verdict.reason = "its header reads address " + hex(fault.address) +
                      ", outside memory";
   }
