@@ -31,7 +31,8 @@ using Bytes = std::vector<uint8_t>;
 
 void writeBytes(const fs::path& path, const Bytes& bytes) {
   FILE* f = fopen(path.c_str(), "wb");
-  if (!f || fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || fclose(f) != 0) {
+  if (!f || (!bytes.empty() && fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) ||
+      fclose(f) != 0) {
     fprintf(stderr, "cannot write %s\n", path.c_str());
     exit(1);
   }

@@ -157,10 +157,13 @@ std::string programLine(const std::string& path, int number,
     Json fields;
     try {
       fields = gameFields(*verdict.game);
-    } catch (const InvalidAddress&) {
-      // The vocabulary was checked only by detection, not a forced layout.
+    } catch (const InvalidAddress& fault) {
+      // Not after the checks that every game here has passed; but a line
+      // must come of every file, whatever it holds.
+      char address[8];
+      snprintf(address, sizeof address, "0x%04x", fault.address);
       line["quill"] = false;
-      line["reason"] = "the vocabulary leads outside memory";
+      line["reason"] = std::string("it reads address ") + address + ", outside memory";
       return jsonLine(line);
     }
     for (auto& field : fields.items())
