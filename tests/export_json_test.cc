@@ -1,12 +1,14 @@
 // dorvane-export json, end to end: the sample's documents byte for byte,
-// every fixture kind and the sample valid under the schema with a real
-// validator, and a round trip: the listing, written again from nothing but
-// the JSON, equals what dorvane lists for the same file.
+// every fixture kind, the sample and the real games (when they are there)
+// valid under the schema with a real validator, and a round trip: the
+// listing, written again from nothing but the JSON, equals what dorvane
+// lists for the same file.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -48,6 +50,20 @@ std::vector<ExportInput> allInputs() {
     const char* layout = kind.machine == Machine::C64 ? "c64" : kind.later ? "later" : "early";
     inputs.push_back({std::string("fixture ") + kind.name, f.write(), kind.listingOptions,
                       {std::string("--layout=") + layout}});
+  }
+  // The real games, when their directory lies beside the checkout (or
+  // DORVANE_REAL_GAMES names it); they stay out of the repository.
+  const char* env = getenv("DORVANE_REAL_GAMES");
+  const std::string real = env ? env : DORVANE_SOURCE_DIR "/../shared/real-games";
+  const std::pair<const char*, bool> games[] = {{"tizpan.z80", true},
+                                                {"prison-blues.z80", true},
+                                                {"gerbil-riot.tzx", true},
+                                                {"cpc-jason.sna", false}};
+  for (const auto& [file, later] : games) {
+    const std::string path = real + "/" + file;
+    if (access(path.c_str(), R_OK) == 0)
+      inputs.push_back({file, path, later ? std::vector<std::string>{"-L"}
+                                          : std::vector<std::string>{}});
   }
   inputs.push_back({"sample.sna", kSampleDir + "sample.sna", {}});
   inputs.push_back({"sample-later.sna", kSampleDir + "sample-later.sna", {"-L"}});
