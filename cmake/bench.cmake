@@ -15,3 +15,8 @@ if(benchmark_FOUND)
     add_dependencies(dorvane_bench sample)
   endif()
 endif()
+
+# The catalogue's rate on a generated directory of 12 000 files, with 1, 2,
+# 4 and every core: a small timed program, no Google Benchmark needed.
+add_executable(dorvane_catalog_bench ${PROJECT_SOURCE_DIR}/bench/catalog_bench.cc)
+target_link_libraries(dorvane_catalog_bench PRIVATE dorvane_fixture)

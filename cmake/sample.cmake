@@ -30,3 +30,23 @@ add_custom_command(
   COMMENT "Writing the sample adventure to ${DORVANE_SAMPLE_DIR}"
   VERBATIM)
 add_custom_target(sample ALL DEPENDS ${DORVANE_SAMPLE_FILES})
+
+# The sample's map as a picture for the README, drawn by dorvane-export with
+# Graphviz's dot when it is installed.  The build writes it to
+# build/docs/sample-map.svg; `cmake --build build --target update_sample_map`
+# copies it to docs/, where it is kept in the repository.
+find_program(DORVANE_DOT dot)
+if(DORVANE_DOT)
+  set(DORVANE_SAMPLE_MAP ${CMAKE_BINARY_DIR}/docs/sample-map.svg)
+  add_custom_command(
+    OUTPUT ${DORVANE_SAMPLE_MAP}
+    COMMAND dorvane-export map --svg ${DORVANE_SAMPLE_DIR}/sample.sna -o ${DORVANE_SAMPLE_MAP}
+    DEPENDS dorvane-export ${DORVANE_SAMPLE_DIR}/sample.sna
+    COMMENT "Drawing the sample's map"
+    VERBATIM)
+  add_custom_target(sample_map ALL DEPENDS ${DORVANE_SAMPLE_MAP})
+  add_custom_target(update_sample_map
+    COMMAND ${CMAKE_COMMAND} -E copy ${DORVANE_SAMPLE_MAP} ${PROJECT_SOURCE_DIR}/docs/sample-map.svg
+    DEPENDS sample_map
+    VERBATIM)
+endif()

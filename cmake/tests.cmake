@@ -29,6 +29,7 @@ function(dorvane_tests suffix)
   target_include_directories(dorvane_fixture${suffix} PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(dorvane_fixture${suffix} PUBLIC
     DORVANE_BINARY="$<TARGET_FILE:dorvane${suffix}>"
+    DORVANE_EXPORT_BINARY="$<TARGET_FILE:dorvane-export${suffix}>"
     DORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DORVANE_MAN_DIR="${PROJECT_BINARY_DIR}/docs")
 
@@ -41,7 +42,7 @@ function(dorvane_tests suffix)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
   endforeach()
   target_link_libraries(dorvane_tests${suffix} PRIVATE dorvane_fixture${suffix} GTest::gtest_main ${DORVANE_TEST_LIBS})
-  add_dependencies(dorvane_tests${suffix} dorvane${suffix} sample)
+  add_dependencies(dorvane_tests${suffix} dorvane${suffix} dorvane-export${suffix} sample)
   target_compile_definitions(dorvane_tests${suffix} PRIVATE
     DORVANE_SAMPLE_DIR="${DORVANE_SAMPLE_DIR}")
   gtest_discover_tests(dorvane_tests${suffix}

@@ -17,7 +17,11 @@
   X(snap_alloc) X(snap_free) X(snap_read) X(snap_machine) X(snap_pages)     \
   X(snap_out_128_memoryport) X(snap_out_plus3_memoryport) X(tape_alloc)     \
   X(tape_free) X(tape_read) X(tape_iterator_init) X(tape_iterator_next)     \
-  X(tape_block_type) X(tape_block_data) X(tape_block_data_length)
+  X(tape_block_type) X(tape_block_data) X(tape_block_data_length)           \
+  X(malloc_n) X(free) X(snap_set_machine) X(snap_set_pages) X(snap_set_pc)  \
+  X(snap_set_sp) X(snap_set_iy) X(snap_set_hl_) X(snap_set_i)               \
+  X(snap_set_im) X(snap_set_iff1) X(snap_set_iff2) X(snap_set_out_ula)      \
+  X(snap_write)
 
 #define DORVANE_LIBSPECTRUM_VARIABLES(X)                                     \
   X(error_function, libspectrum_error_function)                              \

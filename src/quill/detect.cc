@@ -151,11 +151,11 @@ std::optional<std::string> inconsistency(const Game& game) {
 }
 
 LayoutVerdict detectLayout(const LoadedImage& image) {
-  if (image.machine != Machine::Spectrum)
-    return {chooseLayout(image.machine, false), {}};
   const std::optional<uint16_t> header = locateDatabase(image.machine, image.memory);
+  if (image.machine != Machine::Spectrum)
+    return {chooseLayout(image.machine, false), {}, false, header};
   if (!header)
-    return {std::nullopt, "the image holds no Quill database (no signature)"};
+    return {std::nullopt, "the image holds no Quill database (no signature)", false, {}};
   std::string problems[2];
   const Layout candidates[2] = {Layout::Early, Layout::Later};
   bool fits[2];
@@ -172,9 +172,12 @@ LayoutVerdict detectLayout(const LoadedImage& image) {
       problems[i] = *problem;
   }
   if (fits[0] != fits[1])
-    return {fits[0] ? Layout::Early : Layout::Later, {}};
+    return {fits[0] ? Layout::Early : Layout::Later, {}, false, header};
   if (fits[0])
-    return {std::nullopt, "the database reads as both the early and the later layout"};
-  return {std::nullopt, "the database fits neither layout (early: " +
-                            problems[0] + "; later: " + problems[1] + ")"};
+    return {std::nullopt, "the database reads as both the early and the later layout",
+            true, header};
+  return {std::nullopt,
+          "the database fits neither layout (early: " + problems[0] + "; later: " +
+              problems[1] + ")",
+          false, header};
 }

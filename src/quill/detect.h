@@ -18,6 +18,10 @@ std::optional<std::string> inconsistency(const Game& game);
 struct LayoutVerdict {
   std::optional<Layout> layout;  // nothing: cannot tell
   std::string reason;            // why not, when it cannot tell
+  bool bothFit = false;          // it cannot tell because both layouts fit
+  // Where the header is, when there is one: the search for it is the
+  // costly part of telling, so it is not to be repeated.
+  std::optional<uint16_t> header;
 };
 
 LayoutVerdict detectLayout(const LoadedImage& image);

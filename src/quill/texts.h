@@ -81,4 +81,27 @@ class TokenTable {
   uint16_t starts_[92] = {};
 };
 
+/// The letters of one token entry, from its first byte (TokenTable::entryFor).
+class TokenWalk {
+ public:
+  TokenWalk(const Game& game, uint16_t at) : game_(game), at_(at) {}
+
+  /// The next letter, its seven bits; false once the marked last letter has
+  /// been read, so an entry's last byte is read exactly once.
+  bool next(uint8_t& letter) {
+    if (ended_)
+      return false;
+    const uint8_t b = game_.peekByte(at_);
+    ++at_;
+    letter = b & 127;
+    ended_ = (b & 128) != 0;
+    return true;
+  }
+
+ private:
+  const Game& game_;
+  uint16_t at_;
+  bool ended_ = false;
+};
+
 #endif  // DORVANE_QUILL_TEXTS_H_

@@ -121,14 +121,6 @@ void cpcMarkup(Output& out, uint8_t code) {
   }
 }
 
-// Capitals are stored as lower case plus 32 with bit 7 set; the order of
-// the two steps matters.
-uint8_t normaliseC64(uint8_t code) {
-  if (code >= 65 && code <= 90)
-    code = static_cast<uint8_t>(code + 32);
-  return code & 127;
-}
-
 void c64Plain(Output& out, uint8_t code) {
   if (code >= 32 && code <= 126)
     emitChar(out, code);
@@ -150,6 +142,14 @@ void c64Markup(OutputStream& s, uint8_t code) {
 }
 
 }  // namespace
+
+// Capitals are stored as lower case plus 32 with bit 7 set; the order of
+// the two steps matters.
+uint8_t normaliseC64(uint8_t code) {
+  if (code >= 65 && code <= 90)
+    code = static_cast<uint8_t>(code + 32);
+  return code & 127;
+}
 
 void expandToken(Printer& p, uint8_t code, uint16_t& cursor) {
   if (!p.game.layoutTraits().tokens)

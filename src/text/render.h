@@ -11,6 +11,9 @@
 /// and advance it.
 void renderCode(Printer& p, uint8_t code, uint16_t& cursor);
 
+/// A stored Commodore 64 code as every reader of C64 texts takes it.
+uint8_t normaliseC64(uint8_t code);
+
 /// Prints the token for a code from 165 to 255 of a later database.
 void expandToken(Printer& p, uint8_t code, uint16_t& cursor);
 

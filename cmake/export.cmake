@@ -1,0 +1,34 @@
+# dorvane-export: the exports (src/export) and the program (src/exporter).
+# JSON is written with nlohmann-json (Debian: nlohmann-json3-dev), the
+# catalogue runs on threads, and the snapshot writer and the catalogue
+# reach libspectrum's headers as src/image does.
+find_package(nlohmann_json 3 REQUIRED)
+find_package(Threads REQUIRED)
+
+set(DORVANE_EXPORT_SOURCES
+  src/export/programs.cc
+  src/export/export_game.cc
+  src/export/charset.cc
+  src/export/reader_text.cc
+  src/export/words.cc
+  src/export/json_document.cc
+  src/export/map.cc
+  src/export/graphviz.cc
+  src/export/ordered_pool.cc
+  src/export/catalog.cc
+  src/export/snapshot.cc
+  src/exporter/command_line.cc
+  src/exporter/usage.cc
+  src/exporter/exporter.cc)
+list(APPEND DORVANE_CORE_SOURCES ${DORVANE_EXPORT_SOURCES})
+set_source_files_properties(src/export/catalog.cc src/export/snapshot.cc
+  PROPERTIES INCLUDE_DIRECTORIES "${LIBSPECTRUM_INCLUDE_DIRS}")
+list(APPEND DORVANE_CORE_LIBS nlohmann_json::nlohmann_json Threads::Threads)
+
+configure_file(docs/dorvane-export.1.in docs/dorvane-export.1 @ONLY)
+
+# Called by dorvane_flavour: the program in the flavour's flags.
+function(dorvane_export_program suffix)
+  add_executable(dorvane-export${suffix} src/exporter/main.cc)
+  target_link_libraries(dorvane-export${suffix} PRIVATE dorvane_core${suffix})
+endfunction()

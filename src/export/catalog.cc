@@ -1,0 +1,297 @@
+#include "export/catalog.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "base/stop.h"
+#include "export/ordered_pool.h"
+#include "export/programs.h"
+#include "export/reader_text.h"
+#include "image/input_file.h"
+#include "image/spectrum_identify.h"
+#include "quill/texts.h"
+#include "quill/vocabulary.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// ---- Finding the files
+
+bool skipped(const CatalogOptions& options, const struct stat& status) {
+  return options.skip && options.skip->first == status.st_dev &&
+         options.skip->second == status.st_ino;
+}
+
+// The kind of each entry comes with the directory's own listing, so a
+// plain file costs no call of its own; only links, and every file when an
+// output file is to be left out, are looked at further.
+void walkDirectory(const std::string& dir, const CatalogOptions& options,
+                   std::vector<CatalogItem>& items) {
+  std::vector<std::pair<std::string, fs::file_type>> entries;
+  std::error_code error;
+  for (fs::directory_iterator it(dir, error), end; !error && it != end;
+       it.increment(error)) {
+    // These ask the cached kind (a call only where the listing has none).
+    std::error_code e;
+    fs::file_type type = fs::file_type::unknown;
+    if (it->is_symlink(e))
+      type = fs::file_type::symlink;
+    else if (!e && it->is_directory(e))
+      type = fs::file_type::directory;
+    else if (!e && it->is_regular_file(e))
+      type = fs::file_type::regular;
+    else if (!e)
+      type = fs::file_type::fifo;  // or a device or socket: never opened
+    entries.emplace_back(it->path().filename().string(), type);
+  }
+  if (error) {
+    items.push_back({dir, "cannot read the directory: " + error.message()});
+    return;
+  }
+  std::sort(entries.begin(), entries.end());
+  for (const auto& [name, type] : entries) {
+    const std::string path = dir.back() == '/' ? dir + name : dir + "/" + name;
+    struct stat target;
+    switch (type) {
+      case fs::file_type::directory:
+        walkDirectory(path, options, items);
+        break;
+      case fs::file_type::regular:
+        if (!options.skip || stat(path.c_str(), &target) != 0 || !skipped(options, target))
+          items.push_back({path, ""});
+        break;
+      case fs::file_type::symlink:
+        // A dangling link is read, and its line says what the read says.
+        if (stat(path.c_str(), &target) != 0)
+          items.push_back({path, ""});
+        else if (S_ISDIR(target.st_mode))
+          items.push_back({path, "a symbolic link to a directory, not followed"});
+        else if (!S_ISREG(target.st_mode))
+          items.push_back({path, "not a regular file"});
+        else if (!skipped(options, target))
+          items.push_back({path, ""});
+        break;
+      case fs::file_type::unknown:
+      case fs::file_type::none:
+      case fs::file_type::not_found:
+        items.push_back({path, "cannot tell what it is"});
+        break;
+      default:
+        items.push_back({path, "not a regular file"});
+        break;
+    }
+  }
+}
+
+// ---- One file
+
+// One line; a path that is no UTF-8 keeps its line, its bad bytes replaced.
+std::string jsonLine(const Json& line) {
+  return line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+// A stop's message without the path it begins with, which the line holds
+// already, and without its newline.
+std::string reasonOf(const RunStop& stop, const std::string& path) {
+  std::string reason = stop.message;
+  if (reason.compare(0, path.size() + 2, path + ": ") == 0)
+    reason.erase(0, path.size() + 2);
+  while (!reason.empty() && reason.back() == '\n')
+    reason.pop_back();
+  return reason;
+}
+
+const char* machineName(Machine machine) {
+  switch (machine) {
+    case Machine::Spectrum: return "spectrum";
+    case Machine::Cpc: return "cpc";
+    case Machine::C64: return "c64";
+  }
+  return "";
+}
+
+Json gameFields(const Game& game) {
+  const DatabaseHeader& h = game.header;
+  int words = 0;
+  for (VocabularyWalk entry(game); !entry.atEnd(); entry.next())
+    ++words;
+  Json fields = {{"layout", game.layoutTraits().name},
+                 {"counts", {{"locations", h.locationCount},
+                             {"objects", h.objectCount},
+                             {"messages", h.messageCount},
+                             {"words", words}}}};
+  // The texts were found to end, but a token may still lead outside.
+  try {
+    TokenTable tokens(game);
+    fields["title"] = firstLine(
+        readerText(game, tokens, textAddress(game, h.locationTextTable, 0)));
+  } catch (const InvalidAddress&) {
+    fields["title"] = nullptr;
+  }
+  return fields;
+}
+
+std::string programLine(const std::string& path, int number,
+                        const LoadedImage& image, const CatalogOptions& options) {
+  Json line = {{"path", path},
+               {"program", number},
+               {"quill", false},
+               {"machine", machineName(image.machine)},
+               {"format", image.format}};
+  const GameVerdict verdict = examineImage(image, options.layout, true);
+  if (verdict.game) {
+    line["quill"] = true;
+    Json fields;
+    try {
+      fields = gameFields(*verdict.game);
+    } catch (const InvalidAddress& fault) {
+      // Not after the checks that every game here has passed; but a line
+      // must come of every file, whatever it holds.
+      char address[8];
+      snprintf(address, sizeof address, "0x%04x", fault.address);
+      line["quill"] = false;
+      line["reason"] = std::string("it reads address ") + address + ", outside memory";
+      return jsonLine(line);
+    }
+    for (auto& field : fields.items())
+      line[field.key()] = field.value();
+  } else if (verdict.ambiguous) {
+    line["quill"] = true;
+    line["layout"] = nullptr;
+    line["reason"] = verdict.reason;
+  } else {
+    line["reason"] = verdict.reason;
+  }
+  return jsonLine(line);
+}
+
+std::string fileLine(const std::string& path, const std::string& reason) {
+  return jsonLine(
+      {{"path", path}, {"program", nullptr}, {"quill", false}, {"reason", reason}});
+}
+
+// The lines of a file read whole; a stop while loading is its line.
+std::string fileLines(const std::string& path, const InputFile& file,
+                      const CatalogOptions& options, FILE* notes) {
+  std::string lines;
+  try {
+    forEachProgram(file, notes, [&](int number, const LoadedImage& image) {
+      lines += programLine(path, number, image, options);
+    });
+  } catch (const RunStop& stop) {
+    return fileLine(path, reasonOf(stop, path));
+  }
+  return lines;
+}
+
+// ---- libspectrum, one file at a time
+
+using LinesOf = std::function<std::string(size_t, const InputFile&)>;
+
+// Files that need libspectrum wait here for whichever thread holds it.
+class LibraryQueue {
+ public:
+  /// Leaves item i's file to the holder of the library, or becomes the
+  /// holder and reads what is queued; either way the item is completed.
+  void read(size_t i, InputFile file, Completion& completion, const LinesOf& linesOf) {
+    {
+      std::lock_guard<std::mutex> hold(queueLock_);
+      queue_.push_back({i, std::move(file)});
+    }
+    for (;;) {
+      std::unique_lock<std::mutex> holding(library_, std::try_to_lock);
+      if (!holding.owns_lock())
+        return;  // the holder looks at the queue before it lets go
+      while (std::optional<Pending> next = pop())
+        completion.complete(next->item, linesOf(next->item, next->file));
+      holding.unlock();
+      // A file queued after the last look, while the library was still
+      // held, is read now.
+      std::lock_guard<std::mutex> hold(queueLock_);
+      if (queue_.empty())
+        return;
+    }
+  }
+
+ private:
+  struct Pending {
+    size_t item;
+    InputFile file;
+  };
+
+  std::optional<Pending> pop() {
+    std::lock_guard<std::mutex> hold(queueLock_);
+    if (queue_.empty())
+      return std::nullopt;
+    Pending next = std::move(queue_.front());
+    queue_.pop_front();
+    return next;
+  }
+
+  std::mutex library_;
+  std::mutex queueLock_;
+  std::deque<Pending> queue_;
+};
+
+}  // namespace
+
+std::vector<CatalogItem> catalogItems(const std::vector<std::string>& paths,
+                                      const CatalogOptions& options) {
+  std::vector<CatalogItem> items;
+  for (const std::string& path : paths) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0)
+      items.push_back({path, strerror(errno)});
+    else if (S_ISDIR(status.st_mode))
+      walkDirectory(path, options, items);
+    else if (!S_ISREG(status.st_mode))
+      items.push_back({path, "not a regular file"});
+    else
+      items.push_back({path, ""});
+  }
+  return items;
+}
+
+void writeCatalog(const std::vector<std::string>& paths,
+                  const CatalogOptions& options, OutputStream& out) {
+  const std::vector<CatalogItem> items = catalogItems(paths, options);
+  std::unique_ptr<FILE, int (*)(FILE*)> notes(fopen("/dev/null", "w"), fclose);
+  if (!notes)
+    stopRun(1, systemErrorReport("/dev/null", errno));
+  LibraryQueue library;
+  auto linesOf = [&](size_t i, const InputFile& file) {
+    return fileLines(items[i].path, file, options, notes.get());
+  };
+  const unsigned jobs = options.jobs == 0 ? availableCores() : options.jobs;
+  runInOrder(
+      items.size(), jobs,
+      [&](size_t i, Completion& completion) -> std::optional<std::string> {
+        const CatalogItem& item = items[i];
+        if (!item.reason.empty())
+          return fileLine(item.path, item.reason);
+        InputFile file;
+        try {
+          file = readInputFile(item.path);
+        } catch (const RunStop& stop) {
+          return fileLine(item.path, reasonOf(stop, item.path));
+        }
+        if (leftToNativeReader(file))
+          return linesOf(i, file);
+        library.read(i, std::move(file), completion, linesOf);
+        return std::nullopt;
+      },
+      [&](size_t, std::string& lines) { out.write(lines.data(), lines.size()); });
+}

@@ -1,0 +1,55 @@
+// The catalogue: every file under the paths given, and every program in
+// them, as one JSON line each, saying what Quill game it holds or why it
+// holds none.
+//
+// Files are found first, in a fixed order: the paths in the order given,
+// a directory's entries sorted by name (bytewise), a subdirectory's
+// entries where the subdirectory sorts.  A path given is followed even
+// when it is a symbolic link; under a directory a link to a file is read
+// as that file, a link to a directory is not followed (its line says so),
+// so the walk stays in the tree and never loops.  Anything else that is
+// not a regular file (a FIFO, a device) is never opened.  Then the files
+// are read and examined on every core (ordered_pool.h), and the lines are
+// written in that order.
+//
+// libspectrum's formats are read one file at a time, as its wrapper
+// (image/spectrum_library.h) keeps its state for the whole process.  A
+// thread whose file needs it leaves the file in a queue and goes on; the
+// thread that holds the library reads every file queued before it lets go.
+#ifndef DORVANE_EXPORT_CATALOG_H_
+#define DORVANE_EXPORT_CATALOG_H_
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "export/export_game.h"
+#include "text/output_stream.h"
+
+struct CatalogOptions {
+  LayoutChoice layout;
+  unsigned jobs = 0;  // 0: every core
+  // A file never to read: the catalogue's own output, which may lie in
+  // the tree it walks.
+  std::optional<std::pair<dev_t, ino_t>> skip;
+};
+
+/// One thing the walk found: a file to examine, or a line already known.
+struct CatalogItem {
+  std::string path;
+  std::string reason;  // set: not to be read, and this says why
+};
+
+/// The files under `paths`, in catalogue order.
+std::vector<CatalogItem> catalogItems(const std::vector<std::string>& paths,
+                                      const CatalogOptions& options);
+
+
+/// The whole catalogue, written to `out` as it is made.
+void writeCatalog(const std::vector<std::string>& paths,
+                  const CatalogOptions& options, OutputStream& out);
+
+#endif  // DORVANE_EXPORT_CATALOG_H_

@@ -1,0 +1,30 @@
+// The exports of a loaded game, for programs above this layer (the
+// dorvane-export program in src/exporter).  This header is the folder's
+// table of contents:
+//   programs.h       the programs of a file: the one place that picks them
+//   export_game.h    the game of an image: layout detected or forced
+//   charset.h        each machine's characters in Unicode
+//   reader_text.h    a stored text as a reader sees it, controls beside it
+//   words.h          vocabulary words as the exports show them
+//   json_document.h  the whole database as a JSON document
+//   map.h            the locations as a Graphviz graph
+//   graphviz.h       rendering it with dot
+//   catalog.h        one JSON line per file or program of many files
+//   ordered_pool.h   the catalogue's threads, and its fixed order
+//   snapshot.h       a Spectrum image written as .z80, .szx or .sna
+#ifndef DORVANE_EXPORT_EXPORT_H_
+#define DORVANE_EXPORT_EXPORT_H_
+
+#include "export/catalog.h"
+#include "export/charset.h"
+#include "export/export_game.h"
+#include "export/graphviz.h"
+#include "export/json_document.h"
+#include "export/map.h"
+#include "export/ordered_pool.h"
+#include "export/programs.h"
+#include "export/reader_text.h"
+#include "export/snapshot.h"
+#include "export/words.h"
+
+#endif  // DORVANE_EXPORT_EXPORT_H_

@@ -1,0 +1,89 @@
+#include "export/export_game.h"
+
+#include <cstdio>
+
+#include "base/stop.h"
+#include "quill/detect.h"
+#include "quill/header.h"
+
+namespace {
+
+std::string hex(uint16_t address) {
+  char text[8];
+  snprintf(text, sizeof text, "0x%04x", address);
+  return text;
+}
+
+}  // namespace
+
+bool parseLayoutChoice(const std::string& word, LayoutChoice& choice) {
+  if (word == "auto") {
+    choice.forced.reset();
+    return true;
+  }
+  for (Layout layout : {Layout::Early, Layout::Later, Layout::C64}) {
+    if (word == traitsOf(layout).name) {
+      choice.forced = layout;
+      return true;
+    }
+  }
+  return false;
+}
+
+GameVerdict examineImage(const LoadedImage& image, const LayoutChoice& choice,
+                         bool check) {
+  GameVerdict verdict;
+  std::optional<uint16_t> header;
+  Layout layout;
+  if (choice.forced) {
+    layout = *choice.forced;
+    header = locateDatabase(image.machine, image.memory);
+  } else {
+    const LayoutVerdict detected = detectLayout(image);
+    header = detected.header;
+    if (!detected.layout) {
+      verdict.reason = detected.reason;
+      verdict.ambiguous = detected.bothFit;
+      return verdict;
+    }
+    layout = *detected.layout;
+  }
+  if (!header) {
+    verdict.reason = "the image holds no Quill database (no signature)";
+    return verdict;
+  }
+  try {
+    verdict.game = openGame(image, layout, *header);
+    // Detection checks a Spectrum database; off the Spectrum the machine
+    // alone names the layout, and nothing has looked at the bytes yet.
+    const bool checked = !choice.forced && image.machine == Machine::Spectrum;
+    if (check && !checked) {
+      if (std::optional<std::string> problem = inconsistency(*verdict.game)) {
+        verdict.game.reset();
+        verdict.reason = "the database does not fit the " +
+                         std::string(traitsOf(layout).name) + " layout: " + *problem;
+      }
+    }
+  } catch (const InvalidAddress& fault) {
+    verdict.game.reset();
+    verdict.reason = "its header reads address " + hex(fault.address) +
+                     ", outside memory";
+  }
+  return verdict;
+}
+
+Game openExportGame(const LoadedImage& image, const std::string& path,
+                    const LayoutChoice& choice) {
+  GameVerdict verdict = examineImage(image, choice, false);
+  if (!verdict.game)
+    stopRun(1, path + ": " + verdict.reason +
+                   (verdict.ambiguous ? "; choose one with --layout" : "") + "\n");
+  return std::move(*verdict.game);
+}
+
+std::string outsideMemoryReport(const std::string& path, const Game& game,
+                                uint16_t address) {
+  return path + ": the database reads address " + hex(address) +
+         ", outside the image, in the " + game.layoutTraits().name +
+         " layout\n";
+}

@@ -1,0 +1,26 @@
+// The whole database as one JSON document; its schema is
+// docs/dorvane-export.schema.json, and the two change together.
+#ifndef DORVANE_EXPORT_JSON_DOCUMENT_H_
+#define DORVANE_EXPORT_JSON_DOCUMENT_H_
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "quill/game.h"
+
+/// Where the game came from, as the document records it.
+struct ExportSource {
+  std::string file;    // as the user named it
+  std::string format;  // LoadedImage::format
+  int program = 1;
+};
+
+/// The version of the document's shape, raised with every change that a
+/// reader of the old shape would trip over.
+const int kDocumentVersion = 1;
+
+/// Throws InvalidAddress when the database leads outside the image.
+nlohmann::ordered_json databaseDocument(const Game& game, const ExportSource& source);
+
+#endif  // DORVANE_EXPORT_JSON_DOCUMENT_H_

@@ -1,0 +1,168 @@
+#include "export/map.h"
+
+#include <optional>
+#include <vector>
+
+#include "export/reader_text.h"
+#include "export/words.h"
+#include "quill/condact.h"
+#include "quill/connections.h"
+#include "quill/texts.h"
+#include "quill/vocabulary.h"
+
+namespace {
+
+// Labels stay short enough for a node of a legible graph.
+const size_t kLabelWidth = 32;
+
+// Code points, not bytes: the text is UTF-8.
+size_t characters(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+struct MapBuilder {
+  explicit MapBuilder(const Game& game) : game(game), tokens(game), words(game) {}
+  const Game& game;
+  TokenTable tokens;
+  WordIndex words;
+  std::string dot;
+};
+
+std::string wordText(MapBuilder& m, uint8_t number) {
+  return wordOf(m.game, m.words, number).value_or("");
+}
+
+// An entry's words as a label: "*" for the any-word 255 that no entry
+// names, the number for another word without an entry.
+std::string entryWords(MapBuilder& m, uint8_t verb, uint8_t noun) {
+  std::string label;
+  for (uint8_t number : {verb, noun}) {
+    std::string word = wordText(m, number);
+    if (word.empty())
+      word = number == kAnyWord ? "*" : std::to_string(number);
+    if (!label.empty())
+      label += ' ';
+    label += word;
+  }
+  return label;
+}
+
+std::string node(int location) {
+  return "l" + std::to_string(location);
+}
+
+void addNodes(MapBuilder& m) {
+  const DatabaseHeader& h = m.game.header;
+  for (int n = 0; n < h.locationCount; ++n) {
+    const ReaderText text = readerText(
+        m.game, m.tokens, textAddress(m.game, h.locationTextTable, static_cast<uint8_t>(n)));
+    m.dot += "  " + node(n) + " [label=" +
+             dotString(nodeLabel(n, firstLine(text), kLabelWidth)) + "];\n";
+  }
+}
+
+void addConnections(MapBuilder& m) {
+  const DatabaseHeader& h = m.game.header;
+  for (int n = 0; n < h.locationCount; ++n) {
+    for (ConnectionWalk walk(m.game, connectionsOf(m.game, static_cast<uint8_t>(n)));
+         !walk.atEnd(); walk.next()) {
+      std::string word = wordText(m, walk.word());
+      if (word.empty())
+        word = std::to_string(walk.word());
+      m.dot += "  " + node(n) + " -> " + node(walk.destination()) +
+               " [label=" + dotString(word) + "];\n";
+    }
+  }
+}
+
+// The response table's GOTOs, from the location an AT condition of the
+// same entry names; an entry without one may be done anywhere, and its
+// edge starts at a node of its own.
+void addGotos(MapBuilder& m) {
+  const int gotoOpcode = opcodeOf(m.game.layout, Action::Goto);
+  bool anywhere = false;
+  std::string edges;
+  for (EntryWalk entry(m.game, m.game.header.responseTable); !entry.atEnd(); entry.next()) {
+    StepWalk walk(m.game, entry.list());
+    Step s;
+    std::vector<int> from;
+    while (walk.nextCondition(s)) {
+      if (conditionInfo(s.opcode).condition == Condition::At)
+        from.push_back(walk.parameter());
+    }
+    std::vector<int> to;
+    while (walk.nextAction(s)) {
+      if (s.opcode == gotoOpcode)
+        to.push_back(walk.parameter());
+    }
+    if (to.empty())
+      continue;
+    const std::string label = dotString(entryWords(m, entry.verb(), entry.noun()));
+    auto edge = [&](const std::string& source, int destination) {
+      edges += "  " + source + " -> " + node(destination) +
+               " [style=dashed, label=" + label + "];\n";
+    };
+    for (int destination : to) {
+      if (from.empty()) {
+        anywhere = true;
+        edge("anywhere", destination);
+      }
+      for (int source : from)
+        edge(node(source), destination);
+    }
+  }
+  if (anywhere)
+    m.dot += "  anywhere [label=\"anywhere\", shape=plaintext];\n";
+  m.dot += edges;
+}
+
+}  // namespace
+
+std::string nodeLabel(int number, const std::string& text, size_t width) {
+  std::string label;
+  size_t at = 0;
+  bool cut = false;
+  while (at < text.size()) {
+    const size_t space = text.find(' ', at);
+    const size_t end = space == std::string::npos ? text.size() : space;
+    const std::string word = text.substr(at, end - at);
+    at = end == text.size() ? end : end + 1;
+    if (word.empty())
+      continue;
+    if (!label.empty() && characters(label) + 1 + characters(word) > width) {
+      cut = true;
+      break;
+    }
+    label += (label.empty() ? "" : " ") + word;
+  }
+  std::string result = std::to_string(number);
+  if (!label.empty())
+    result += "\n" + label + (cut ? "…" : "");
+  return result;
+}
+
+std::string dotString(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"': quoted += "\\\""; break;
+      case '\\': quoted += "\\\\"; break;
+      case '\n': quoted += "\\n"; break;
+      default: quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+std::string mapGraph(const Game& game) {
+  MapBuilder m(game);
+  m.dot = "digraph locations {\n  node [shape=box];\n";
+  addNodes(m);
+  addConnections(m);
+  addGotos(m);
+  m.dot += "}\n";
+  return m.dot;
+}

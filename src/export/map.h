@@ -1,0 +1,22 @@
+// The map of the locations as a Graphviz graph (DOT): a node per location,
+// an edge per connection, and a dashed edge per GOTO of the response table,
+// the exits a player finds by doing something.
+#ifndef DORVANE_EXPORT_MAP_H_
+#define DORVANE_EXPORT_MAP_H_
+
+#include <string>
+
+#include "quill/game.h"
+
+/// The DOT text.  Throws InvalidAddress when the database leads outside
+/// the image.
+std::string mapGraph(const Game& game);
+
+/// A node's label: the location's number, then the first words of its
+/// text up to about `width` characters, "…" marking a cut.
+std::string nodeLabel(int number, const std::string& text, size_t width);
+
+/// `text` as a DOT string, quotes included.
+std::string dotString(const std::string& text);
+
+#endif  // DORVANE_EXPORT_MAP_H_

@@ -1,0 +1,46 @@
+// A stored text as a reader sees it: the characters in Unicode, tokens
+// expanded, newlines as "\n", and beside them the controls that colour,
+// place or pick what is shown, each at the character it comes before.
+// Where the listing prints "?" the text holds U+FFFD and a control says
+// which code it was; a control the listing drops leaves no character.
+#ifndef DORVANE_EXPORT_READER_TEXT_H_
+#define DORVANE_EXPORT_READER_TEXT_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "quill/game.h"
+#include "quill/texts.h"
+
+/// One control.  Its names, and what `value` holds:
+///   ink, paper, flash, bright, inverse, over   Spectrum colour and
+///       attribute controls, with their parameter; on the CPC "inverse"
+///       toggles and has no value
+///   tab        the Spectrum's TAB, with its column (parameter AND 31)
+///   comma      the Spectrum's print comma: on to the next half line
+///   backspace  one column back
+///   graphic    a character without a Unicode counterpart (U+FFFD in the
+///              text): a user-defined graphic, a picture; its code
+///   code       any other control code, with its code (raw on the C64)
+struct TextControl {
+  uint32_t at;  // characters (code points) of the text before it
+  const char* control;
+  int value;  // -1: none
+};
+
+struct ReaderText {
+  std::string text;  // UTF-8
+  uint32_t length = 0;  // in code points
+  std::vector<TextControl> controls;
+};
+
+/// Reads the text at `address` up to its end code.  `tokens` is the
+/// game's token index, which grows as tokens are read.
+ReaderText readerText(const Game& game, TokenTable& tokens, uint16_t address);
+
+/// The text's first line, from its first character up to a newline or to
+/// a run of blanks that pads a screen line: a title.
+std::string firstLine(const ReaderText& text);
+
+#endif  // DORVANE_EXPORT_READER_TEXT_H_

@@ -1,0 +1,20 @@
+// Vocabulary words as the exports show them.
+#ifndef DORVANE_EXPORT_WORDS_H_
+#define DORVANE_EXPORT_WORDS_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "quill/game.h"
+#include "quill/vocabulary.h"
+
+/// An entry's four letters as the listing shows them, in Unicode, without
+/// the blanks that pad a short word.
+std::string entryLetters(const Game& game, const VocabularyWalk& entry);
+
+/// The word that names `number` (its first entry), or nothing when no
+/// entry carries it.
+std::optional<std::string> wordOf(const Game& game, WordIndex& words, uint8_t number);
+
+#endif  // DORVANE_EXPORT_WORDS_H_

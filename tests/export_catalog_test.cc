@@ -1,0 +1,354 @@
+// dorvane-export catalog: the pool that keeps results in order, the walk's
+// order and what it does with links and special files, and whole runs on a
+// directory of games, tapes, other snapshots and junk, compared line for
+// line.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "export/catalog.h"
+#include "export/ordered_pool.h"
+#include "support/child_process.h"
+#include "support/fixture.h"
+#include "support/tap_file.h"
+#include "support/temp_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+RunResult runExport(const std::vector<std::string>& args) {
+  return runChild({.args = args, .program = DORVANE_EXPORT_BINARY, .argv0 = "dorvane-export"});
+}
+
+// ---- runInOrder
+
+// Items finish in the reverse of their order, yet arrive in order.
+TEST(OrderedPool, DeliversInItemOrderWhateverFinishesFirst) {
+  const size_t count = 40;
+  std::vector<size_t> delivered;
+  runInOrder(
+      count, 8,
+      [&](size_t i, Completion&) -> std::optional<std::string> {
+        std::this_thread::sleep_for(std::chrono::microseconds(200 * (count - i)));
+        return std::to_string(i);
+      },
+      [&](size_t i, std::string& result) {
+        EXPECT_EQ(result, std::to_string(i));
+        delivered.push_back(i);
+      });
+  ASSERT_EQ(delivered.size(), count);
+  for (size_t i = 0; i < count; ++i)
+    EXPECT_EQ(delivered[i], i);
+}
+
+// Work put off is completed later, by another thread and out of order,
+// and still arrives in its place: here every third item is left to a
+// helper thread, which completes what it finds in reverse order.
+TEST(OrderedPool, ItemsPutOffArriveInTheirPlace) {
+  for (unsigned jobs : {2u, 8u}) {
+    SCOPED_TRACE(jobs);
+    const size_t count = 301;
+    std::mutex lock;
+    std::vector<size_t> left;
+    std::atomic<Completion*> completion{nullptr};
+    std::thread helper([&] {
+      size_t completed = 0;
+      while (completed < count / 3) {
+        std::vector<size_t> batch;
+        {
+          std::lock_guard<std::mutex> hold(lock);
+          batch.swap(left);
+        }
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it, ++completed)
+          completion.load()->complete(*it, "late " + std::to_string(*it));
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+      }
+    });
+    std::vector<size_t> delivered;
+    runInOrder(
+        count, jobs,
+        [&](size_t i, Completion& c) -> std::optional<std::string> {
+          if (i % 3 != 1)
+            return std::to_string(i);
+          std::lock_guard<std::mutex> hold(lock);
+          completion = &c;
+          left.push_back(i);
+          return std::nullopt;
+        },
+        [&](size_t i, std::string& result) {
+          EXPECT_EQ(result, (i % 3 == 1 ? "late " : "") + std::to_string(i));
+          delivered.push_back(i);
+        });
+    helper.join();
+    EXPECT_EQ(delivered.size(), count);
+    EXPECT_TRUE(std::is_sorted(delivered.begin(), delivered.end()));
+  }
+}
+
+TEST(OrderedPool, OneJobRunsOnTheCallingThread) {
+  const std::thread::id caller = std::this_thread::get_id();
+  int runs = 0;
+  runInOrder(
+      5, 1,
+      [&](size_t, Completion&) -> std::optional<std::string> {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        ++runs;
+        return std::string();
+      },
+      [](size_t, std::string&) {});
+  EXPECT_EQ(runs, 5);
+}
+
+// A delivery that throws (a failed write) ends the run without waiting for
+// the rest, and without a thread left behind.
+TEST(OrderedPool, AThrowingDeliveryStopsTheRest) {
+  std::atomic<int> worked{0};
+  EXPECT_THROW(runInOrder(
+                   10000, 4,
+                   [&](size_t, Completion&) -> std::optional<std::string> {
+                     ++worked;
+                     std::this_thread::sleep_for(std::chrono::microseconds(100));
+                     return std::string();
+                   },
+                   [](size_t i, std::string&) {
+                     if (i == 3)
+                       throw std::runtime_error("write failed");
+                   }),
+               std::runtime_error);
+  EXPECT_LT(worked.load(), 1000);
+}
+
+TEST(OrderedPool, CountsTheCores) {
+  EXPECT_GE(availableCores(), 1u);
+}
+
+// ---- The walk
+
+void touch(const std::string& path, const std::string& content = "") {
+  FILE* f = fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr) << path;
+  fputs(content.c_str(), f);
+  fclose(f);
+}
+
+std::vector<std::string> describe(const std::vector<CatalogItem>& items,
+                                  const std::string& root) {
+  std::vector<std::string> lines;
+  for (const CatalogItem& item : items) {
+    std::string path = item.path;
+    if (path.compare(0, root.size(), root) == 0)
+      path = "ROOT" + path.substr(root.size());
+    lines.push_back(item.reason.empty() ? path : path + ": " + item.reason);
+  }
+  return lines;
+}
+
+TEST(CatalogWalk, NameOrderLinksAndSpecialFiles) {
+  const std::string root = tempPath("tree");
+  fs::create_directories(root + "/a/deeper");
+  fs::create_directories(root + "/c");
+  touch(root + "/b.sna");
+  touch(root + "/A.txt");
+  touch(root + "/a/z.bin");
+  touch(root + "/a/y.tap");
+  touch(root + "/a/deeper/x");
+  fs::create_directory_symlink(root + "/a", root + "/link-to-dir");
+  fs::create_symlink(root + "/b.sna", root + "/link-to-file");
+  fs::create_symlink(root + "/nowhere", root + "/dangling");
+  ASSERT_EQ(mkfifo((root + "/fifo").c_str(), 0644), 0);
+
+  const std::vector<std::string> expected = {
+      "ROOT/A.txt",
+      "ROOT/a/deeper/x",
+      "ROOT/a/y.tap",
+      "ROOT/a/z.bin",
+      "ROOT/b.sna",
+      "ROOT/dangling",  // read, and the read says what is wrong
+      "ROOT/fifo: not a regular file",
+      "ROOT/link-to-dir: a symbolic link to a directory, not followed",
+      "ROOT/link-to-file",
+  };
+  EXPECT_EQ(describe(catalogItems({root}, {}), root), expected);
+
+  // The paths given keep their order; one that is missing says so, a link
+  // to a directory given by name is followed.
+  EXPECT_EQ(describe(catalogItems({root + "/b.sna", root + "/missing", root + "/link-to-dir"},
+                                  {}),
+                     root),
+            (std::vector<std::string>{"ROOT/b.sna", "ROOT/missing: No such file or directory",
+                                      "ROOT/link-to-dir/deeper/x", "ROOT/link-to-dir/y.tap",
+                                      "ROOT/link-to-dir/z.bin"}));
+
+  // The catalogue's own output is left out wherever the walk meets it.
+  struct stat output;
+  ASSERT_EQ(stat((root + "/b.sna").c_str(), &output), 0);
+  CatalogOptions options;
+  options.skip = std::make_pair(output.st_dev, output.st_ino);
+  const std::vector<std::string> lines = describe(catalogItems({root}, options), root);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ROOT/b.sna"), 0);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ROOT/link-to-file"), 0);
+}
+
+// ---- Whole runs
+
+// A 48K .SNA with no database: the fixture's signature spoilt.
+std::vector<uint8_t> snapshotWithoutQuill() {
+  Fixture f(Machine::Spectrum);
+  const FixtureLayout l = f.build();
+  f.poke(l.signature, 0);
+  return f.snapshot();
+}
+
+// A signature with nothing behind it that holds together.
+std::vector<uint8_t> snapshotWithBrokenDatabase() {
+  Fixture f(Machine::Spectrum);
+  const FixtureLayout l = f.build();
+  for (uint16_t a = l.header; a < l.header + 24; ++a)
+    f.poke(a, 0xEE);
+  return f.snapshot();
+}
+
+std::vector<uint8_t> junk(size_t size) {
+  std::vector<uint8_t> bytes(size);
+  uint32_t state = 12345;
+  for (uint8_t& b : bytes) {
+    state = state * 1103515245 + 12345;
+    b = static_cast<uint8_t>(state >> 16);
+  }
+  return bytes;
+}
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  if (!bytes.empty())
+    fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+}
+
+// A directory of fixture games of the four kinds, a tape, a snapshot
+// without a database and one whose database is broken, a CPC snapshot of
+// something else, and junk.  (The
+// fixture's C64 texts are not written in the C64's own case, so its title
+// comes out in lower case, as the listing shows it.)
+std::string catalogTree() {
+  const std::string root = tempPath("archive");
+  fs::create_directories(root + "/tapes");
+  Fixture early(Machine::Spectrum), later(Machine::Spectrum, true), cpc(Machine::Cpc),
+      c64(Machine::C64);
+  early.locations[0] = "  GULL ROCK   \rYou are on a beach.";
+  writeBytes(root + "/early.sna", early.snapshot());
+  writeBytes(root + "/later.sna", later.snapshot());
+  writeBytes(root + "/cpc.sna", cpc.snapshot());
+  writeBytes(root + "/c64.vsf", c64.snapshot());
+  writeBytes(root + "/tapes/game.tap", windowTape(early.memory()));
+  writeBytes(root + "/tapes/blank.tap", {});
+  writeBytes(root + "/other.sna", snapshotWithoutQuill());
+  writeBytes(root + "/broken.sna", snapshotWithBrokenDatabase());
+  Fixture cpcJunk(Machine::Cpc);
+  cpcJunk.build();
+  for (uint16_t a = 0x1BD1; a < 0x1C00; ++a)
+    cpcJunk.poke(a, static_cast<uint8_t>(a * 7));
+  writeBytes(root + "/cpc-other.sna", cpcJunk.snapshot());
+  writeBytes(root + "/junk.bin", junk(5000));
+  writeBytes(root + "/readme.txt", {'h', 'i', '\n'});
+  return root;
+}
+
+const char kExpectedCatalog[] =
+    R"LINES({"path":"ROOT/broken.sna","program":1,"quill":false,"machine":"spectrum","format":"SNA snapshot","reason":"the database fits neither layout (early: the vocabulary is empty; later: the vocabulary is empty)"}
+{"path":"ROOT/c64.vsf","program":1,"quill":true,"machine":"c64","format":"VICE snapshot","layout":"c64","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"you are in a dark hall."}
+{"path":"ROOT/cpc-other.sna","program":1,"quill":false,"machine":"cpc","format":"CPC snapshot","reason":"the database does not fit the later layout: the vocabulary is empty"}
+{"path":"ROOT/cpc.sna","program":1,"quill":true,"machine":"cpc","format":"CPC snapshot","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in a dark hall."}
+{"path":"ROOT/early.sna","program":1,"quill":true,"machine":"spectrum","format":"SNA snapshot","layout":"early","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"GULL ROCK"}
+{"path":"ROOT/junk.bin","program":null,"quill":false,"reason":"unexpected end of file"}
+{"path":"ROOT/later.sna","program":1,"quill":true,"machine":"spectrum","format":"SNA snapshot","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in a dark hall."}
+{"path":"ROOT/other.sna","program":1,"quill":false,"machine":"spectrum","format":"SNA snapshot","reason":"the image holds no Quill database (no signature)"}
+{"path":"ROOT/readme.txt","program":null,"quill":false,"reason":"unexpected end of file"}
+{"path":"ROOT/tapes/blank.tap","program":null,"quill":false,"reason":"the tape holds no standard CODE block (header and data); the game may load with a custom loader"}
+{"path":"ROOT/tapes/game.tap","program":1,"quill":true,"machine":"spectrum","format":"TAP tape","layout":"early","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"GULL ROCK"}
+)LINES";
+
+std::string withRoot(std::string text, const std::string& root) {
+  for (size_t at; (at = text.find("ROOT")) != std::string::npos;)
+    text.replace(at, 4, root);
+  return text;
+}
+
+TEST(Catalog, FindsExactlyTheQuillGamesOneLinePerProgram) {
+  const std::string root = catalogTree();
+  const RunResult r = runExport({"catalog", root});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "") << "no loading notes";
+  EXPECT_EQ(r.out, withRoot(kExpectedCatalog, root));
+}
+
+// The order is the walk's, not the threads': one thread or many, the
+// same bytes.
+TEST(Catalog, OutputDoesNotDependOnTheJobs) {
+  const std::string root = catalogTree();
+  const std::string one = runExport({"catalog", "--jobs=1", root}).out;
+  for (const char* jobs : {"2", "7", "64"})
+    EXPECT_EQ(runExport({"catalog", "-j", jobs, root}).out, one) << jobs;
+  EXPECT_EQ(runExport({"catalog", root}).out, one);
+}
+
+// -o inside the tree: the file being written is not catalogued, and holds
+// what standard output would.
+TEST(Catalog, OutputFileInTheTreeIsLeftOut) {
+  const std::string root = catalogTree();
+  const std::string expected = runExport({"catalog", root}).out;
+  const RunResult r = runExport({"catalog", root, "-o", root + "/catalog.jsonl"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(readFile(root + "/catalog.jsonl"), expected);
+}
+
+// What cannot be read is recorded and the run goes on; it fails only when
+// it cannot start.
+TEST(Catalog, BadPathsAreLinesNotFailures) {
+  const std::string root = tempPath("few");
+  fs::create_directories(root);
+  fs::create_symlink(root + "/gone", root + "/dangling");
+  const RunResult r = runExport({"catalog", root, root + "/missing"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, withRoot(R"({"path":"ROOT/dangling","program":null,"quill":false,"reason":"No such file or directory"}
+{"path":"ROOT/missing","program":null,"quill":false,"reason":"No such file or directory"}
+)",
+                            root));
+
+  const RunResult cannotStart = runExport({"catalog", root, "-o", root + "/no/such/dir"});
+  EXPECT_EQ(cannotStart.exitCode, 1);
+  EXPECT_EQ(cannotStart.out, "");
+  EXPECT_EQ(cannotStart.err, root + "/no/such/dir: No such file or directory\n");
+}
+
+// A forced layout is checked: a game of the other layout is no game in it.
+TEST(Catalog, ForcedLayoutChecksTheDatabase) {
+  const std::string root = tempPath("forced");
+  fs::create_directories(root);
+  Fixture early(Machine::Spectrum);
+  writeBytes(root + "/early.sna", early.snapshot());
+  const RunResult r = runExport({"catalog", "--layout=later", root});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find(R"("quill":false,"machine":"spectrum","format":"SNA snapshot","reason":"the database does not fit the later layout: )"),
+            std::string::npos)
+      << r.out;
+  const RunResult early2 = runExport({"catalog", "--layout=early", root});
+  EXPECT_NE(early2.out.find(R"("quill":true)"), std::string::npos) << early2.out;
+}
+
+}  // namespace

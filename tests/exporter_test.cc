@@ -1,0 +1,219 @@
+// The dorvane-export program's command line, end to end: help, version,
+// every malformed command, and bad input, each with its exact output and
+// exit code; and runs in one process one after another.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/version.h"
+#include "exporter/command_line.h"
+#include "exporter/exporter.h"
+#include "support/child_process.h"
+#include "support/fixture.h"
+#include "support/temp_files.h"
+
+namespace {
+
+RunResult runExport(const std::vector<std::string>& args) {
+  return runChild({.args = args, .program = DORVANE_EXPORT_BINARY, .argv0 = "dorvane-export"});
+}
+
+std::string tryHelp(const std::string& where) {
+  return "\nTry 'dorvane-export" + (where.empty() ? "" : " " + where) + " --help'.\n";
+}
+
+TEST(ExporterHelp, EachSubcommandAndTheProgram) {
+  struct Case {
+    std::vector<std::string> args;
+    Subcommand subcommand;
+  };
+  const Case cases[] = {
+      {{"--help"}, Subcommand::None},       {{"-h"}, Subcommand::None},
+      {{"json", "--help"}, Subcommand::Json}, {{"map", "-h", "x"}, Subcommand::Map},
+      {{"catalog", "--help"}, Subcommand::Catalog},
+      {{"snapshot", "game.tap", "--help"}, Subcommand::Snapshot},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
+    const RunResult r = runExport(c.args);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, helpText(c.subcommand));
+  }
+  const std::string program = helpText(Subcommand::None);
+  for (const char* word : {"json GAME", "map GAME", "catalog PATH", "snapshot GAME -o OUT",
+                           "dorvane-export " DORVANE_VERSION})
+    EXPECT_NE(program.find(word), std::string::npos) << word;
+  EXPECT_NE(helpText(Subcommand::Map).find("apt-get install"), std::string::npos);
+}
+
+TEST(ExporterHelp, Version) {
+  const RunResult r = runExport({"--version"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "dorvane-export " DORVANE_VERSION "\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(ExporterHelp, ManPageShowsTheVersionAndEverySubcommand) {
+  const std::string page = readFile(DORVANE_MAN_DIR "/dorvane-export.1");
+  EXPECT_NE(page.find("\"Dorvane " DORVANE_VERSION "\""), std::string::npos);
+  for (const char* sub : {"json", "map", "catalog", "snapshot"})
+    EXPECT_NE(page.find(std::string(".SS ") + sub), std::string::npos) << sub;
+}
+
+TEST(ExporterCommandLine, MalformedCommandsAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string where;  // the subcommand, or "" for the program
+    std::string problem;
+  };
+  const Case cases[] = {
+      {{}, "", "no subcommand given (json, map, catalog or snapshot)"},
+      {{"list"}, "", "unknown subcommand 'list' (json, map, catalog or snapshot)"},
+      {{"--verbose"}, "", "unknown option '--verbose'"},
+      {{"json"}, "json", "no GAME given"},
+      {{"json", "a", "b"}, "json", "one GAME only, not 2"},
+      {{"json", "--layout=sideways", "a"}, "json",
+       "--layout takes auto, early, later or c64, not 'sideways'"},
+      {{"json", "--program=0", "a"}, "json", "--program takes a number from 1 to 255, not '0'"},
+      {{"json", "--program", "1x", "a"}, "json",
+       "--program takes a number from 1 to 255, not '1x'"},
+      {{"json", "-x", "a"}, "json", "unknown option '-x'"},
+      {{"json", "--nope=3", "a"}, "json", "unknown option '--nope'"},
+      {{"json", "a", "-o"}, "json", "option '-o' needs an argument"},
+      {{"json", "a", "--layout"}, "json", "option '--layout' needs an argument"},
+      {{"json", "a", "-o", ""}, "json", "-o needs a file name"},
+      {{"map", "--jobs=2", "a"}, "map", "unknown option '--jobs'"},
+      {{"catalog"}, "catalog", "no PATH given"},
+      {{"catalog", "-j", "0", "a"}, "catalog", "--jobs takes a number from 1 to 1024, not '0'"},
+      {{"catalog", "--svg", "a"}, "catalog", "unknown option '--svg'"},
+      {{"snapshot", "a"}, "snapshot",
+       "-o OUT is needed: the snapshot's kind is taken from its extension"},
+      {{"snapshot", "--layout=early", "a", "-o", "b.z80"}, "snapshot",
+       "unknown option '--layout'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    const RunResult r = runExport(c.args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "dorvane-export" + (c.where.empty() ? "" : " " + c.where) + ": " +
+                         c.problem + tryHelp(c.where));
+  }
+}
+
+// Options and arguments in any order, as getopt_long takes them.
+TEST(ExporterCommandLine, OptionsMayFollowTheGame) {
+  Fixture f(Machine::Cpc);
+  const std::string game = f.write();
+  const RunResult before = runExport({"map", "--layout=later", game});
+  const RunResult after = runExport({"map", game, "--layout", "later", "--program=1"});
+  EXPECT_EQ(before.exitCode, 0);
+  EXPECT_EQ(after.out, before.out);
+}
+
+// ---- Bad input: the file and the problem, exit code 1
+
+TEST(ExporterInput, ProblemsNameTheFile) {
+  Fixture spoilt(Machine::Spectrum);
+  spoilt.poke(spoilt.layout().signature, 0);
+  const std::string noQuill = spoilt.write();
+  Fixture cpc(Machine::Cpc);
+  const FixtureLayout l = cpc.build();
+  cpc.pokeWord(l.messageTextTable + 2, 0xC000);  // message 1, outside the image
+  const std::string outside = cpc.write();
+  const std::string missing = tempPath("missing.sna");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"json", missing}, missing + ": No such file or directory\n"},
+      {{"map", noQuill}, noQuill + ": the image holds no Quill database (no signature)\n"},
+      {{"json", "--layout=later", outside},
+       "CPC snapshot signature found.\n" + outside +
+           ": the database reads address 0xc000, outside the image, in the later layout\n"},
+      // Off the Spectrum the machine names the layout, unchecked, as for
+      // the listing.
+      {{"json", outside},
+       "CPC snapshot signature found.\n" + outside +
+           ": the database reads address 0xc000, outside the image, in the later layout\n"},
+      {{"json", noQuill, "--program=3"},
+       noQuill + ": there is no program 3: every file is read as one program, number 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    const RunResult r = runExport(c.args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// An export never lands on its own game, and a failed export leaves an
+// existing -o file as it was.
+TEST(ExporterInput, OutputFileIsSafe) {
+  Fixture f(Machine::Spectrum);
+  const std::string game = f.write();
+  const std::string before = readFile(game);
+  const RunResult self = runExport({"json", game, "-o", game});
+  EXPECT_EQ(self.exitCode, 1);
+  EXPECT_EQ(self.err, "dorvane-export: -o " + game + " is the input file; it is left as it is\n");
+  EXPECT_EQ(readFile(game), before);
+
+  const std::string kept = writeFile("kept.json", {'o', 'l', 'd'});
+  const RunResult failed = runExport({"json", tempPath("missing"), "-o", kept});
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_EQ(readFile(kept), "old");
+}
+
+// A full standard output is a failure, named as such.
+TEST(ExporterInput, AFailedWriteIsReported) {
+  if (access("/dev/full", W_OK) != 0)
+    GTEST_SKIP() << "no /dev/full";
+  Fixture f(Machine::Spectrum);
+  const RunResult r = runChild({.args = {"json", f.write()},
+                                .program = DORVANE_EXPORT_BINARY,
+                                .outputPath = "/dev/full"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "stdout: No space left on device\n");
+}
+
+// ---- In one process
+
+std::string runInProcess(const std::vector<std::string>& args, int& code) {
+  std::vector<const char*> argv = {"dorvane-export"};
+  for (const std::string& a : args)
+    argv.push_back(a.c_str());
+  const std::string out = tempPath("out.txt");
+  FILE* file = fopen(out.c_str(), "w+");
+  FILE* errors = tmpfile();
+  code = runExporter(static_cast<int>(argv.size()), argv.data(), {fileno(file), errors});
+  fclose(file);
+  fclose(errors);
+  return readFile(out);
+}
+
+// getopt keeps its place between calls; each run starts afresh all the
+// same, so a second run with other options reads them all.
+TEST(ExporterInProcess, RunsOneAfterAnother) {
+  Fixture f(Machine::Spectrum);
+  const std::string game = f.write();
+  int code = -1;
+  const std::string first = runInProcess({"map", "--layout=early", game}, code);
+  EXPECT_EQ(code, 0);
+  const std::string second = runInProcess({"map", game, "--layout", "early"}, code);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(first, runExport({"map", game}).out);
+  runInProcess({"map", game, "--layout"}, code);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(runInProcess({"--version"}, code), "dorvane-export " DORVANE_VERSION "\n");
+}
+
+}  // namespace

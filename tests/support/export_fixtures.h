@@ -1,0 +1,29 @@
+// The fixture games the export tests share: the default game of each of
+// the four kinds (three layouts, three machines), plus what an export must
+// carry through: colour and other controls, the machine's own characters,
+// tokens, words and opcodes without names, every kind of start location.
+#ifndef DORVANE_TESTS_SUPPORT_EXPORT_FIXTURES_H_
+#define DORVANE_TESTS_SUPPORT_EXPORT_FIXTURES_H_
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/fixture.h"
+
+struct FixtureKind {
+  const char* name;  // early, later, cpc, c64
+  Machine machine;
+  bool later;
+  std::vector<std::string> listingOptions;  // what dorvane needs to list it
+};
+
+void PrintTo(const FixtureKind& kind, std::ostream* os);
+
+/// The four kinds, in that order.
+const std::vector<FixtureKind>& fixtureKinds();
+
+/// The default game of `kind` with the additions above.
+Fixture richFixture(const FixtureKind& kind);
+
+#endif  // DORVANE_TESTS_SUPPORT_EXPORT_FIXTURES_H_
