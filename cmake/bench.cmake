@@ -20,3 +20,12 @@ endif()
 # 4 and every core: a small timed program, no Google Benchmark needed.
 add_executable(dorvane_catalog_bench ${PROJECT_SOURCE_DIR}/bench/catalog_bench.cc)
 target_link_libraries(dorvane_catalog_bench PRIVATE dorvane_fixture)
+
+# As the tests (cmake/tests.cmake): -O2 whatever the build type, the level
+# scripts/bench measures at, and one at which g++ 12 reports no impossible
+# overlaps in libstdc++'s string code.
+foreach(target dorvane_bench dorvane_catalog_bench)
+  if(TARGET ${target})
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
+  endif()
+endforeach()

@@ -50,8 +50,12 @@ std::string entryWords(MapBuilder& m, uint8_t verb, uint8_t noun) {
   return label;
 }
 
+// Appended rather than "l" + string: g++ 12 at -O3 warns (falsely,
+// -Wrestrict) about a literal added to a temporary string.
 std::string node(int location) {
-  return "l" + std::to_string(location);
+  std::string name = "l";
+  name += std::to_string(location);
+  return name;
 }
 
 void addNodes(MapBuilder& m) {
