@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/stop.h"
-#include "game/parser.h"
+#include "quill/parser.h"
 #include "quill/condact.h"
 #include "quill/connections.h"
 #include "quill/objects.h"
