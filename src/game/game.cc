@@ -16,10 +16,6 @@ void resetGame(WalkThrough& w) {
     w.state.objectLocation[i] = objectStart(w.printer.game, i);
 }
 
-bool wordMatches(uint8_t word, uint8_t entryWord) {
-  return word == kAnyWord || entryWord == kAnyWord || word == entryWord;
-}
-
 void clearScreen(Output& out) {
   for (int i = 0; i < 24; ++i)
     emitChar(out, '\n');
