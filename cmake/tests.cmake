@@ -1,6 +1,6 @@
 # The test suite: GoogleTest binaries run through CTest, once plain and once
 # under AddressSanitizer and UndefinedBehaviorSanitizer.  End-to-end tests
-# run the dorvane binary of their own flavour.
+# run the dorvane and dorvane-play binaries of their own flavour.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -29,12 +29,13 @@ function(dorvane_tests suffix)
   target_include_directories(dorvane_fixture${suffix} PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(dorvane_fixture${suffix} PUBLIC
     DORVANE_BINARY="$<TARGET_FILE:dorvane${suffix}>"
+    DORVANE_PLAY_BINARY="$<TARGET_FILE:dorvane-play${suffix}>"
     DORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DORVANE_MAN_DIR="${PROJECT_BINARY_DIR}/docs")
 
   add_executable(dorvane_tests${suffix} ${DORVANE_TEST_SOURCES})
   target_link_libraries(dorvane_tests${suffix} PRIVATE dorvane_fixture${suffix} GTest::gtest_main ${DORVANE_TEST_LIBS})
-  add_dependencies(dorvane_tests${suffix} dorvane${suffix})
+  add_dependencies(dorvane_tests${suffix} dorvane${suffix} dorvane-play${suffix})
   gtest_discover_tests(dorvane_tests${suffix}
     TEST_PREFIX "dorvane${suffix}."
     DISCOVERY_TIMEOUT 60
