@@ -67,6 +67,13 @@ TEST(PlayCommandLine, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(r.err, "");
 }
 
+// The version has one home, project(VERSION); the man page shows it too.
+TEST(PlayCommandLine, TheManPageShowsTheBuildsVersion) {
+  const std::string page = readFile(DORVANE_MAN_DIR "/dorvane-play.1");
+  EXPECT_NE(page.find("\"Dorvane " DORVANE_VERSION "\""), std::string::npos)
+      << page.substr(0, 300);
+}
+
 struct RefusalCase {
   const char* name;
   Args args;  // "GAME" stands for a fixture game's path

@@ -9,13 +9,13 @@
 
 namespace {
 
-// Each message an action prints is a line of its own.
+// Each message an action prints is a line of its own; many end the table.
 void say(Session& s, uint8_t systemMessage) {
   printSystemMessage(s, systemMessage);
   newline(s);
 }
 
-Outcome refuse(Session& s, uint8_t systemMessage) {
+Outcome endWith(Session& s, uint8_t systemMessage) {
   say(s, systemMessage);
   return Outcome::EndTable;
 }
@@ -157,11 +157,11 @@ Outcome dropAll(Session& s) {
 Outcome get(Session& s, uint8_t o) {
   uint8_t& at = s.state.objects[o];
   if (at == kCarried || at == kWorn)
-    return refuse(s, 25);
+    return endWith(s, 25);
   if (at != s.state.flags[kLocation])
-    return refuse(s, 26);
+    return endWith(s, 26);
   if (atCapacity(s))
-    return refuse(s, 27);
+    return endWith(s, 27);
   at = kCarried;
   ++carriedCount(s);
   return Outcome::Next;
@@ -170,7 +170,7 @@ Outcome get(Session& s, uint8_t o) {
 Outcome drop(Session& s, uint8_t o) {
   uint8_t& at = s.state.objects[o];
   if (at != kCarried)
-    return refuse(s, 28);
+    return endWith(s, 28);
   at = s.state.flags[kLocation];
   countDown(carriedCount(s));
   return Outcome::Next;
@@ -179,9 +179,9 @@ Outcome drop(Session& s, uint8_t o) {
 Outcome wear(Session& s, uint8_t o) {
   uint8_t& at = s.state.objects[o];
   if (at == kWorn)
-    return refuse(s, 29);
+    return endWith(s, 29);
   if (at != kCarried)
-    return refuse(s, 28);
+    return endWith(s, 28);
   at = kWorn;
   countDown(carriedCount(s));
   return Outcome::Next;
@@ -190,9 +190,9 @@ Outcome wear(Session& s, uint8_t o) {
 Outcome remove(Session& s, uint8_t o) {
   uint8_t& at = s.state.objects[o];
   if (at != kWorn)
-    return refuse(s, 23);
+    return endWith(s, 23);
   if (atCapacity(s))
-    return refuse(s, 24);
+    return endWith(s, 24);
   at = kCarried;
   ++carriedCount(s);
   return Outcome::Next;
@@ -211,7 +211,7 @@ void place(Session& s, uint8_t o, uint8_t to) {
 Outcome automatic(Session& s, Outcome (*act)(Session&, uint8_t)) {
   const int o = objectNamed(s, s.state.flags[kNoun]);
   if (o < 0)
-    return refuse(s, 8);
+    return endWith(s, 8);
   return act(s, static_cast<uint8_t>(o));
 }
 
@@ -238,7 +238,7 @@ Outcome carryOut(Session& s, Action action, const uint8_t p[2]) {
     case Action::Quit: return quit(s);
     case Action::End: return end(s);
     case Action::Done: return Outcome::EndTable;
-    case Action::Ok: return refuse(s, 15);
+    case Action::Ok: return endWith(s, 15);
     case Action::Anykey: return anykey(s);
     case Action::Save: return save(s);
     case Action::Load: return load(s);

@@ -5,32 +5,24 @@
 #include "quill/texts.h"
 #include "text/text_tables.h"
 
-namespace {
-
-void printAt(Session& s, uint16_t address) {
-  printStoredText(s.printer, address);
-}
-
-}  // namespace
-
 void printMessage(Session& s, uint8_t n) {
   nowReading(s, "message", n);
-  printAt(s, textAddress(s.game, s.game.header.messageTextTable, n));
+  printStoredText(s.printer, textAddress(s.game, s.game.header.messageTextTable, n));
 }
 
 void printSystemMessage(Session& s, uint8_t n) {
   nowReading(s, "system message", n);
-  printAt(s, systemMessageAddress(s.game, n));
+  printStoredText(s.printer, systemMessageAddress(s.game, n));
 }
 
 void printLocation(Session& s, uint8_t n) {
   nowReading(s, "the text of location", n);
-  printAt(s, textAddress(s.game, s.game.header.locationTextTable, n));
+  printStoredText(s.printer, textAddress(s.game, s.game.header.locationTextTable, n));
 }
 
 void printObject(Session& s, uint8_t n) {
   nowReading(s, "the text of object", n);
-  printAt(s, textAddress(s.game, s.game.header.objectTextTable, n));
+  printStoredText(s.printer, textAddress(s.game, s.game.header.objectTextTable, n));
 }
 
 void newline(Session& s) {
@@ -74,7 +66,6 @@ char firstLetterOf(Session& s, uint8_t n) {
 }
 
 void clearScreen(Session& s) {
-  show(s);
   s.screen.clear();
   show(s);
   s.console.clearScreen();

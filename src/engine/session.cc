@@ -85,7 +85,6 @@ bool openTranscript(Session& s, const std::string& path, std::string& error) {
     return false;
   }
   auto file = std::make_unique<TranscriptFile>();
-  file->path = path;
   file->fd = fd;
   file->stream = std::make_unique<OutputStream>(fd, path);
   s.transcript = std::move(file);

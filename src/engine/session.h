@@ -40,7 +40,6 @@ const ScreenShape& screenShapeOf(Machine machine);
 /// A file that receives a copy of everything shown.
 struct TranscriptFile {
   ~TranscriptFile();
-  std::string path;
   int fd = -1;
   std::unique_ptr<OutputStream> stream;
 };

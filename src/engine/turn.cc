@@ -165,11 +165,15 @@ Outcome playTurn(Session& s) {
   if (s.describePending)
     describe(s);
 
-  TableResult status = scanTable(s, game.header.processTable, false, kAnyWord, kAnyWord);
-  if (status.outcome == Outcome::Describe)
+  // A description the process table asks for runs the frame again.
+  const Outcome status =
+      scanTable(s, game.header.processTable, false, kAnyWord, kAnyWord).outcome;
+  if (status == Outcome::Describe) {
     s.describePending = true;
-  if (status.outcome != Outcome::Next && status.outcome != Outcome::EndTable)
-    return status.outcome == Outcome::Describe ? Outcome::Next : status.outcome;
+    return Outcome::Next;
+  }
+  if (status == Outcome::NewGame || status == Outcome::Stop)
+    return status;
 
   printSystemMessage(s, static_cast<uint8_t>((s.random.next() & 3) + 2));
   newline(s);
