@@ -29,7 +29,8 @@ const ScreenShape& screenShapeOf(Machine machine) {
   // straight on a description as soon as the screen has filled once.  The
   // CPC's text scrolls in the top 23 of its 25 rows and the message takes
   // the last, so two blank rows stand before it while the text scrolls.
-  // The Commodore 64's is taken to be like the CPC's, over all 25 rows.
+  // No session of a Commodore 64 game was recorded: its screen is cleared
+  // for descriptions and the message takes its last row.
   static const ScreenShape kShapes[] = {
       {24, 23, false},
       {23, 24, true},
