@@ -6,7 +6,6 @@
 #include "engine/meta.h"
 #include "quill/condact.h"
 #include "quill/connections.h"
-#include "quill/objects.h"
 #include "quill/parser.h"
 
 namespace {

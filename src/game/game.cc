@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "base/stop.h"
-#include "quill/parser.h"
 #include "quill/condact.h"
 #include "quill/connections.h"
 #include "quill/objects.h"
+#include "quill/parser.h"
 #include "text/text_tables.h"
 
 void resetGame(WalkThrough& w) {
