@@ -2,6 +2,8 @@
 // fixture game played from piped commands with --seed 1 (standard output,
 // standard error and the exit code compared byte for byte), transcripts,
 // saved games, the # commands, and line editing at a terminal.
+#include <termios.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -416,7 +418,8 @@ TEST(PlayMetaCommands, FlagsRestartHelpAndTheUnknown) {
 // ------------------------------------------------------------ a terminal
 
 // At a terminal the line is edited: the prompt ">" is drawn there, a typed
-// mistake is rubbed out, and the game sees the line as it was left.
+// mistake is rubbed out, the cursor moves, and the game sees the line as
+// it was left.
 TEST(PlayTerminal, EditsTheLineAfterThePrompt) {
   Terminal terminal;
   if (!terminal.ok())
@@ -429,12 +432,23 @@ TEST(PlayTerminal, EditsTheLineAfterThePrompt) {
                .outputPath = out,
                .terminal = terminal.path(),
                .timeLimit = 20});
+  // Keys are typed only once the line editor holds the terminal (a prompt
+  // drawn, the terminal out of its line mode): typed ahead of it, the
+  // terminal's own line discipline would take them.  Each line ends in a
+  // newline on the terminal, and the next prompt follows it.
   std::string shown;
-  ASSERT_TRUE(eventually([&] { return (shown += terminal.shown()).find('>') != std::string::npos; }, 20))
+  auto editing = [&](bool afterALine) {
+    shown += terminal.shown();
+    const size_t from = afterALine ? shown.find('\n') : 0;
+    return from != std::string::npos && shown.find('>', from) != std::string::npos &&
+           !(terminal.localFlags() & ICANON);
+  };
+  ASSERT_TRUE(eventually([&] { return editing(false); }, 20))
       << "no prompt on the terminal: " << shown;
-  terminal.type("eaxt\x7f\x7fst\r");  // two rubouts
-  ASSERT_TRUE(eventually([&] { return readFile(out).find(kCorridor) != std::string::npos; }, 20))
-      << readFile(out);
+  // A rubout, then back to the start of the line for the missing letter.
+  terminal.type("asx\x7ft\x01" "e\r");
+  ASSERT_TRUE(eventually([&] { return editing(true); }, 20)) << shown;
+  EXPECT_NE(readFile(out).find(kCorridor), std::string::npos) << readFile(out);
   terminal.type("\x04");  // the end of the input
   const RunResult r = child.wait();
   EXPECT_FALSE(r.timedOut);
