@@ -96,7 +96,10 @@ std::string outsideMemoryReport(const Session& s, uint16_t address) {
   char text[64];
   snprintf(text, sizeof text, "address 0x%04x outside memory while reading ", address);
   std::string report = std::string(text) + s.reading;
-  if (s.readingNumber >= 0)
-    report += " " + std::to_string(s.readingNumber);
-  return report + "\n";
+  if (s.readingNumber >= 0) {
+    report += ' ';
+    report += std::to_string(s.readingNumber);
+  }
+  report += '\n';
+  return report;
 }
