@@ -1,6 +1,6 @@
 # The test suite: GoogleTest binaries run through CTest, once plain and once
 # under AddressSanitizer and UndefinedBehaviorSanitizer.  End-to-end tests
-# run the dorvane binary of their own flavour.
+# run the dorvane and dorvane-play binaries of their own flavour.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -30,6 +30,7 @@ function(dorvane_tests suffix)
   target_compile_definitions(dorvane_fixture${suffix} PUBLIC
     DORVANE_BINARY="$<TARGET_FILE:dorvane${suffix}>"
     DORVANE_EXPORT_BINARY="$<TARGET_FILE:dorvane-export${suffix}>"
+    DORVANE_PLAY_BINARY="$<TARGET_FILE:dorvane-play${suffix}>"
     DORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DORVANE_MAN_DIR="${PROJECT_BINARY_DIR}/docs")
 
@@ -42,7 +43,8 @@ function(dorvane_tests suffix)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
   endforeach()
   target_link_libraries(dorvane_tests${suffix} PRIVATE dorvane_fixture${suffix} GTest::gtest_main ${DORVANE_TEST_LIBS})
-  add_dependencies(dorvane_tests${suffix} dorvane${suffix} dorvane-export${suffix} sample)
+  add_dependencies(dorvane_tests${suffix} dorvane${suffix} dorvane-export${suffix}
+    dorvane-play${suffix} sample)
   target_compile_definitions(dorvane_tests${suffix} PRIVATE
     DORVANE_SAMPLE_DIR="${DORVANE_SAMPLE_DIR}")
   gtest_discover_tests(dorvane_tests${suffix}

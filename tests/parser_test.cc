@@ -1,7 +1,7 @@
 // The command parser: how a typed line becomes vocabulary word numbers, and
 // where the cursor is left for the next call; and the vocabulary lookup
 // behind it.
-#include "game/parser.h"
+#include "quill/parser.h"
 
 #include <gtest/gtest.h>
 

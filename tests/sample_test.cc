@@ -1,6 +1,7 @@
-// The sample adventure, listed and played by the real binary, compared byte
-// for byte with the golden files in tests/golden/sample/: NAME.out holds
-// the expected standard output and NAME.err the expected standard error.
+// The sample adventure, listed and walked through by dorvane and played to
+// its end by dorvane-play (walkthrough.txt, --seed 1), compared byte for
+// byte with the golden files in tests/golden/sample/: NAME.out holds the
+// expected standard output and NAME.err the expected standard error.
 //
 // After a deliberate change to the sample or to the output, rewrite them
 // with
@@ -30,6 +31,7 @@ struct GoldenCase {
   const char* snapshot;  // in the sample directory
   std::vector<std::string> options{};
   bool play = false;  // standard input is the game script
+  bool engine = false;  // dorvane-play, with the walkthrough as its input
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* os) {
@@ -53,6 +55,10 @@ const GoldenCase kCases[] = {
     {.name = "c64-verbose", .snapshot = "sample-c64.vsf", .options = {"-V"}},
     {.name = "c64-zxml", .snapshot = "sample-c64.vsf", .options = {"-TZ"}},
     {.name = "c64-play", .snapshot = "sample-c64.vsf", .options = {"-TR"}, .play = true},
+    {.name = "early-game", .snapshot = "sample.sna", .engine = true},
+    {.name = "later-game", .snapshot = "sample-later.sna", .engine = true},
+    {.name = "cpc-game", .snapshot = "sample-cpc.sna", .engine = true},
+    {.name = "c64-game", .snapshot = "sample-c64.vsf", .engine = true},
 };
 
 bool updating() {
@@ -125,17 +131,43 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+RunResult playWalkthrough(const std::string& snapshot) {
+  return runChild({.args = {kSampleDir + snapshot, "--seed", "1"},
+                   .program = DORVANE_PLAY_BINARY,
+                   .argv0 = "dorvane-play",
+                   .input = readGolden("walkthrough.txt")});
+}
+
 TEST_P(SampleGolden, OutputMatchesTheGoldenFiles) {
   const GoldenCase& c = GetParam();
   std::vector<std::string> args = {kSampleDir + c.snapshot};
   args.insert(args.end(), c.options.begin(), c.options.end());
   std::string input = c.play ? readGolden("script.txt") : "";
 
-  RunResult r = runDorvane(args, input);
+  RunResult r = c.engine ? playWalkthrough(c.snapshot) : runDorvane(args, input);
   // The game ends normally at the end of its script.
   EXPECT_EQ(r.exitCode, 0);
   expectSame(std::string(c.name) + ".out", r.out);
   expectSame(std::string(c.name) + ".err", r.err);
+}
+
+// The walkthrough wins the game on every machine: the lens lit, the full
+// score, and the answer no to another game.
+TEST(SampleWalkthrough, WinsOnEveryMachine) {
+  for (const char* snapshot :
+       {"sample.sna", "sample-later.sna", "sample-cpc.sna", "sample-c64.vsf"}) {
+    SCOPED_TRACE(snapshot);
+    const RunResult r = playWalkthrough(snapshot);
+    EXPECT_EQ(r.exitCode, 0);
+    std::string shown = r.out;
+    for (char& c : shown)
+      if (c == '\n')
+        c = ' ';
+    for (const char* line : {"You have scored 100%.", "Would you like another game?",
+                             ">n Farewell, keeper."})
+      EXPECT_NE(shown.find(line), std::string::npos) << line;
+    EXPECT_TRUE(r.out.ends_with("Farewell, keeper.\n"));
+  }
 }
 
 // The README's command for writing a ZXML listing to a file: the file gets

@@ -4,20 +4,16 @@
 #include <cstring>
 
 #include "base/stop.h"
-#include "game/parser.h"
 #include "quill/condact.h"
 #include "quill/connections.h"
 #include "quill/objects.h"
+#include "quill/parser.h"
 #include "text/text_tables.h"
 
 void resetGame(WalkThrough& w) {
   memset(w.state.flags, 0, sizeof w.state.flags);
   for (int i = 0; i < 255; ++i)
     w.state.objectLocation[i] = objectStart(w.printer.game, i);
-}
-
-bool wordMatches(uint8_t word, uint8_t entryWord) {
-  return word == kAnyWord || entryWord == kAnyWord || word == entryWord;
 }
 
 void clearScreen(Output& out) {

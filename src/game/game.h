@@ -36,7 +36,6 @@ void runGame(WalkThrough& w);
 
 void listObjectsHere(WalkThrough& w, uint8_t location);
 bool scanCondActTable(WalkThrough& w, uint16_t table, uint8_t verb, uint8_t noun);
-bool wordMatches(uint8_t word, uint8_t entryWord);
 void clearScreen(Output& out);
 
 #endif  // DORVANE_GAME_GAME_H_

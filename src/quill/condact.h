@@ -16,6 +16,12 @@ const uint8_t kEndOfList = 255;
 /// Word number 255: any word in an entry, no word from the parser.
 const uint8_t kAnyWord = 255;
 
+/// Whether a command's word matches an entry's: 255 on either side
+/// matches any.
+inline bool wordMatches(uint8_t word, uint8_t entryWord) {
+  return word == kAnyWord || entryWord == kAnyWord || word == entryWord;
+}
+
 class EntryWalk {
  public:
   EntryWalk(const Game& game, uint16_t table) : game_(game), entry_(table) {}

@@ -13,6 +13,7 @@
 //   objects.h      the object start and object word tables
 //   texts.h        stored texts, system messages, tokens
 //   detect.h       telling the layout from the bytes
+//   parser.h       a typed command line as word numbers
 #ifndef DORVANE_QUILL_QUILL_H_
 #define DORVANE_QUILL_QUILL_H_
 
@@ -23,6 +24,7 @@
 #include "quill/header.h"
 #include "quill/layout.h"
 #include "quill/objects.h"
+#include "quill/parser.h"
 #include "quill/texts.h"
 #include "quill/vocabulary.h"
 

@@ -1,5 +1,7 @@
 #include "text/output.h"
 
+#include "text/screen.h"
+
 namespace {
 
 // The prefix is not counted: each continuation line holds a full screen
@@ -18,6 +20,12 @@ void startLine(Output& out) {
 }  // namespace
 
 void emitChar(Output& out, uint8_t ch) {
+  if (out.screen != nullptr) {
+    out.screen->put(ch);
+    // The screen's width is at most 127 (the play program holds to it).
+    out.column = static_cast<int8_t>(out.screen->column());
+    return;
+  }
   out.stream.put(static_cast<char>(ch));
   if (ch == '\n') {
     startLine(out);

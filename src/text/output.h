@@ -3,7 +3,9 @@
 // breaks the line when the screen width is full and starts each new line
 // with a continuation prefix: six spaces in a listing, `indent` spaces and
 // ";" under an annotation, nothing while a game is played.  Everything
-// else is written to the stream directly and is not counted.
+// else is written to the stream directly and is not counted.  While the
+// engine plays a game, a Screen (text/screen.h) takes every character
+// instead and keeps the column itself.
 #ifndef DORVANE_TEXT_OUTPUT_H_
 #define DORVANE_TEXT_OUTPUT_H_
 
@@ -14,6 +16,8 @@
 /// How database text is rendered: 'T' plain, 'Z' ZXML; any other letter
 /// renders nothing.
 typedef char RenderMode;
+
+class Screen;
 
 struct Output {
   Output(OutputStream& stream, uint8_t screenWidth, RenderMode mode = 'T')
@@ -34,6 +38,8 @@ struct Output {
   /// The CPC's inverse video in ZXML, toggled by code 9.  Never reset, so
   /// it carries from one text and one section to the next.
   bool cpcInverse = false;
+  /// The engine's screen; when set, the stream is not written.
+  Screen* screen = nullptr;
 };
 
 /// Writes one database character, keeping the column.

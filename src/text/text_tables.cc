@@ -2,23 +2,19 @@
 
 #include "text/render.h"
 
-namespace {
-
 // Renders codes from `at` up to the end code; renderCode consumes the
 // parameters, so they are never mistaken for the end.
-void printText(Printer& p, uint16_t at) {
+void printStoredText(Printer& p, uint16_t at) {
   TextWalk walk(p.game, at);
   uint8_t code;
   while (walk.next(code))
     renderCode(p, code, walk.cursor());
 }
 
-}  // namespace
-
 void printIndexedText(Printer& p, uint16_t table, uint8_t n) {
   const uint16_t at = textAddress(p.game, table, n);
   p.out.column = 0;
-  printText(p, at);
+  printStoredText(p, at);
 }
 
 void listTextSection(Printer& p, const char* name, uint16_t first, uint8_t count) {
@@ -51,5 +47,5 @@ void printSystemMessage(Printer& p, uint8_t n) {
     return;
   }
   // The column is left alone.
-  printText(p, systemMessageAddress(p.game, n));
+  printStoredText(p, systemMessageAddress(p.game, n));
 }

@@ -1,5 +1,6 @@
-// The three ways database texts are printed: one text by number, a whole
-// listed section, and a system message during a game.
+// The ways database texts are printed: one text by number, a whole listed
+// section, a system message during the walk-through, and any stored text
+// from where the output stands (the engine's way).
 #ifndef DORVANE_TEXT_TEXT_TABLES_H_
 #define DORVANE_TEXT_TEXT_TABLES_H_
 
@@ -14,6 +15,10 @@ void printIndexedText(Printer& p, uint16_t table, uint8_t n);
 /// Lists `count` texts that lie one after another from `first`, each under
 /// a heading with the address where the walk found it.
 void listTextSection(Printer& p, const char* name, uint16_t first, uint8_t count);
+
+/// Prints the stored text at `at` from the column where the output
+/// stands, with no newline before or after.
+void printStoredText(Printer& p, uint16_t at);
 
 /// Prints system message `n` during a game.  An early database's message
 /// continues from the column where the output stands.

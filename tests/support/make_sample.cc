@@ -41,14 +41,25 @@ std::string flash(char on) { return {'\x12', on}; }
 std::string bright(char on) { return {'\x13', on}; }
 const std::string kNewline = "\r";
 
-// ---- The game ---------------------------------------------------------
+// ---- The game ----------------------------------------------------------
+//
+// The keeper of the Gull Rock lighthouse has gone, and the player must
+// light the great lamp before nightfall: take the oilskin coat from the sea
+// cave (the rain keeps anyone without it off the cliff path), the key from
+// the beach to open the lighthouse door, the brass lamp from the keeper's
+// cottage, lit with the matches, to see in the dark cellar and tower, and
+// the can of oil from the cellar for the great lamp.  Rowing out to sea
+// ends the game lost.  tests/golden/sample/walkthrough.txt wins it.
+//
+// The exits that depend on something (the rain, the door, the dark) are
+// entries of the response table, not connections: a game takes a
+// location's connections before its response table.
 
-// Word numbers.  Directions lie below 20, so that run mode may try them as
-// moves; every other word is 20 or above.
+// Word numbers.  Directions lie below 20; every other word is 20 or above.
 enum : uint8_t {
   kNorth = 1, kSouth, kEast, kWest, kUp, kDown,
   kGet = 20, kDrop, kWear, kRemove, kLook, kInventory, kLight, kRead, kFill,
-  kOpen, kTurn, kRow, kQuit, kSave, kLoad,
+  kOpen, kRow, kQuit, kSave, kLoad, kScoreWord,
   kLampWord = 50, kMatchesWord, kCoatWord, kKeyWord, kLogWord, kOilWord,
   kBoatWord, kDoorWord, kLensWord,
   kAny = 255,
@@ -60,14 +71,16 @@ enum : uint8_t {
   kAdrift,
 };
 
-// Object numbers.
+// Object numbers.  Object 0 is the light in the dark.
 enum : uint8_t {
-  kLamp, kLitLamp, kMatches, kCoat, kKey, kLogbook, kOilCan, kBoat,
+  kLitLamp, kLamp, kMatches, kCoat, kKey, kLogbook, kOilCan, kBoat,
 };
 
-// Flags of the game's own (run mode never changes them).
+// Flags of the game's own, past the ones the engine counts down.  Flag 9
+// counts down by itself while it is dark: the oil left in the lamp.
 enum : uint8_t {
-  kWelcomed = 5, kDoorOpen = 8, kOilLeft = 10, kScore = 30, kTurns = 31,
+  kDark = 0, kLampOil = 9, kDoorOpen = 11, kLensFilled = 12, kWelcomed = 13,
+  kLampScored = 14, kScore = 30, kTurns = 31,
 };
 
 std::vector<std::string> locations() {
@@ -94,15 +107,15 @@ std::vector<std::string> locations() {
 
 std::vector<std::vector<Fixture::Exit>> connections() {
   return {
-      {{kUp, kPath}, {kWest, kCave}},                       // beach
-      {{kDown, kBeach}, {kNorth, kTowerBase}, {kEast, kMeadow}},  // path
-      {{kUp, kLampRoom}, {kSouth, kPath}},                  // tower base
-      {{kDown, kTowerBase}},                                // lamp room
-      {{kWest, kPath}, {kEast, kCottage}},                  // meadow
-      {{kWest, kMeadow}, {kDown, kCellar}},                 // cottage
-      {{kUp, kCottage}},                                    // cellar
-      {{kEast, kBeach}},                                    // cave
-      {},                                                   // adrift
+      {{kWest, kCave}},                  // beach; up: the rain
+      {{kDown, kBeach}, {kEast, kMeadow}},  // path; north: the door
+      {{kUp, kLampRoom}},                // tower base; south: out of the dark
+      {{kDown, kTowerBase}},             // lamp room
+      {{kWest, kPath}, {kEast, kCottage}},  // meadow
+      {{kWest, kMeadow}},                // cottage; down: into the dark
+      {},                                // cellar; up: out of the dark
+      {{kEast, kBeach}},                 // cave
+      {},                                // adrift
   };
 }
 
@@ -114,14 +127,14 @@ struct SampleObject {
 
 std::vector<SampleObject> objects() {
   return {
-      {"An oil lamp", kCellar, kLampWord},
-      {"An oil lamp, " + bright(1) + "burning brightly" + bright(0), 252,
+      {"A brass lamp, " + bright(1) + "burning brightly" + bright(0), 252,
        kLampWord},
+      {"A brass lamp", kCottage, kLampWord},
       {"A box of matches", 254, kMatchesWord},
-      {"An oilskin coat", 253, kCoatWord},
-      {"A brass key", kBeach, kKeyWord},
+      {"An oilskin coat", kCave, kCoatWord},
+      {"A heavy iron key", kBeach, kKeyWord},
       {"The keeper's logbook", kCottage, kLogWord},
-      {"A can of lamp oil", kTowerBase, kOilWord},
+      {"A can of lamp oil", kCellar, kOilWord},
       {"A rowing boat with its oars shipped, ready to launch", kCave,
        kBoatWord},
   };
@@ -130,15 +143,16 @@ std::vector<SampleObject> objects() {
 std::vector<std::string> messages() {
   return {
       "You strike a match and the wick catches. The lamp burns brightly.",
-      "The door is locked.",
-      "The brass key turns with a groan and the door swings open.",
+      "The lighthouse door is locked fast.",
+      "The iron key turns with a groan and the door swings open.",
       "The last entry in the logbook reads:" + kNewline +
-          "\"Oil low. Storm coming. Keep the light burning.\"",
-      flash(1) + "The great lens turns" + flash(0) +
-          " and its beam sweeps the sea. Ships will be safe tonight!",
+          "\"Oil low. Spare can in the cellar. Keep the light burning.\"",
+      flash(1) + "The great lamp flares" + flash(0) +
+          " and the lens throws its beam far across the sea. Ships will "
+          "be safe tonight!",
       "You row out past the breakers.",
       "The lamp is already burning.",
-      "You fill the lamp with oil.",
+      "You pour the oil into the reservoir of the great lamp.",
       "Stamped on the base: Bright & Sons <Lamp Makers>",
       "A gull cries overhead.",
       paper(1) + ink(7) + "Welcome to Gull Rock!" + paper(7) + ink(0) +
@@ -146,11 +160,27 @@ std::vector<std::string> messages() {
           "nightfall.",
       "The label says: 100% pure colza oil.",
       "The lamp sputters and goes out.",
-      "The tide carries the boat further out to sea.",
+      "The tide carries the boat out to sea. You never see Gull Rock "
+      "again.",
+      "Rain lashes the cliff path. Without something waterproof you "
+      "would be soaked through in a moment.",
+      "The door is already open.",
+      "You have nothing to light it with.",
+      "The reservoir of the great lamp is dry.",
+      "The reservoir is already full.",
   };
 }
 
-std::vector<std::string> systemMessages() {
+// Message numbers.
+enum : uint8_t {
+  kLitMessage, kLocked, kUnlocked, kLogEntry, kWon, kRowOut, kBurning,
+  kPoured, kStamp, kGull, kWelcome, kLabel, kGoesOut, kTide, kRain,
+  kAlreadyOpen, kNoMatches, kDry, kFull,
+};
+
+// System message 28 is an early database's prompt; the later layouts
+// say with it that the player does not carry something.
+std::vector<std::string> systemMessages(bool early) {
   return {
       "It is too dark to see anything.",             // 0
       "You can also see:",                           // 1
@@ -181,7 +211,7 @@ std::vector<std::string> systemMessages() {
       "You already have it.",                        // 25
       "You cannot see that here.",                   // 26
       "You cannot carry any more.",                  // 27
-      ">",                                           // 28: the early prompt
+      early ? ">" : "You are not carrying it.",      // 28
       "You are already wearing it.",                 // 29
       "Y",                                           // 30
       "N",                                           // 31
@@ -196,10 +226,11 @@ std::vector<Fixture::Word> vocabulary() {
       {"GET", kGet}, {"TAKE", kGet}, {"DROP", kDrop}, {"WEAR", kWear},
       {"REMO", kRemove}, {"LOOK", kLook}, {"L", kLook},
       {"INVE", kInventory}, {"I", kInventory}, {"LIGH", kLight},
-      {"READ", kRead}, {"FILL", kFill}, {"OPEN", kOpen}, {"TURN", kTurn},
-      {"ROW", kRow}, {"QUIT", kQuit}, {"SAVE", kSave}, {"LOAD", kLoad},
+      {"READ", kRead}, {"FILL", kFill}, {"POUR", kFill}, {"OPEN", kOpen},
+      {"UNLO", kOpen}, {"ROW", kRow}, {"QUIT", kQuit}, {"SAVE", kSave},
+      {"LOAD", kLoad}, {"SCOR", kScoreWord},
       {"LAMP", kLampWord}, {"MATC", kMatchesWord}, {"COAT", kCoatWord},
-      {"KEY", kKeyWord}, {"LOG", kLogWord}, {"BOOK", kLogWord},
+      {"KEY", kKeyWord}, {"LOG", kLogWord}, {"LOGB", kLogWord}, {"BOOK", kLogWord},
       {"OIL", kOilWord}, {"CAN", kOilWord}, {"BOAT", kBoatWord},
       {"DOOR", kDoorWord}, {"LENS", kLensWord},
   };
@@ -223,53 +254,86 @@ struct SampleEntry {
 
 std::vector<SampleEntry> responses() {
   return {
-      {kGet, kKeyWord, {{"PRESENT", {kKey}}}, {{"GET", {kKey}}, {"OK", {}}}},
-      {kDrop, kKeyWord, {{"CARRIED", {kKey}}, {"NOTAT", {kAdrift}}},
-       {{"DROP", {kKey}}, {"OK", {}}}},
-      {kGet, kLampWord, {{"PRESENT", {kLamp}}, {"ABSENT", {kLitLamp}}},
-       {{"GET", {kLamp}}, {"OK", {}}}},
-      {kGet, kLampWord, {{"PRESENT", {kLitLamp}}},
-       {{"GET", {kLitLamp}}, {"OK", {}}}},
-      {kDrop, kLampWord, {{"CARRIED", {kLamp}}},
-       {{"DROP", {kLamp}}, {"OK", {}}}},
-      {kGet, kLogWord, {{"PRESENT", {kLogbook}}},
-       {{"GET", {kLogbook}}, {"OK", {}}}},
-      {kGet, kOilWord, {{"PRESENT", {kOilCan}}, {"NOTCARR", {kOilCan}}},
-       {{"GET", {kOilCan}}, {"OK", {}}}},
-      {kWear, kCoatWord, {{"CARRIED", {kCoat}}, {"NOTWORN", {kCoat}}},
-       {{"WEAR", {kCoat}}, {"OK", {}}}},
-      {kRemove, kCoatWord, {{"WORN", {kCoat}}},
-       {{"REMOVE", {kCoat}}, {"OK", {}}}},
-      {kLight, kLampWord, {{"CARRIED", {kLamp}}, {"CARRIED", {kMatches}}},
-       {{"SWAP", {kLamp, kLitLamp}}, {"MESSAGE", {0}}, {"DONE", {}}}},
-      {kLight, kLampWord, {{"PRESENT", {kLitLamp}}},
-       {{"MESSAGE", {6}}, {"DONE", {}}}},
-      {kFill, kLampWord, {{"CARRIED", {kLamp}}, {"CARRIED", {kOilCan}}},
-       {{"DESTROY", {kOilCan}}, {"LET", {kOilLeft, 200}},
-        {"MESSAGE", {7}}, {"DONE", {}}}},
-      {kRead, kLogWord, {{"PRESENT", {kLogbook}}},
-       {{"MESSAGE", {3}}, {"DONE", {}}}},
-      {kRead, kOilWord, {{"PRESENT", {kOilCan}}},
-       {{"MESSAGE", {11}}, {"DONE", {}}}},
-      {kRead, kLampWord, {{"PRESENT", {kLamp}}},
-       {{"MESSAGE", {8}}, {"DONE", {}}}},
+      // The exits that depend on something.
+      {kUp, kAny, {{"AT", {kBeach}}, {"WORN", {kCoat}}},
+       {{"GOTO", {kPath}}, {"DESC", {}}}},
+      {kUp, kAny, {{"AT", {kBeach}}}, {{"MESSAGE", {kRain}}, {"DONE", {}}}},
+      {kNorth, kAny, {{"AT", {kPath}}, {"NOTZERO", {kDoorOpen}}},
+       {{"SET", {kDark}}, {"GOTO", {kTowerBase}}, {"DESC", {}}}},
+      {kNorth, kAny, {{"AT", {kPath}}}, {{"MESSAGE", {kLocked}}, {"DONE", {}}}},
+      {kSouth, kAny, {{"AT", {kTowerBase}}},
+       {{"CLEAR", {kDark}}, {"GOTO", {kPath}}, {"DESC", {}}}},
+      {kDown, kAny, {{"AT", {kCottage}}},
+       {{"SET", {kDark}}, {"GOTO", {kCellar}}, {"DESC", {}}}},
+      {kUp, kAny, {{"AT", {kCellar}}},
+       {{"CLEAR", {kDark}}, {"GOTO", {kCottage}}, {"DESC", {}}}},
+      // The door.
       {kOpen, kDoorWord,
        {{"AT", {kPath}}, {"CARRIED", {kKey}}, {"ZERO", {kDoorOpen}}},
-       {{"MESSAGE", {2}}, {"SET", {kDoorOpen}}, {"DONE", {}}}},
-      // Takes every NORTH before the exits are tried.
-      {kNorth, kAny, {{"AT", {kPath}}, {"ZERO", {kDoorOpen}}},
-       {{"MESSAGE", {1}}, {"DONE", {}}}},
-      {kTurn, kLensWord,
-       {{"AT", {kLampRoom}}, {"CARRIED", {kLitLamp}}, {"GT", {kOilLeft, 0}}},
-       {{"CLS", {}}, {"INK", {6}}, {"MESSAGE", {4}}, {"BEEP", {20, 40}},
-        {"PAUSE", {50}}, {"PLUS", {kScore, 50}}, {"SCORE", {}},
+       {{"MESSAGE", {kUnlocked}}, {"SET", {kDoorOpen}}, {"PLUS", {kScore, 25}},
+        {"DONE", {}}}},
+      {kOpen, kDoorWord, {{"AT", {kPath}}, {"NOTZERO", {kDoorOpen}}},
+       {{"MESSAGE", {kAlreadyOpen}}, {"DONE", {}}}},
+      {kOpen, kDoorWord, {{"AT", {kPath}}}, {{"MESSAGE", {kLocked}}, {"DONE", {}}}},
+      // Taking and leaving things; GET and REMOVE say themselves why not.
+      {kGet, kKeyWord, {}, {{"GET", {kKey}}, {"OK", {}}}},
+      {kDrop, kKeyWord, {{"CARRIED", {kKey}}}, {{"DROP", {kKey}}, {"OK", {}}}},
+      {kGet, kCoatWord, {}, {{"GET", {kCoat}}, {"OK", {}}}},
+      {kDrop, kCoatWord, {{"CARRIED", {kCoat}}}, {{"DROP", {kCoat}}, {"OK", {}}}},
+      {kWear, kCoatWord, {{"CARRIED", {kCoat}}}, {{"WEAR", {kCoat}}, {"OK", {}}}},
+      {kWear, kCoatWord, {{"WORN", {kCoat}}}, {{"WEAR", {kCoat}}}},
+      {kRemove, kCoatWord, {}, {{"REMOVE", {kCoat}}, {"OK", {}}}},
+      {kGet, kLampWord, {{"PRESENT", {kLitLamp}}}, {{"GET", {kLitLamp}}, {"OK", {}}}},
+      {kGet, kLampWord, {}, {{"GET", {kLamp}}, {"OK", {}}}},
+      {kDrop, kLampWord, {{"CARRIED", {kLitLamp}}}, {{"DROP", {kLitLamp}}, {"OK", {}}}},
+      {kDrop, kLampWord, {{"CARRIED", {kLamp}}}, {{"DROP", {kLamp}}, {"OK", {}}}},
+      {kGet, kMatchesWord, {}, {{"GET", {kMatches}}, {"OK", {}}}},
+      {kDrop, kMatchesWord, {{"CARRIED", {kMatches}}},
+       {{"DROP", {kMatches}}, {"OK", {}}}},
+      {kGet, kLogWord, {}, {{"GET", {kLogbook}}, {"OK", {}}}},
+      {kDrop, kLogWord, {{"CARRIED", {kLogbook}}}, {{"DROP", {kLogbook}}, {"OK", {}}}},
+      {kGet, kOilWord, {}, {{"GET", {kOilCan}}, {"OK", {}}}},
+      {kDrop, kOilWord, {{"CARRIED", {kOilCan}}}, {{"DROP", {kOilCan}}, {"OK", {}}}},
+      // The lamp: scored when it is first lit.
+      {kLight, kLampWord,
+       {{"CARRIED", {kLamp}}, {"CARRIED", {kMatches}}, {"ZERO", {kLampScored}}},
+       {{"SET", {kLampScored}}, {"PLUS", {kScore, 25}}}},
+      {kLight, kLampWord, {{"CARRIED", {kLamp}}, {"CARRIED", {kMatches}}},
+       {{"SWAP", {kLamp, kLitLamp}}, {"LET", {kLampOil, 40}},
+        {"MESSAGE", {kLitMessage}}, {"DONE", {}}}},
+      {kLight, kLampWord, {{"PRESENT", {kLitLamp}}},
+       {{"MESSAGE", {kBurning}}, {"DONE", {}}}},
+      {kLight, kLampWord, {{"CARRIED", {kLamp}}},
+       {{"MESSAGE", {kNoMatches}}, {"DONE", {}}}},
+      // The great lamp.
+      {kFill, kLensWord, {{"AT", {kLampRoom}}, {"NOTZERO", {kLensFilled}}},
+       {{"MESSAGE", {kFull}}, {"DONE", {}}}},
+      {kFill, kLensWord, {{"AT", {kLampRoom}}, {"CARRIED", {kOilCan}}},
+       {{"DESTROY", {kOilCan}}, {"SET", {kLensFilled}}, {"PLUS", {kScore, 25}},
+        {"MESSAGE", {kPoured}}, {"DONE", {}}}},
+      {kLight, kLensWord,
+       {{"AT", {kLampRoom}}, {"NOTZERO", {kLensFilled}}, {"CARRIED", {kMatches}}},
+       {{"CLS", {}}, {"INK", {6}}, {"MESSAGE", {kWon}}, {"BEEP", {20, 40}},
+        {"PAUSE", {50}}, {"PLUS", {kScore, 25}}, {"SCORE", {}},
         {"TURNS", {}}, {"END", {}}}},
+      {kLight, kLensWord, {{"AT", {kLampRoom}}, {"ZERO", {kLensFilled}}},
+       {{"MESSAGE", {kDry}}, {"DONE", {}}}},
+      // Reading.
+      {kRead, kLogWord, {{"PRESENT", {kLogbook}}},
+       {{"MESSAGE", {kLogEntry}}, {"DONE", {}}}},
+      {kRead, kOilWord, {{"PRESENT", {kOilCan}}},
+       {{"MESSAGE", {kLabel}}, {"DONE", {}}}},
+      {kRead, kLampWord, {{"PRESENT", {kLamp}}},
+       {{"MESSAGE", {kStamp}}, {"DONE", {}}}},
+      // The way out to sea.
       {kRow, kBoatWord, {{"AT", {kCave}}, {"PRESENT", {kBoat}}},
-       {{"MESSAGE", {5}}, {"PLACE", {kBoat, kAdrift}}, {"GOTO", {kAdrift}},
+       {{"MESSAGE", {kRowOut}}, {"PLACE", {kBoat, kAdrift}}, {"GOTO", {kAdrift}},
         {"DESC", {}}}},
+      // The player's own commands.
       {kLook, kAny, {}, {{"DESC", {}}}},
       {kInventory, kAny, {}, {{"INVEN", {}}}},
-      {kQuit, kAny, {}, {{"QUIT", {}}, {"END", {}}}},
+      {kScoreWord, kAny, {}, {{"SCORE", {}}, {"TURNS", {}}}},
+      {kQuit, kAny, {}, {{"QUIT", {}}, {"SCORE", {}}, {"TURNS", {}}, {"END", {}}}},
       {kSave, kAny, {}, {{"SAVE", {}}}},
       {kLoad, kAny, {}, {{"LOAD", {}}}},
   };
@@ -278,15 +342,12 @@ std::vector<SampleEntry> responses() {
 std::vector<SampleEntry> processes() {
   return {
       {kAny, kAny, {{"EQ", {kTurns, 0}}, {"ZERO", {kWelcomed}}},
-       {{"MESSAGE", {10}}, {"SET", {kWelcomed}}}},
-      {kAny, kAny, {{"ATLT", {kPath}}, {"CHANCE", {20}}},
-       {{"MESSAGE", {9}}}},
-      {kAny, kAny, {{"CARRIED", {kLitLamp}}, {"NOTZERO", {kOilLeft}}},
-       {{"MINUS", {kOilLeft, 1}}}},
-      {kAny, kAny, {{"CARRIED", {kLitLamp}}, {"LT", {kOilLeft, 1}}},
-       {{"SWAP", {kLitLamp, kLamp}}, {"CLEAR", {kOilLeft}},
-        {"MESSAGE", {12}}}},
-      {kAny, kAny, {{"ATGT", {kCave}}}, {{"MESSAGE", {13}}}},
+       {{"MESSAGE", {kWelcome}}, {"SET", {kWelcomed}}}},
+      {kAny, kAny, {{"AT", {kBeach}}, {"CHANCE", {30}}}, {{"MESSAGE", {kGull}}}},
+      {kAny, kAny, {{"CARRIED", {kLitLamp}}, {"ZERO", {kLampOil}}},
+       {{"SWAP", {kLitLamp, kLamp}}, {"MESSAGE", {kGoesOut}}}},
+      {kAny, kAny, {{"ATGT", {kCave}}},
+       {{"MESSAGE", {kTide}}, {"SCORE", {}}, {"TURNS", {}}, {"END", {}}}},
   };
 }
 
@@ -492,7 +553,7 @@ Fixture sampleGame(const SampleFile& file) {
   f.locations = forKind(kind, locations());
   f.connections = connections();
   f.messages = forKind(kind, messages());
-  f.systemMessages = forKind(kind, systemMessages());
+  f.systemMessages = forKind(kind, systemMessages(kind == Kind::Early));
   f.vocabulary = vocabularyFor(kind);
   f.objects.clear();
   f.objectStarts.clear();

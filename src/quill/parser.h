@@ -1,6 +1,6 @@
 // Turning a typed command line into vocabulary word numbers.
-#ifndef DORVANE_GAME_PARSER_H_
-#define DORVANE_GAME_PARSER_H_
+#ifndef DORVANE_QUILL_PARSER_H_
+#define DORVANE_QUILL_PARSER_H_
 
 #include <cstdint>
 
@@ -12,4 +12,4 @@
 /// on the character that ended the last word examined.
 uint8_t nextWord(const Game& game, const char*& cursor);
 
-#endif  // DORVANE_GAME_PARSER_H_
+#endif  // DORVANE_QUILL_PARSER_H_

@@ -1,4 +1,4 @@
-#include "game/parser.h"
+#include "quill/parser.h"
 
 #include "quill/condact.h"
 #include "quill/vocabulary.h"

@@ -1,0 +1,296 @@
+#include "engine/actions.h"
+
+#include <algorithm>
+
+#include "engine/display.h"
+#include "engine/input.h"
+#include "engine/save_file.h"
+#include "quill/objects.h"
+
+namespace {
+
+// Each message an action prints is a line of its own; many end the table.
+void say(Session& s, uint8_t systemMessage) {
+  printSystemMessage(s, systemMessage);
+  newline(s);
+}
+
+Outcome endWith(Session& s, uint8_t systemMessage) {
+  say(s, systemMessage);
+  return Outcome::EndTable;
+}
+
+uint8_t& carriedCount(Session& s) {
+  return s.state.flags[kCarriedCount];
+}
+
+void countDown(uint8_t& count) {
+  if (count > 0)
+    --count;
+}
+
+bool atCapacity(Session& s) {
+  return carriedCount(s) >= s.game.header.carryLimit;
+}
+
+Outcome inventory(Session& s) {
+  say(s, 9);
+  bool any = false;
+  for (int i = 0; i < s.state.objectCount; ++i) {
+    const uint8_t at = s.state.objects[static_cast<size_t>(i)];
+    if (at != kCarried && at != kWorn)
+      continue;
+    any = true;
+    printObject(s, static_cast<uint8_t>(i));
+    if (at == kWorn)
+      printSystemMessage(s, 10);
+    newline(s);
+  }
+  if (!any)
+    say(s, 11);
+  return Outcome::EndTable;
+}
+
+Outcome quit(Session& s) {
+  say(s, 12);
+  const std::optional<std::string> reply = readPlayerLine(s);
+  if (!reply)
+    return Outcome::Stop;
+  return replyIs(s, *reply, 30) ? Outcome::Next : Outcome::EndTable;
+}
+
+Outcome end(Session& s) {
+  say(s, 13);
+  const std::optional<std::string> reply = readPlayerLine(s);
+  if (!reply)
+    return Outcome::Stop;
+  if (!replyIs(s, *reply, 31))
+    return Outcome::NewGame;
+  say(s, 14);
+  return Outcome::Stop;
+}
+
+Outcome anykey(Session& s) {
+  s.screen.toRow(screenShapeOf(s.game.machine).keyRow);
+  printSystemMessage(s, 16);
+  show(s);
+  s.console.waitForKey();
+  newline(s);
+  return Outcome::Next;
+}
+
+Outcome pause(Session& s, uint8_t ticks) {
+  show(s);
+  s.console.pause(ticks == 0 ? 256u : ticks);
+  return Outcome::Next;
+}
+
+// The file name SAVE and LOAD ask for; an empty answer takes the default.
+std::optional<std::string> askFileName(Session& s) {
+  printString(s, "File name (Enter for " + s.options.saveName + "):");
+  newline(s);
+  std::optional<std::string> reply = readPlayerLine(s);
+  if (!reply)
+    return std::nullopt;
+  const size_t first = reply->find_first_not_of(' ');
+  if (first == std::string::npos)
+    return s.options.saveName;
+  const size_t last = reply->find_last_not_of(' ');
+  return reply->substr(first, last - first + 1);
+}
+
+Outcome save(Session& s) {
+  const std::optional<std::string> path = askFileName(s);
+  if (!path)
+    return Outcome::Stop;
+  const std::string problem = writeSaveFile(*path, s.game, s.state);
+  if (!problem.empty()) {
+    printString(s, problem);
+    newline(s);
+  }
+  return Outcome::EndTable;
+}
+
+Outcome load(Session& s) {
+  const std::optional<std::string> path = askFileName(s);
+  if (!path)
+    return Outcome::Stop;
+  const std::string problem = readSaveFile(*path, s.game, s.state);
+  if (!problem.empty()) {
+    printString(s, problem);
+    newline(s);
+    return Outcome::EndTable;
+  }
+  return Outcome::Describe;
+}
+
+Outcome turns(Session& s) {
+  const unsigned count = turnsOf(s.state);
+  printSystemMessage(s, 17);
+  printNumber(s, count);
+  printSystemMessage(s, 18);
+  if (count != 1)
+    printSystemMessage(s, 19);
+  printSystemMessage(s, 20);
+  newline(s);
+  return Outcome::Next;
+}
+
+Outcome score(Session& s) {
+  printSystemMessage(s, 21);
+  printNumber(s, s.state.flags[kScore]);
+  printSystemMessage(s, 22);
+  newline(s);
+  return Outcome::Next;
+}
+
+Outcome dropAll(Session& s) {
+  for (int i = 0; i < s.state.objectCount; ++i) {
+    uint8_t& at = s.state.objects[static_cast<size_t>(i)];
+    if (at == kCarried || at == kWorn)
+      at = s.state.flags[kLocation];
+  }
+  carriedCount(s) = 0;
+  return Outcome::Next;
+}
+
+Outcome get(Session& s, uint8_t o) {
+  uint8_t& at = s.state.objects[o];
+  if (at == kCarried || at == kWorn)
+    return endWith(s, 25);
+  if (at != s.state.flags[kLocation])
+    return endWith(s, 26);
+  if (atCapacity(s))
+    return endWith(s, 27);
+  at = kCarried;
+  ++carriedCount(s);
+  return Outcome::Next;
+}
+
+Outcome drop(Session& s, uint8_t o) {
+  uint8_t& at = s.state.objects[o];
+  if (at != kCarried)
+    return endWith(s, 28);
+  at = s.state.flags[kLocation];
+  countDown(carriedCount(s));
+  return Outcome::Next;
+}
+
+Outcome wear(Session& s, uint8_t o) {
+  uint8_t& at = s.state.objects[o];
+  if (at == kWorn)
+    return endWith(s, 29);
+  if (at != kCarried)
+    return endWith(s, 28);
+  at = kWorn;
+  countDown(carriedCount(s));
+  return Outcome::Next;
+}
+
+Outcome remove(Session& s, uint8_t o) {
+  uint8_t& at = s.state.objects[o];
+  if (at != kWorn)
+    return endWith(s, 23);
+  if (atCapacity(s))
+    return endWith(s, 24);
+  at = kCarried;
+  ++carriedCount(s);
+  return Outcome::Next;
+}
+
+// Moves an object, keeping flag 1 the count of those carried.
+void place(Session& s, uint8_t o, uint8_t to) {
+  uint8_t& at = s.state.objects[o];
+  if (at == kCarried && to != kCarried)
+    countDown(carriedCount(s));
+  else if (at != kCarried && to == kCarried)
+    ++carriedCount(s);
+  at = to;
+}
+
+Outcome automatic(Session& s, Outcome (*act)(Session&, uint8_t)) {
+  const int o = objectNamed(s, s.state.flags[kNoun]);
+  if (o < 0)
+    return endWith(s, 8);
+  return act(s, static_cast<uint8_t>(o));
+}
+
+}  // namespace
+
+int objectNamed(const Session& s, uint8_t noun) {
+  int found = -1;
+  for (int i = 0; i < s.state.objectCount; ++i) {
+    if (objectWord(s.game, i) != noun)
+      continue;
+    if (isPresent(s.state, static_cast<uint8_t>(i)))
+      return i;
+    if (found < 0)
+      found = i;
+  }
+  return found;
+}
+
+Outcome carryOut(Session& s, Action action, const uint8_t p[2]) {
+  State& state = s.state;
+  switch (action) {
+    case Action::Inven: return inventory(s);
+    case Action::Desc: return Outcome::Describe;
+    case Action::Quit: return quit(s);
+    case Action::End: return end(s);
+    case Action::Done: return Outcome::EndTable;
+    case Action::Ok: return endWith(s, 15);
+    case Action::Anykey: return anykey(s);
+    case Action::Save: return save(s);
+    case Action::Load: return load(s);
+    case Action::Turns: return turns(s);
+    case Action::Score: return score(s);
+    case Action::Cls:
+      clearScreen(s);
+      return Outcome::Next;
+    case Action::Dropall: return dropAll(s);
+    case Action::Autog: return automatic(s, get);
+    case Action::Autod: return automatic(s, drop);
+    case Action::Autow: return automatic(s, wear);
+    case Action::Autor: return automatic(s, remove);
+    case Action::Pause: return pause(s, p[0]);
+    case Action::Paper:
+    case Action::Ink:
+    case Action::Border:
+    case Action::Beep:
+      return Outcome::Next;
+    case Action::Goto:
+      state.flags[kLocation] = p[0];
+      return Outcome::Next;
+    case Action::Message:
+      printMessage(s, p[0]);
+      newline(s);
+      return Outcome::Next;
+    case Action::Remove: return remove(s, p[0]);
+    case Action::Get: return get(s, p[0]);
+    case Action::Drop: return drop(s, p[0]);
+    case Action::Wear: return wear(s, p[0]);
+    case Action::Destroy:
+      place(s, p[0], kNotCreated);
+      return Outcome::Next;
+    case Action::Create:
+      place(s, p[0], state.flags[kLocation]);
+      return Outcome::Next;
+    case Action::Swap:
+      std::swap(state.objects[p[0]], state.objects[p[1]]);
+      return Outcome::Next;
+    case Action::Place:
+      place(s, p[0], p[1]);
+      return Outcome::Next;
+    case Action::Set: setFlag(state, p[0], 255); return Outcome::Next;
+    case Action::Clear: setFlag(state, p[0], 0); return Outcome::Next;
+    case Action::Plus:
+      setFlag(state, p[0], static_cast<uint8_t>(std::min(255, flagOf(state, p[0]) + p[1])));
+      return Outcome::Next;
+    case Action::Minus:
+      setFlag(state, p[0], static_cast<uint8_t>(std::max(0, flagOf(state, p[0]) - p[1])));
+      return Outcome::Next;
+    case Action::Let: setFlag(state, p[0], p[1]); return Outcome::Next;
+    case Action::Unnamed: break;
+  }
+  return Outcome::Next;
+}

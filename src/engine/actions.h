@@ -1,0 +1,26 @@
+// The actions of an entry, each a change to the state or something shown.
+#ifndef DORVANE_ENGINE_ACTIONS_H_
+#define DORVANE_ENGINE_ACTIONS_H_
+
+#include <cstdint>
+
+#include "engine/session.h"
+#include "quill/layout.h"
+
+/// What the scan of a table does after an action.
+enum class Outcome : uint8_t {
+  Next,      // on to the next action
+  EndTable,  // the table ends, and with the response table the turn
+  Describe,  // the table ends and the location is described
+  NewGame,   // a new game starts
+  Stop,      // the program ends
+};
+
+/// Carries out `action` with parameters `p`.
+Outcome carryOut(Session& s, Action action, const uint8_t p[2]);
+
+/// The object that AUTOG, AUTOD, AUTOW and AUTOR act on: the first whose
+/// object word is `noun`, a present one before any other; -1 when none.
+int objectNamed(const Session& s, uint8_t noun);
+
+#endif  // DORVANE_ENGINE_ACTIONS_H_

@@ -1,0 +1,37 @@
+#include "engine/console.h"
+
+#include <cerrno>
+
+#include "base/stop.h"
+
+std::optional<std::string> readInputLine(FILE* input) {
+  std::string line;
+  int c;
+  while ((c = getc(input)) != EOF && c != '\n')
+    line += static_cast<char>(c);
+  if (c == EOF) {
+    if (ferror(input))
+      stopRun(1, systemErrorReport("stdin", errno));
+    // A last line without its newline is still played.
+    if (line.empty())
+      return std::nullopt;
+  }
+  if (!line.empty() && line.back() == '\r')
+    line.pop_back();
+  return line;
+}
+
+void StreamConsole::write(std::string_view text) {
+  output_.write(text.data(), text.size());
+}
+
+std::optional<std::string> StreamConsole::readLine(const std::string& prompt) {
+  output_.puts(prompt.c_str());
+  output_.flush();
+  std::optional<std::string> line = readInputLine(input_);
+  if (line)
+    output_.write(line->data(), line->size());
+  output_.put('\n');
+  output_.flush();
+  return line;
+}

@@ -1,0 +1,105 @@
+#include "engine/session.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "base/stop.h"
+#include "text/reflow.h"
+
+namespace {
+
+std::unique_ptr<LineLayout> makeLayout(std::string& out, const EngineOptions& o) {
+  if (o.reflow)
+    return std::make_unique<Reflow>(out, static_cast<size_t>(o.reflowWidth));
+  return std::make_unique<PlainLines>(out);
+}
+
+int widthFor(const Game& game, const EngineOptions& o) {
+  return o.width > 0 ? o.width : game.machineTraits().screenWidth;
+}
+
+}  // namespace
+
+const ScreenShape& screenShapeOf(Machine machine) {
+  // The Spectrum's text scrolls on from one location to the next over all
+  // 24 rows: its "Press any key", which stands on the last row, follows
+  // straight on a description as soon as the screen has filled once.  The
+  // CPC's text scrolls in the top 23 of its 25 rows and the message takes
+  // the last, so two blank rows stand before it while the text scrolls.
+  // No session of a Commodore 64 game was recorded: its screen is cleared
+  // for descriptions and the message takes its last row.
+  static const ScreenShape kShapes[] = {
+      {24, 23, false},
+      {23, 24, true},
+      {25, 24, true},
+  };
+  return kShapes[static_cast<int>(machine)];
+}
+
+TranscriptFile::~TranscriptFile() {
+  if (stream && !stream->failed()) {
+    try {
+      stream->flush();
+    } catch (const RunStop&) {
+    }
+  }
+  if (fd >= 0)
+    close(fd);
+}
+
+Session::Session(const Game& game, Console& console, const EngineOptions& options,
+                 FILE* warnings)
+    : game(game),
+      console(console),
+      options(options),
+      warnings(warnings),
+      layout(makeLayout(laidOut, options)),
+      screen(*layout, widthFor(game, options), screenShapeOf(game.machine).textRows),
+      out(unused, static_cast<uint8_t>(widthFor(game, options))),
+      printer(game, out) {
+  out.running = true;
+  out.screen = &screen;
+}
+
+void show(Session& s) {
+  s.screen.show();
+  if (s.laidOut.empty())
+    return;
+  s.console.write(s.laidOut);
+  if (s.transcript)
+    s.transcript->stream->write(s.laidOut.data(), s.laidOut.size());
+  s.laidOut.clear();
+}
+
+void recordInTranscript(Session& s, const std::string& text) {
+  if (s.transcript)
+    s.transcript->stream->write(text.data(), text.size());
+}
+
+bool openTranscript(Session& s, const std::string& path, std::string& error) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = path + ": " + strerror(errno);
+    return false;
+  }
+  auto file = std::make_unique<TranscriptFile>();
+  file->fd = fd;
+  file->stream = std::make_unique<OutputStream>(fd, path);
+  s.transcript = std::move(file);
+  return true;
+}
+
+std::string outsideMemoryReport(const Session& s, uint16_t address) {
+  char text[64];
+  snprintf(text, sizeof text, "address 0x%04x outside memory while reading ", address);
+  std::string report = std::string(text) + s.reading;
+  if (s.readingNumber >= 0) {
+    report += ' ';
+    report += std::to_string(s.readingNumber);
+  }
+  report += '\n';
+  return report;
+}

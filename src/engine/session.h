@@ -1,0 +1,107 @@
+// One game in play: the database, the state, the screen between the texts
+// and the console, and what the player asked for on the command line.
+// Every part of the engine takes a Session by reference.
+#ifndef DORVANE_ENGINE_SESSION_H_
+#define DORVANE_ENGINE_SESSION_H_
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "base/random.h"
+#include "engine/console.h"
+#include "engine/state.h"
+#include "quill/game.h"
+#include "text/output.h"
+#include "text/output_stream.h"
+#include "text/printer.h"
+#include "text/screen.h"
+
+struct EngineOptions {
+  int width = 0;            // of the screen; 0: the machine's
+  bool reflow = false;
+  int reflowWidth = 80;     // the width paragraphs are wrapped to
+  std::string saveName = "game.sav";  // what SAVE and LOAD offer
+  std::string programName = "dorvane-play";
+};
+
+/// How each machine's Quill uses its screen, as its recorded sessions
+/// show it.
+struct ScreenShape {
+  int textRows;  // the rows the text scrolls in
+  int keyRow;    // the row of ANYKEY's message, from 0 at the top
+  bool clearsForDescription;
+};
+
+const ScreenShape& screenShapeOf(Machine machine);
+
+/// A file that receives a copy of everything shown.
+struct TranscriptFile {
+  ~TranscriptFile();
+  int fd = -1;
+  std::unique_ptr<OutputStream> stream;
+};
+
+/// The last turns, for #undo.
+const size_t kUndoTurns = 100;
+
+struct UndoPoint {
+  State state;
+  uint32_t random;
+};
+
+struct Session {
+  Session(const Game& game, Console& console, const EngineOptions& options,
+          FILE* warnings);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  const Game& game;
+  Console& console;
+  EngineOptions options;
+  FILE* warnings;  // the one warning about opcodes the layout lacks
+
+  // Texts are laid out on the screen into `laidOut`, then shown.
+  std::string laidOut;
+  std::unique_ptr<LineLayout> layout;
+  Screen screen;
+  OutputStream unused;  // the Output's stream, which the screen replaces
+  Output out;
+  Printer printer;
+
+  State state;
+  Random random;
+  bool describePending = true;
+  bool warnedUnknown = false;
+  std::deque<UndoPoint> undo;
+  std::unique_ptr<TranscriptFile> transcript;
+
+  // What is being read from the database, for the report of an address
+  // outside memory: "message" and 12, "the response table" and -1.
+  const char* reading = "the database header";
+  int readingNumber = -1;
+};
+
+/// Names what `s` is reading.
+inline void nowReading(Session& s, const char* what, int number = -1) {
+  s.reading = what;
+  s.readingNumber = number;
+}
+
+/// "address 0xc000 outside memory while reading message 12\n".
+std::string outsideMemoryReport(const Session& s, uint16_t address);
+
+/// Writes what the screen holds to the console and the transcript.
+void show(Session& s);
+
+/// Copies text that the console showed by itself (a prompt, a command) to
+/// the transcript.
+void recordInTranscript(Session& s, const std::string& text);
+
+/// Opens `path` as the transcript, closing any other; false, with the
+/// reason in `error`, when it cannot be opened.
+bool openTranscript(Session& s, const std::string& path, std::string& error);
+
+#endif  // DORVANE_ENGINE_SESSION_H_

@@ -1,0 +1,237 @@
+#include "engine/turn.h"
+
+#include "base/stop.h"
+#include "engine/conditions.h"
+#include "engine/display.h"
+#include "engine/meta.h"
+#include "quill/condact.h"
+#include "quill/connections.h"
+#include "quill/parser.h"
+
+namespace {
+
+void countDown(uint8_t& flag) {
+  if (flag > 0)
+    --flag;
+}
+
+void countTurn(State& state) {
+  if (++state.flags[kTurnsLow] == 0)
+    ++state.flags[kTurnsHigh];
+}
+
+// One warning for the whole game, at the first opcode the layout lacks.
+void warnUnknown(Session& s, const char* kind, const Step& step) {
+  if (s.warnedUnknown)
+    return;
+  s.warnedUnknown = true;
+  fprintf(s.warnings,
+          "%s: %s %d at 0x%04x is unknown to the %s layout; it is skipped, "
+          "as is any other\n",
+          s.options.programName.c_str(), kind, step.opcode, step.address,
+          s.game.layoutTraits().name);
+}
+
+void readParameters(StepWalk& walk, const Step& step, uint8_t p[2]) {
+  p[0] = p[1] = 0;
+  for (int i = 0; i < step.params; ++i) {
+    const uint8_t value = walk.parameter();
+    if (i < 2)
+      p[i] = value;
+  }
+}
+
+bool conditionsHold(Session& s, StepWalk& walk) {
+  Step step;
+  while (walk.nextCondition(step)) {
+    uint8_t p[2];
+    readParameters(walk, step, p);
+    const Condition condition = conditionInfo(step.opcode).condition;
+    if (condition == Condition::Unnamed) {
+      warnUnknown(s, "condition", step);
+      continue;
+    }
+    if (!conditionHolds(s, condition, p))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void countDownOnDescription(State& state) {
+  uint8_t* f = state.flags.data();
+  countDown(f[2]);
+  if (f[kDark] != 0)
+    countDown(f[3]);
+  if (cannotSee(state))
+    countDown(f[4]);
+}
+
+void countDownOnCommand(State& state) {
+  uint8_t* f = state.flags.data();
+  for (int i = 5; i <= 8; ++i)
+    countDown(f[i]);
+  if (f[kDark] != 0)
+    countDown(f[9]);
+  if (cannotSee(state))
+    countDown(f[10]);
+}
+
+void startGame(Session& s) {
+  s.state = newGameState(s.game);
+  clearScreen(s);
+  s.describePending = true;
+}
+
+void describe(Session& s, bool countDown) {
+  s.describePending = false;
+  if (screenShapeOf(s.game.machine).clearsForDescription)
+    clearScreen(s);
+  const State& state = s.state;
+  const uint8_t here = state.flags[kLocation];
+  if (cannotSee(state)) {
+    printSystemMessage(s, 0);
+    newline(s);
+  } else {
+    printLocation(s, here);
+    newline(s);
+    bool first = true;
+    for (int i = 0; i < state.objectCount; ++i) {
+      if (state.objects[static_cast<size_t>(i)] != here)
+        continue;
+      if (first) {
+        printSystemMessage(s, 1);
+        newline(s);
+        first = false;
+      }
+      printObject(s, static_cast<uint8_t>(i));
+      newline(s);
+    }
+  }
+  if (countDown)
+    countDownOnDescription(s.state);
+}
+
+TableResult scanTable(Session& s, uint16_t table, bool response, uint8_t verb,
+                      uint8_t noun) {
+  const char* name = response ? "the response table" : "the process table";
+  TableResult result;
+  nowReading(s, name);
+  for (EntryWalk entry(s.game, table); !entry.atEnd(); entry.next()) {
+    if (response && !(wordMatches(verb, entry.verb()) && wordMatches(noun, entry.noun())))
+      continue;
+    StepWalk walk(s.game, entry.list());
+    if (!conditionsHold(s, walk)) {
+      nowReading(s, name);
+      continue;
+    }
+    Step step;
+    while (walk.nextAction(step)) {
+      uint8_t p[2];
+      readParameters(walk, step, p);
+      const Action action = s.game.action(step.opcode).action;
+      if (action == Action::Unnamed) {
+        warnUnknown(s, "action", step);
+        continue;
+      }
+      result.acted = true;
+      result.outcome = carryOut(s, action, p);
+      nowReading(s, name);
+      if (result.outcome != Outcome::Next)
+        return result;
+    }
+  }
+  return result;
+}
+
+bool move(Session& s, uint8_t verb) {
+  uint8_t& here = s.state.flags[kLocation];
+  nowReading(s, "the connections of location", here);
+  for (ConnectionWalk exit(s.game, connectionsOf(s.game, here)); !exit.atEnd();
+       exit.next()) {
+    if (exit.word() == verb) {
+      here = exit.destination();
+      s.describePending = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+Outcome playTurn(Session& s) {
+  const Game& game = s.game;
+  if (s.describePending)
+    describe(s);
+
+  // A description the process table asks for runs the frame again.
+  const Outcome status =
+      scanTable(s, game.header.processTable, false, kAnyWord, kAnyWord).outcome;
+  if (status == Outcome::Describe) {
+    s.describePending = true;
+    return Outcome::Next;
+  }
+  if (status == Outcome::NewGame || status == Outcome::Stop)
+    return status;
+
+  printSystemMessage(s, static_cast<uint8_t>((s.random.next() & 3) + 2));
+  newline(s);
+
+  std::string line;
+  const Outcome read = readCommand(s, line);
+  if (read == Outcome::Describe) {
+    s.describePending = true;
+    return Outcome::Next;
+  }
+  if (read != Outcome::Next)
+    return read;
+
+  countTurn(s.state);
+  countDownOnCommand(s.state);
+  nowReading(s, "the vocabulary");
+  const char* cursor = line.c_str();
+  const uint8_t verb = nextWord(game, cursor);
+  if (verb == kAnyWord) {
+    printSystemMessage(s, 6);
+    newline(s);
+    return Outcome::Next;
+  }
+  const uint8_t noun = nextWord(game, cursor);
+  s.state.flags[kVerb] = verb;
+  s.state.flags[kNoun] = noun;
+
+  // The exits come first: an entry for a word that is also an exit of the
+  // location is never reached there.
+  if (move(s, verb))
+    return Outcome::Next;
+  // A missing noun matches only entries for any noun (255) or none (254).
+  const TableResult reply = scanTable(s, game.header.responseTable, true, verb,
+                                      noun == kAnyWord ? 254 : noun);
+  if (reply.outcome == Outcome::Describe)
+    s.describePending = true;
+  if (reply.outcome == Outcome::NewGame || reply.outcome == Outcome::Stop)
+    return reply.outcome;
+  if (!reply.acted) {
+    printSystemMessage(s, verb < 20 ? 7 : 8);
+    newline(s);
+  }
+  return Outcome::Next;
+}
+
+void playGame(Session& s, bool fresh) {
+  try {
+    if (fresh)
+      startGame(s);
+    for (;;) {
+      const Outcome o = playTurn(s);
+      if (o == Outcome::Stop)
+        break;
+      if (o == Outcome::NewGame)
+        startGame(s);
+    }
+    show(s);
+  } catch (const InvalidAddress& fault) {
+    show(s);
+    stopRun(1, s.options.programName + ": " + outsideMemoryReport(s, fault.address));
+  }
+}

@@ -1,0 +1,54 @@
+// The turn: the frame every game runs in, one pass per command.
+//   1. When a description is due, the location is described (or the
+//      darkness), and flags 2 to 4 count down.
+//   2. The process table: every entry, whatever its words.
+//   3. A prompt (system message 2 to 5, at random), a line read.
+//   4. Flags 31 and 32 count the line; flags 5 to 10 count down.
+//   5. When the location has an exit for the verb, the player takes it.
+//   6. Otherwise the response table: the entries whose words match the
+//      command; when no action was carried out there, the game says it
+//      cannot (system message 7 for a direction, 8 for any other verb).
+// The exits come before the response table, as the recorded sessions of
+// real games show: an entry for a word that is also an exit of the
+// location is never reached there.
+#ifndef DORVANE_ENGINE_TURN_H_
+#define DORVANE_ENGINE_TURN_H_
+
+#include <cstdint>
+
+#include "engine/actions.h"
+#include "engine/session.h"
+
+/// Plays from a new game, or from the state already in `s` when `fresh`
+/// is false (a restored game), until the game ends or the input does.  An
+/// address outside memory stops the run with a report of what was read.
+void playGame(Session& s, bool fresh = true);
+
+/// One pass of the frame; NewGame or Stop when the game asks for that.
+Outcome playTurn(Session& s);
+
+/// The state of a new game, the screen cleared, a description due.
+void startGame(Session& s);
+
+/// Step 1.  `countDown` is false when the description only shows the
+/// player where the game stands again (#undo).
+void describe(Session& s, bool countDown = true);
+
+struct TableResult {
+  bool acted = false;  // at least one action was carried out
+  Outcome outcome = Outcome::Next;
+};
+
+/// Steps 2 and 5: the process table with `response` false, else the
+/// entries of the response table that match `verb` and `noun`.
+TableResult scanTable(Session& s, uint16_t table, bool response, uint8_t verb,
+                      uint8_t noun);
+
+/// Step 5: true when the player moved, and a description is due.
+bool move(Session& s, uint8_t verb);
+
+/// The count-downs of steps 1 and 4.
+void countDownOnDescription(State& state);
+void countDownOnCommand(State& state);
+
+#endif  // DORVANE_ENGINE_TURN_H_

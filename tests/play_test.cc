@@ -1,0 +1,460 @@
+// The dorvane-play program run as a player runs it: its command line, a
+// fixture game played from piped commands with --seed 1 (standard output,
+// standard error and the exit code compared byte for byte), transcripts,
+// saved games, the # commands, and line editing at a terminal.
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/version.h"
+#include "quill/layout.h"
+#include "support/child_process.h"
+#include "support/expected_text.h"
+#include "support/fixture.h"
+#include "support/temp_files.h"
+
+namespace {
+
+RunResult play(const Args& args, const std::string& input = "") {
+  return runChild({.args = args,
+                   .program = DORVANE_PLAY_BINARY,
+                   .argv0 = "dorvane-play",
+                   .input = input});
+}
+
+uint8_t op(Action action) {
+  return static_cast<uint8_t>(opcodeOf(Layout::Later, action));
+}
+
+const std::string kHall = "You are in a dark hall.\nYou can also see:\nA brass lamp\n";
+const std::string kCorridor = "You are in a long corridor.\n";
+const std::string kOpening = kHall + "You have taken 0 turns.\n";
+
+// The default game with the words and entries a session needs.
+Fixture sessionFixture() {
+  Fixture f(Machine::Spectrum, true);
+  f.vocabulary.push_back({"QUIT", 30});
+  f.vocabulary.push_back({"SAVE", 31});
+  f.vocabulary.push_back({"LOAD", 32});
+  f.responses = {{25, 255, {}, {op(Action::Desc)}},
+                 {30, 255, {}, {op(Action::Quit), op(Action::Turns), op(Action::End)}},
+                 {31, 255, {}, {op(Action::Save)}},
+                 {32, 255, {}, {op(Action::Load)}},
+                 {20, 22, {}, {op(Action::Get), 0, op(Action::Ok)}}};
+  return f;
+}
+
+// ----------------------------------------------------------- command line
+
+TEST(PlayCommandLine, HelpAndVersionGoToStandardOutput) {
+  for (const char* help : {"--help", "-h"}) {
+    const RunResult r = play({help});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(r.out.starts_with("Usage: dorvane-play [OPTION]... GAME\n")) << r.out;
+    for (const char* option : {"--layout", "--seed", "--transcript", "--restore",
+                               "--width", "--reflow", "--no-wait", "--program",
+                               "#undo", "#save FILE"})
+      EXPECT_NE(r.out.find(option), std::string::npos) << option;
+  }
+  const RunResult r = play({"--version"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "dorvane-play (Dorvane) " DORVANE_VERSION "\n");
+  EXPECT_EQ(r.err, "");
+}
+
+// The version has one home, project(VERSION); the man page shows it too.
+TEST(PlayCommandLine, TheManPageShowsTheBuildsVersion) {
+  const std::string page = readFile(DORVANE_MAN_DIR "/dorvane-play.1");
+  EXPECT_NE(page.find("\"Dorvane " DORVANE_VERSION "\""), std::string::npos)
+      << page.substr(0, 300);
+}
+
+struct RefusalCase {
+  const char* name;
+  Args args;  // "GAME" stands for a fixture game's path
+  std::string err;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const std::string kTry = "\nTry 'dorvane-play --help' for more information.\n";
+
+const RefusalCase kRefusals[] = {
+    {.name = "NoGame", .args = {}, .err = "dorvane-play: no game file given" + kTry},
+    {.name = "TwoGames", .args = {"GAME", "other"},
+     .err = "dorvane-play: one game at a time: other is one too many" + kTry},
+    {.name = "UnknownOption", .args = {"GAME", "--colour"},
+     .err = "dorvane-play: unknown option --colour" + kTry},
+    {.name = "UnknownShortOption", .args = {"-x", "GAME"},
+     .err = "dorvane-play: unknown option -x" + kTry},
+    {.name = "MissingArgument", .args = {"GAME", "--seed"},
+     .err = "dorvane-play: option --seed needs an argument" + kTry},
+    {.name = "SeedNotANumber", .args = {"GAME", "-s", "12x"},
+     .err = "dorvane-play: --seed 12x: a number from 0 to 4294967295" + kTry},
+    {.name = "SeedTooLarge", .args = {"GAME", "--seed=4294967296"},
+     .err = "dorvane-play: --seed 4294967296: a number from 0 to 4294967295" + kTry},
+    {.name = "WidthTooNarrow", .args = {"GAME", "-w", "31"},
+     .err = "dorvane-play: --width 31: a number from 32 to 127" + kTry},
+    {.name = "WidthTooWide", .args = {"GAME", "--width", "128"},
+     .err = "dorvane-play: --width 128: a number from 32 to 127" + kTry},
+    {.name = "NoSuchLayout", .args = {"GAME", "--layout", "middle"},
+     .err = "dorvane-play: --layout middle: the layouts are auto, early, later and c64" + kTry},
+    {.name = "ProgramZero", .args = {"GAME", "-p", "0"},
+     .err = "dorvane-play: --program 0: a number from 1 to 255" + kTry},
+    {.name = "ASecondProgram", .args = {"GAME", "--program", "2"},
+     .err = "dorvane-play: --program 2: only the first program of a file can be played\n"},
+    {.name = "ALayoutOfAnotherMachine", .args = {"GAME", "--layout", "c64"},
+     .err = "dorvane-play: --layout c64 does not fit a game of the ZX Spectrum "
+            "(its layout is early)\n"},
+};
+
+class PlayRefusals : public testing::TestWithParam<RefusalCase> {};
+
+INSTANTIATE_TEST_SUITE_P(PlayCommandLine, PlayRefusals, testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PlayRefusals, SayWhyAndExitWith1) {
+  const RefusalCase& c = GetParam();
+  Fixture f(Machine::Spectrum, true);
+  const std::string game = f.write();
+  Args args = c.args;
+  for (std::string& arg : args)
+    if (arg == "GAME")
+      arg = game;
+  const RunResult r = play(args);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, c.err);
+}
+
+TEST(PlayGameFile, UnreadableMissingOrWithoutADatabase) {
+  const std::string missing = tempPath("missing.sna");
+  RunResult r = play({missing});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, missing + ": No such file or directory\n");
+
+  const std::string blank = writeFile("blank.sna", std::vector<uint8_t>(49179, 0));
+  r = play({blank});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "dorvane-play: " + blank + " holds no Quill database\n");
+  EXPECT_EQ(r.out, "");
+}
+
+// A Spectrum game whose tables fit neither layout, or both, is not guessed
+// at: the player is told so and pointed at --layout, which then decides.
+TEST(PlayGameFile, LayoutThatCannotBeToldNamesTheOption) {
+  Fixture f(Machine::Spectrum, true);
+  const FixtureLayout l = f.build();
+  f.poke(static_cast<uint16_t>(l.vocabulary + 1), 255);  // a letter no word holds
+  const std::string game = f.write();
+  RunResult r = play({game}, "look\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.starts_with("dorvane-play: " + game +
+                                ": cannot tell the layout: the database fits neither layout"))
+      << r.err;
+  EXPECT_TRUE(r.err.ends_with("; choose one with --layout\n")) << r.err;
+  r = play({game, "--seed", "1", "--layout", "later"}, "");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, kOpening + "What next?\n>\n");
+}
+
+// ------------------------------------------------------------- a session
+
+TEST(PlaySession, PipedCommandsAreEchoedAfterThePrompt) {
+  Fixture f = sessionFixture();
+  const RunResult r = play({f.write(), "--seed", "1"}, "look\neast\nquit\ny\nn\n");
+  EXPECT_EQ(r.out, kOpening + "What next?\n>look\n" + kHall + "Tell me what to do.\n" +
+                       ">east\n" + kCorridor + "Your orders?\n" + ">quit\n" +
+                       "Do you want to quit?\n>y\nYou have taken 3 turns.\n"
+                       "The end. Play again?\n>n\nGoodbye.\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+// The end of the input, #quit, and END answered no: each ends the game
+// there, with exit code 0.
+TEST(PlaySession, EndsWithExitCode0) {
+  Fixture f = sessionFixture();
+  for (const char* input : {"", "#quit\nlook\n", "quit\ny\nn\nlook\n"}) {
+    SCOPED_TRACE(input);
+    const RunResult r = play({f.write(), "--seed", "1"}, input);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find(">look"), std::string::npos) << "played on";
+  }
+}
+
+TEST(PlaySession, ASeedRepeatsARunAndTheClockVariesIt) {
+  Fixture f = sessionFixture();
+  const std::string game = f.write();
+  const std::string commands = "look\nlook\nlook\nlook\nlook\nlook\nlook\nlook\n";
+  const RunResult first = play({game, "-s", "7"}, commands);
+  EXPECT_EQ(play({game, "--seed=7"}, commands).out, first.out);
+  EXPECT_NE(play({game, "--seed", "8"}, commands).out, first.out);
+  // Two runs from the clock almost never draw the same eight prompts.
+  int differing = 0;
+  for (int i = 0; i < 3; ++i)
+    differing += play({game}, commands).out != play({game}, commands).out;
+  EXPECT_GT(differing, 0);
+}
+
+TEST(PlaySession, ATextWidthAndReflow) {
+  Fixture f = sessionFixture();
+  f.locations[0] = "A room whose text the author padded to  the screen, as the "
+                   "authors did.";
+  f.objects[0] = "A lamp";
+  const std::string game = f.write();
+  RunResult r = play({game, "--seed", "1"}, "");
+  EXPECT_EQ(r.out,
+            "A room whose text the author pad\nded to  the screen, as the autho\n"
+            "rs did.\nYou can also see:\nA lamp\nYou have taken 0 turns.\nWhat next?\n>\n");
+  r = play({game, "--seed", "1", "-w", "40"}, "");
+  EXPECT_EQ(r.out,
+            "A room whose text the author padded to\nthe screen, as the authors did.\n"
+            "You can also see:\nA lamp\nYou have taken 0 turns.\nWhat next?\n>\n");
+  r = play({game, "--seed", "1", "--reflow", "-w", "40"}, "");
+  EXPECT_EQ(r.out,
+            "A room whose text the author padded to\nthe screen, as the authors did.\n"
+            "You can also see:\nA lamp\nYou have taken 0 turns.\nWhat next?\n>\n");
+  // Without a terminal and without -w, paragraphs are 80 wide.
+  r = play({game, "--seed", "1", "--reflow"}, "");
+  EXPECT_EQ(r.out,
+            "A room whose text the author padded to  the screen, as the authors did.\n"
+            "You can also see:\nA lamp\nYou have taken 0 turns.\nWhat next?\n>\n");
+}
+
+TEST(PlaySession, AnAddressOutsideMemoryEndsTheRunWithExitCode1) {
+  Fixture f = sessionFixture();
+  f.responses.push_back({21, 255, {}, {op(Action::Message), 1}});  // DROP
+  const FixtureLayout l = f.build();
+  f.pokeWord(static_cast<uint16_t>(l.messageTextTable + 2), 0x4000);
+  const RunResult r = play({f.write(), "--seed", "1", "--layout", "later"}, "drop\nlook\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, kOpening + "What next?\n>drop\n");
+  EXPECT_EQ(r.err, "dorvane-play: address 0x4000 outside memory while reading message 1\n");
+}
+
+TEST(PlaySession, AnOpcodeTheLayoutLacksWarnsOnce) {
+  Fixture f = sessionFixture();
+  f.responses.insert(f.responses.begin(), {25, 255, {}, {50, 51}});
+  const FixtureLayout l = f.build();
+  char warning[160];
+  // The action lies behind the end of the entry's (no) conditions.
+  snprintf(warning, sizeof warning,
+           "dorvane-play: action 50 at 0x%04x is unknown to the later layout; it is "
+           "skipped, as is any other\n",
+           l.responseLists[0] + 1);
+  // Such a database fits no layout for the detection: it is named.
+  const RunResult r = play({f.write(), "--seed", "1", "-l", "later"}, "look\nlook\n");
+  EXPECT_EQ(r.err, warning);
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+// -------------------------------------------------- transcripts and saves
+
+TEST(PlayTranscript, HoldsEverythingShownCommandsIncluded) {
+  Fixture f = sessionFixture();
+  const std::string game = f.write();
+  const std::string file = tempPath("game.txt");
+  const RunResult r = play({game, "--seed", "1", "-t", file}, "look\neast\n#flags\n");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(readFile(file), r.out);
+
+  // #transcript starts one in the middle of a game.
+  const std::string later = tempPath("later.txt");
+  const RunResult m =
+      play({game, "--seed", "1", "-w", "127"}, "look\n#transcript " + later + "\neast\n");
+  EXPECT_EQ(m.out, kOpening + "What next?\n>look\n" + kHall + "Tell me what to do.\n" +
+                       ">#transcript " + later + "\nWriting a transcript to " + later +
+                       ".\n>east\n" + kCorridor + "Your orders?\n>\n");
+  EXPECT_EQ(readFile(later),
+            "Writing a transcript to " + later + ".\n>east\n" + kCorridor + "Your orders?\n>\n");
+}
+
+TEST(PlayTranscript, AFileThatCannotBeWrittenStopsTheRun) {
+  Fixture f = sessionFixture();
+  const std::string file = tempPath("dir") + "/game.txt";
+  const RunResult r = play({f.write(), "-t", file}, "look\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "dorvane-play: " + file + ": No such file or directory\n");
+}
+
+// What SAVE and LOAD offer: the game's file name with .sav.
+std::string saveNameOf(const std::string& game) {
+  const std::string name = game.substr(game.rfind('/') + 1);
+  return name.substr(0, name.rfind('.')) + ".sav";
+}
+
+// A game saved by #save, by SAVE, and taken up again by -r, #restore and
+// LOAD, each at the state it was saved in.
+TEST(PlaySaves, SavedAndRestoredEveryWay) {
+  Fixture f = sessionFixture();
+  const std::string game = f.write();
+  const std::string one = tempPath("one.sav"), two = tempPath("two.sav");
+  const std::string asked = "File name (Enter for " + saveNameOf(game) + "):\n>";
+  RunResult r = play({game, "--seed", "1", "-w", "127"},
+                     "get lamp\neast\n#save " + one + "\nsave\n" + two + "\n");
+  EXPECT_EQ(r.out, kOpening + "What next?\n>get lamp\nOK.\nTell me what to do.\n>east\n" +
+                       kCorridor + "Your orders?\n>#save " + one + "\nSaved to " + one +
+                       ".\n>save\n" + asked + two + "\nWhat now?\n>\n");
+  EXPECT_EQ(r.exitCode, 0);
+
+  // The lamp stays carried, the corridor is described afresh.
+  r = play({game, "--seed", "1", "-r", one}, "#objects\n");
+  EXPECT_EQ(r.out, kCorridor + "What next?\n>#objects\n  0 carried: A brass lamp\n"
+                               "  1 carried: A small key\n  2 at 2: A wool cloak\n>\n");
+  EXPECT_EQ(r.exitCode, 0);
+
+  r = play({game, "--seed", "1", "-w", "127"},
+           "#restore " + two + "\nwest\nload\n" + one + "\n");
+  EXPECT_EQ(r.out, kOpening + "What next?\n>#restore " + two + "\n" + kCorridor +
+                       "Tell me what to do.\n>west\n" +
+                       "You are in a dark hall.\nYour orders?\n>load\n" + asked + one +
+                       "\n" + kCorridor + "What now?\n>\n");
+}
+
+// A save names its game: another game's save, a damaged file, one cut
+// short and a file that is no save at all are refused, each in one line.
+TEST(PlaySaves, RefusedWithAReason) {
+  Fixture f = sessionFixture();
+  const std::string game = f.write();
+  Fixture other = sessionFixture();
+  other.messages[0] = "The lamp is dark.";
+  const std::string theirs = tempPath("theirs.sav");
+  play({other.write(), "--seed", "1"}, "#save " + theirs + "\n");
+  const std::string mine = tempPath("mine.sav");
+  play({game, "--seed", "1"}, "#save " + mine + "\n");
+  std::string bytes = readFile(mine);
+  ASSERT_GT(bytes.size(), 30u);
+  std::string damaged = bytes;
+  damaged[20] ^= 1;
+  const std::string damagedPath = writeFile("damaged.sav", {damaged.begin(), damaged.end()});
+  const std::string shortPath = writeFile("short.sav", {bytes.begin(), bytes.begin() + 30});
+  const std::string textPath = writeFile("text.sav", {'h', 'e', 'l', 'l', 'o', '\n'});
+  const std::string missing = tempPath("missing.sav");
+
+  const std::pair<std::string, std::string> cases[] = {
+      {theirs, "it is a saved position of another game."},
+      {damagedPath, "the file is damaged."},
+      {shortPath, "the file is damaged."},
+      {textPath, "not a saved game."},
+      {missing, "No such file or directory"},
+  };
+  for (const auto& [path, reason] : cases) {
+    SCOPED_TRACE(path);
+    const std::string line = "Cannot restore " + path + ": " + reason;
+    RunResult r = play({game, "--seed", "1", "--restore", path}, "look\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "dorvane-play: " + line + "\n");
+    // In the game, the refusal is shown on the screen, laid out at its
+    // width, and the game goes on.
+    r = play({game, "--seed", "1", "-w", "127"}, "#restore " + path + "\n");
+    EXPECT_EQ(r.out, kOpening + "What next?\n>#restore " + path + "\n" + line + "\n>\n");
+    EXPECT_EQ(r.exitCode, 0);
+  }
+}
+
+TEST(PlaySaves, AFileThatCannotBeWrittenIsSaidInOneLine) {
+  Fixture f = sessionFixture();
+  const std::string path = tempPath("dir") + "/game.sav";
+  const std::string game = f.write();
+  const RunResult r = play({game, "--seed", "1", "-w", "127"}, "save\n" + path + "\n");
+  EXPECT_EQ(r.out, kOpening + "What next?\n>save\nFile name (Enter for " +
+                       saveNameOf(game) + "):\n>" + path + "\nCannot save to " + path +
+                       ": No such file or directory\nTell me what to do.\n>\n");
+}
+
+// ---------------------------------------------------------- # commands
+
+TEST(PlayMetaCommands, UndoGoesBackAPromptAtATime) {
+  Fixture f = sessionFixture();
+  const RunResult r = play({f.write(), "--seed", "1"},
+                           "get lamp\neast\n#undo\n#undo\n#undo\n#objects\n");
+  EXPECT_EQ(r.out, kOpening + "What next?\n>get lamp\nOK.\nTell me what to do.\n" +
+                       ">east\n" + kCorridor + "Your orders?\n" +  //
+                       ">#undo\nYou are in a dark hall.\n" +       // the lamp carried
+                       ">#undo\n" + kHall +                        // the lamp back
+                       ">#undo\nThere is nothing to undo.\n" +
+                       ">#objects\n  0 at 0: A brass lamp\n  1 carried: A small key\n"
+                       "  2 at 2: A wool cloak\n>\n");
+}
+
+TEST(PlayMetaCommands, FlagsRestartHelpAndTheUnknown) {
+  Fixture f = sessionFixture();
+  const RunResult r = play({f.write(), "--seed", "1"},
+                           "east\n#flags\n#restart\n#help\n#Quux\n#save\n");
+  EXPECT_EQ(r.out,
+            kOpening + "What next?\n>east\n" + kCorridor + "Tell me what to do.\n" +
+                ">#flags\n"
+                " 0:  0   1:  1   2:  0   3:  0\n"
+                " 4:  0   5:  0   6:  0   7:  0\n"
+                " 8:  0   9:  0  10:  0  11:  0\n"
+                "12:  0  13:  0  14:  0  15:  0\n"
+                "16:  0  17:  0  18:  0  19:  0\n"
+                "20:  0  21:  0  22:  0  23:  0\n"
+                "24:  0  25:  0  26:  0  27:  0\n"
+                "28:  0  29:  0  30:  0  31:  1\n"
+                "32:  0  33:  3  34:255  35:  1\n"
+                ">#restart\n" + kOpening + "Your orders?\n" +
+                ">#help\n#undo: back one turn\n#save FILE: save the game\n"
+                "#restore FILE: back to a save\n#restart: start again\n"
+                "#transcript FILE: copy to FILE\n#flags, #objects: the state\n"
+                "#quit: leave the game\n#help: this list\n"
+                ">#Quux\n#quux? See #help.\n"
+                ">#save\n#save needs a file name.\n>\n");
+}
+
+// ------------------------------------------------------------ a terminal
+
+// At a terminal the line is edited: the prompt ">" is drawn there, a typed
+// mistake is rubbed out, the cursor moves, and the game sees the line as
+// it was left.
+TEST(PlayTerminal, EditsTheLineAfterThePrompt) {
+  Terminal terminal;
+  if (!terminal.ok())
+    GTEST_SKIP() << "no pseudo-terminal available";
+  Fixture f = sessionFixture();
+  const std::string out = writeFile("terminal.out", {});
+  Child child({.args = {f.write(), "--seed", "1", "--no-wait"},
+               .program = DORVANE_PLAY_BINARY,
+               .argv0 = "dorvane-play",
+               .outputPath = out,
+               .terminal = terminal.path(),
+               .timeLimit = 20});
+  // Keys are typed only once the line editor holds the terminal (a prompt
+  // drawn, the terminal out of its line mode): typed ahead of it, the
+  // terminal's own line discipline would take them.  Each line ends in a
+  // newline on the terminal, and the next prompt follows it.
+  std::string shown;
+  auto editing = [&](bool afterALine) {
+    shown += terminal.shown();
+    const size_t from = afterALine ? shown.find('\n') : 0;
+    return from != std::string::npos && shown.find('>', from) != std::string::npos &&
+           !(terminal.localFlags() & ICANON);
+  };
+  ASSERT_TRUE(eventually([&] { return editing(false); }, 20))
+      << "no prompt on the terminal: " << shown;
+  // A rubout, then back to the start of the line for the missing letter.
+  terminal.type("asx\x7ft\x01" "e\r");
+  ASSERT_TRUE(eventually([&] { return editing(true); }, 20)) << shown;
+  EXPECT_NE(readFile(out).find(kCorridor), std::string::npos) << readFile(out);
+  terminal.type("\x04");  // the end of the input
+  const RunResult r = child.wait();
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(readFile(out), kOpening + "What next?\n" + kCorridor + "Tell me what to do.\n");
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// Real games of the 1980s, kept outside the repository in
+// shared/real-games (see its README): each command list is played by
+// dorvane-play with --seed 1 and compared, from the first command on, line
+// by line with what the game printed on the original machine.  Only these
+// may differ: the prompt lines (drawn at random), the case of the echoed
+// command, trailing blanks, and the characters the CPC recording shows as
+// '#' or "(c)", which the plain rendering writes as '?'.  Each game must
+// reach its ending: its closing message, then system message 13.
+//
+// The directory is looked for beside the repository (../shared/real-games
+// from the source tree or one of its parents, so that a worktree finds
+// it too), or wherever DORVANE_REAL_GAMES names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/temp_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> realGamesDirectory() {
+  if (const char* named = std::getenv("DORVANE_REAL_GAMES"))
+    return fs::path(named);
+  std::error_code ignored;
+  for (fs::path at = fs::absolute(DORVANE_SOURCE_DIR); at.has_relative_path();
+       at = at.parent_path()) {
+    const fs::path candidate = at.parent_path() / "shared" / "real-games";
+    if (fs::is_directory(candidate, ignored))
+      return candidate;
+  }
+  return std::nullopt;
+}
+
+struct RealGame {
+  const char* name;  // of the .commands and .transcript files
+  const char* file;
+  bool cpc;
+  std::string notes;  // what loading the file writes to standard error
+  // The ending: a line of the closing message, and the last line of
+  // system message 13, which stands right before the final ">".
+  std::string closing;
+  std::string question;
+};
+
+void PrintTo(const RealGame& g, std::ostream* os) {
+  *os << g.name;
+}
+
+const RealGame kGames[] = {
+    {.name = "tizpan", .file = "tizpan.z80", .cpc = false, .notes = "Z80 snapshot read.\n",
+     .closing = "normal. Well Done.", .question = "Do you want to try again?"},
+    {.name = "prison-blues", .file = "prison-blues.z80", .cpc = false,
+     .notes = "Z80 snapshot read.\n", .closing = "Prison Blues by Simon Avery.",
+     .question = "Do you want to try again?"},
+    {.name = "cpc-jason", .file = "cpc-jason.sna", .cpc = true,
+     .notes = "CPC snapshot signature found.\n", .closing = "throne from Pelias.",
+     .question = "island again?"},
+};
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+      line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool isCommand(const std::string& line) {
+  return line.size() > 1 && line[0] == '>';
+}
+
+std::string upper(std::string text) {
+  for (char& c : text)
+    c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A CPC character that the recording shows as '#' or "(c)" and the plain
+// rendering as '?'.
+bool sameCpcLine(const std::string& recorded, const std::string& played) {
+  size_t i = 0, j = 0;
+  while (i < recorded.size() && j < played.size()) {
+    if (played[j] == '?' && recorded.compare(i, 3, "(c)") == 0) {
+      i += 3;
+    } else if (played[j] == '?' && recorded[i] == '#') {
+      ++i;
+    } else if (recorded[i] == played[j]) {
+      ++i;
+    } else {
+      return false;
+    }
+    ++j;
+  }
+  return i == recorded.size() && j == played.size();
+}
+
+size_t firstCommand(const std::vector<std::string>& lines) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (isCommand(lines[i]))
+      return i;
+  return lines.size();
+}
+
+std::string context(const std::vector<std::string>& lines, size_t at) {
+  std::string text;
+  for (size_t k = at < 4 ? 0 : at - 4; k < lines.size() && k <= at + 4; ++k)
+    text += (k == at ? "  > " : "    ") + testing::PrintToString(lines[k]) + "\n";
+  return text;
+}
+
+class RealGames : public testing::TestWithParam<RealGame> {};
+
+INSTANTIATE_TEST_SUITE_P(RealGames, RealGames, testing::ValuesIn(kGames),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (c == '-')
+                               c = '_';
+                           return name;
+                         });
+
+TEST_P(RealGames, PlaysAsTheRecordedTranscriptAndReachesTheEnding) {
+  const RealGame& g = GetParam();
+  const std::optional<fs::path> directory = realGamesDirectory();
+  if (!directory || !fs::exists(*directory / g.file))
+    GTEST_SKIP() << "skipped: the real games are not beside the repository "
+                    "(shared/real-games); DORVANE_REAL_GAMES may name them";
+  const fs::path base = *directory;
+  const RunResult r = runChild({.args = {(base / g.file).string(), "--seed", "1"},
+                                .program = DORVANE_PLAY_BINARY,
+                                .argv0 = "dorvane-play",
+                                .inputPath = (base / (std::string(g.name) + ".commands")).string(),
+                                .timeLimit = 60});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, g.notes);
+
+  const std::vector<std::string> recordedAll =
+      linesOf(readFile((base / (std::string(g.name) + ".transcript")).string()));
+  const std::vector<std::string> playedAll = linesOf(r.out);
+  const std::vector<std::string> recorded(recordedAll.begin() + static_cast<long>(firstCommand(recordedAll)),
+                                          recordedAll.end());
+  const std::vector<std::string> played(playedAll.begin() + static_cast<long>(firstCommand(playedAll)),
+                                        playedAll.end());
+  ASSERT_FALSE(recorded.empty());
+  ASSERT_FALSE(played.empty()) << "no command was played";
+
+  // The prompts the game drew on the machine; ours may be any of them.
+  std::set<std::string> prompts;
+  for (size_t i = 0; i + 1 < recordedAll.size(); ++i)
+    if (recordedAll[i + 1].starts_with(">"))
+      prompts.insert(recordedAll[i]);
+
+  const size_t common = std::min(recorded.size(), played.size());
+  for (size_t i = 0; i < common; ++i) {
+    const std::string& want = recorded[i];
+    const std::string& got = played[i];
+    const bool promptLine = i + 1 < common && recorded[i + 1].starts_with(">") &&
+                            played[i + 1].starts_with(">");
+    bool same;
+    if (isCommand(want) || isCommand(got))
+      same = upper(want) == upper(got);
+    else if (promptLine)
+      same = prompts.count(got) == 1;
+    else
+      same = g.cpc ? sameCpcLine(want, got) : want == got;
+    if (!same) {
+      ADD_FAILURE() << g.name << ": line " << i + 1 << " from the first command differs\n"
+                    << "recorded:\n" << context(recorded, i) << "played:\n"
+                    << context(played, i);
+      return;
+    }
+  }
+  EXPECT_EQ(played.size(), recorded.size()) << "the runs end at different lines";
+
+  // The ending: the closing message, then system message 13 and its ">".
+  ASSERT_GE(played.size(), 2u);
+  EXPECT_EQ(played.back(), ">");
+  EXPECT_EQ(played[played.size() - 2], g.question);
+  const auto closing = std::find(played.begin(), played.end(), g.closing);
+  EXPECT_TRUE(closing != played.end() && closing < played.end() - 2)
+      << "no closing message before the question";
+}
+
+}  // namespace
