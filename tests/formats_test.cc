@@ -674,8 +674,9 @@ TEST(FormatsDamaged, LibraryErrorBecomesOurDiagnostic) {
   const Bytes packed = gzip(z80);
   const std::string gz =
       writeFile("game.z80.gz", slice(packed, 0, packed.size() / 2));
-  expectOneLineDiagnostic(runDorvane({gz}),
-                          gz + ": cannot unpack the file: ");
+  RunResult r = runDorvane({gz});
+  expectOneLineDiagnostic(r, gz + ": ");
+  EXPECT_EQ(r.err, gz + ": corrupt: the gzip data ends early\n");
 }
 
 // libspectrum reads these without an error and simply leaves pages out.
@@ -732,14 +733,15 @@ TEST(FormatsDamaged, BrokenBzip2IsRefused) {
       writeFile("game.z80.bz2", slice(packed, 0, packed.size() - 20));
   RunResult r = runDorvane({cut});
   EXPECT_FALSE(r.timedOut);
-  EXPECT_EQ(r.err, cut + ": cannot unpack the file: the bzip2 data ends early\n");
+  EXPECT_EQ(r.err, cut + ": corrupt: the bzip2 data ends early\n");
   EXPECT_EQ(r.exitCode, 1);
   Bytes damaged = packed;
   damaged[damaged.size() / 2] ^= 0xFF;
   const std::string path = writeFile("game.z80.bz2", damaged);
   r = runDorvane({path});
   EXPECT_FALSE(r.timedOut);
-  expectOneLineDiagnostic(r, path + ": cannot unpack the file: the bzip2 data ");
+  expectOneLineDiagnostic(r, path + ": corrupt: ");
+  EXPECT_NE(r.err.find("bzip2"), std::string::npos) << r.err;
 }
 
 // libspectrum 1.5.0 writes an .sp file's memory past the end of its own
@@ -776,24 +778,18 @@ TEST(FormatsDetection, SnaUnderAnyOtherNameIsStillASna) {
 }
 
 // A short .sna keeps the diagnostics of the .SNA reader, even though
-// libspectrum knows the extension.
+// libspectrum knows the extension: one line, with the sizes.
 TEST(FormatsDetection, ShortSnaKeepsTheSnaDiagnostics) {
   Fixture f(Machine::Spectrum, false);
   const Bytes whole = f.snapshot();
-  const std::string end = ": unexpected end of file\n";
-  const std::string oneShort = writeFile("game.sna", slice(whole, 0, 49178));
-  RunResult r = runDorvane({oneShort});
-  EXPECT_EQ(r.err, oneShort + end);
-  EXPECT_EQ(r.exitCode, 1);
-  // Under 20 bytes: the header read and the window read both report.
-  const std::string tiny = writeFile("game.sna", slice(whole, 0, 5));
-  r = runDorvane({tiny});
-  EXPECT_EQ(r.err, tiny + end + tiny + end);
-  EXPECT_EQ(r.exitCode, 1);
-  const std::string empty = writeFile("game.sna", {});
-  r = runDorvane({empty});
-  EXPECT_EQ(r.err, empty + end + empty + end);
-  EXPECT_EQ(r.exitCode, 1);
+  for (size_t size : {49178, 5, 0}) {
+    SCOPED_TRACE(size);
+    const std::string path = writeFile("game.sna", slice(whole, 0, size));
+    RunResult r = runDorvane({path});
+    EXPECT_EQ(r.err, path + ": not a snapshot: a 48K .SNA is 49179 bytes, "
+                            "this file has " + std::to_string(size) + "\n");
+    EXPECT_EQ(r.exitCode, 1);
+  }
 }
 
 // The register bytes of a .SNA may begin like a packed file; libspectrum

@@ -116,7 +116,7 @@ TEST_P(CutShortBzip2Test, IsRefusedWithADiagnostic) {
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err.rfind(path + ": cannot unpack the file: ", 0), 0u) << r.err;
+  EXPECT_EQ(r.err, path + ": corrupt: the bzip2 data ends early\n");
 }
 
 // A .z80 file of 35 bytes whose one compressed block unpacks to far less
