@@ -36,7 +36,7 @@ set_source_files_properties(${DORVANE_SPECTRUM_SOURCES} PROPERTIES
   INCLUDE_DIRECTORIES "${LIBSPECTRUM_INCLUDE_DIRS}")
 set_source_files_properties(src/image/spectrum_library.cc PROPERTIES
   COMPILE_DEFINITIONS "DORVANE_LIBSPECTRUM_SONAME=\"${DORVANE_LIBSPECTRUM_SONAME}\"")
-list(APPEND DORVANE_CORE_SOURCES src/image/cpc_disk.cc)
+list(APPEND DORVANE_CORE_SOURCES src/image/dsk_check.cc src/image/cpc_disk.cc)
 set_source_files_properties(src/image/cpc_disk.cc PROPERTIES
   INCLUDE_DIRECTORIES "${DORVANE_LIBDSK_INCLUDE}")
 list(APPEND DORVANE_CORE_LIBS ${DORVANE_LIBDSK})

@@ -217,29 +217,6 @@ INSTANTIATE_TEST_SUITE_P(
                   .err = tooShort(44404), .exitCode = 1}),
     [](const auto& info) { return info.param.name; });
 
-// The notes of loading, written to a stream kept in memory.
-class Notes {
- public:
-  Notes() : file_(open_memstream(&buffer_, &size_)) {}
-  ~Notes() {
-    fclose(file_);
-    free(buffer_);
-  }
-  Notes(const Notes&) = delete;
-  Notes& operator=(const Notes&) = delete;
-
-  FILE* file() const { return file_; }
-  std::string text() {
-    fflush(file_);
-    return std::string(buffer_, size_);
-  }
-
- private:
-  char* buffer_ = nullptr;
-  size_t size_ = 0;
-  FILE* file_;
-};
-
 // In-process: what loading leaves in the image, and the layout it gives
 // the CPC and the Commodore 64 whatever -L said.
 TEST(LoadImage, FillsTheImageAndTheMachineDecidesTheLayout) {

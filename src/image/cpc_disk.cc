@@ -14,6 +14,7 @@
 #include <libdsk.h>
 
 #include "base/stop.h"
+#include "image/dsk_check.h"
 #include "image/programs.h"
 
 namespace {
@@ -31,8 +32,9 @@ const size_t kHeaderChecksumAt = 67;
 // ---- The image, handed to libdsk
 //
 // libdsk opens images by name.  The bytes are the ones already read (and
-// unpacked), so they go to a file in memory that it opens by its /proc
-// name: the disk is read once, and what was checked is what it reads.
+// unpacked, and checked: dsk_check.h), so they go to a file in memory that
+// it opens by its /proc name: the disk is read once, and what was checked
+// is what it reads.
 
 // Each owner closes what it holds, also when a later step of opening
 // throws: a constructor that throws runs no destructor of its own.
@@ -55,12 +57,15 @@ struct Drive {
 class DiskImage {
  public:
   DiskImage(const Contents& contents, const char* driver) : path_(contents.path) {
+    const DskCheck checked = checkDsk(contents.data(), contents.size);
+    if (!checked.problem.empty())
+      stopRun(1, path_ + ": cannot read the CPC disk: " + checked.problem + "\n");
+    const std::vector<uint8_t>& image = checked.image;
     file_.fd = memfd_create("dorvane-disk", MFD_CLOEXEC);
     if (file_.fd < 0)
       stopRun(1, systemErrorReport(path_, errno));
-    for (size_t done = 0; done < contents.size;) {
-      const ssize_t n =
-          write(file_.fd, contents.data() + done, contents.size - done);
+    for (size_t done = 0; done < image.size();) {
+      const ssize_t n = write(file_.fd, image.data() + done, image.size() - done);
       if (n < 0 && errno == EINTR)
         continue;
       if (n <= 0)
@@ -97,10 +102,13 @@ class DiskImage {
  private:
   static std::string wordsFor(dsk_err_t error) {
     switch (error) {
+      // The image lies in memory: a failed read of it is its end, reached
+      // early, whatever errno is left over.
+      case DSK_ERR_SYSERR:
       case DSK_ERR_NOTME:
       case DSK_ERR_BADFMT:
       case DSK_ERR_CORRUPT:
-        return "the image is damaged";
+        return "the image is damaged or cut short";
       case DSK_ERR_NOMEM:
         return "not enough memory";
       case DSK_ERR_NOADDR:
@@ -108,8 +116,6 @@ class DiskImage {
         return "the sector is missing";
       case DSK_ERR_DATAERR:
         return "the sector is recorded as unreadable";
-      case DSK_ERR_SYSERR:
-        return strerror(errno);
       default:
         break;
     }
@@ -164,15 +170,13 @@ class AmsdosDisk {
   explicit AmsdosDisk(const Contents& contents)
       : path_(contents.path), image_(contents, driverOf(contents)) {
     const DSK_GEOMETRY& g = image_.geometry();
-    if (g.dg_secsize != kSectorSize ||
-        (g.dg_secbase != 0xC1 && g.dg_secbase != 0x41 && g.dg_secbase != 0x01)) {
-      char detail[96];
-      snprintf(detail, sizeof detail,
-               "sectors of %zu bytes numbered from 0x%02x", g.dg_secsize,
-               g.dg_secbase);
-      stopRun(1, path_ + ": the CPC disk is in no AMSDOS format (its tracks hold " +
-                     detail + ")\n");
-    }
+    if (g.dg_secsize != kSectorSize)
+      stopRun(1, path_ + ": the CPC disk is in no AMSDOS format: its sectors are "
+                         "not of 512 bytes\n");
+    if (g.dg_secbase != 0xC1 && g.dg_secbase != 0x41 && g.dg_secbase != 0x01)
+      stopRun(1, path_ + ": the CPC disk is in no AMSDOS format: its sectors are "
+                         "numbered neither from 0xc1 (data), 0x41 (system) nor "
+                         "0x01 (IBM)\n");
     const size_t systemTracks =
         g.dg_secbase == 0xC1 ? 0 : g.dg_secbase == 0x41 ? 2 : 1;
     firstSector_ = systemTracks * g.dg_sectors;
