@@ -8,8 +8,8 @@
 
 /// More blocks than any tape of a game needs: a C90 cassette of standard
 /// blocks holds a few hundred, and custom loaders with their pulse and
-/// turbo blocks some thousands.  libspectrum needs about 200 bytes for
-/// each, so this bounds its structures near 13 MiB.
+/// turbo blocks some thousands.  libspectrum needs some 230 bytes for
+/// each, so this bounds its structures near 15 MiB.
 const size_t kMaxTapeBlocks = 65536;
 
 /// The blocks of a .tap, or of a .tzx behind its 10-byte header (`tzx`),

@@ -17,18 +17,36 @@ std::string hex(uint16_t address) {
 }
 
 // Each check returns the problem it found, or an empty string.  A walk
-// that leaves the image ends in InvalidAddress, caught by the caller; the
-// walks are bounded by the image, so none can run for ever.
+// that leaves the image ends in InvalidAddress, caught by the caller.
 using Problem = std::string;
 
-Problem textsEnd(const Game& game, uint16_t first, int count, const char* what) {
+// Honest tables never share their texts or lists, so all the walks of one
+// section together cross at most the bytes that memory holds.  Counting
+// them per section, not per entry, keeps a hostile image that points every
+// entry into one long run from costing entries times its length.
+class Budget {
+ public:
+  explicit Budget(const Game& game) : left_(game.memory.length) {}
+  // False once the section has walked more than memory holds.
+  bool spend() { return left_ == 0 ? false : (--left_, true); }
+
+ private:
+  size_t left_;
+};
+
+Problem overrun(const std::string& what) {
+  return what + " run over more bytes than memory holds";
+}
+
+// Texts stored one after another from `first`.
+Problem textsEnd(const Game& game, uint16_t first, int count, const char* what,
+                 Budget& budget) {
   for (int n = 0; n < count; ++n) {
     TextWalk walk(game, first);
     uint8_t code;
-    int length = 0;
     while (walk.next(code))
-      if (++length > game.memory.length)
-        return std::string(what) + " " + std::to_string(n) + " has no end";
+      if (!budget.spend())
+        return overrun(std::string("the ") + what + " texts");
     first = walk.cursor();
   }
   return {};
@@ -36,35 +54,37 @@ Problem textsEnd(const Game& game, uint16_t first, int count, const char* what) 
 
 Problem indexedTextsEnd(const Game& game, uint16_t table, int count,
                         const char* what) {
+  Budget budget(game);
   for (int n = 0; n < count; ++n) {
-    Problem p = textsEnd(game, textAddress(game, table, static_cast<uint8_t>(n)), 1, what);
+    Problem p = textsEnd(game, textAddress(game, table, static_cast<uint8_t>(n)), 1,
+                         what, budget);
     if (!p.empty())
-      return std::string(what) + " " + std::to_string(n) + " has no end";
+      return p;
   }
   return {};
 }
 
 Problem tableHoldsTogether(const Game& game, uint16_t table, const char* what) {
+  Budget budget(game);
   int entries = 0;
   for (EntryWalk entry(game, table); !entry.atEnd(); entry.next()) {
     if (++entries > game.memory.length / 4)
       return std::string("the ") + what + " table has no end";
     StepWalk steps(game, entry.list());
     Step step;
-    int count = 0;
     while (steps.nextCondition(step)) {
       if (conditionInfo(step.opcode).condition == Condition::Unnamed)
         return std::string("the ") + what + " table has condition " +
                std::to_string(step.opcode) + " at " + hex(step.address);
-      if (++count > game.memory.length)
-        return std::string("the ") + what + " table has an entry without end";
+      if (!budget.spend())
+        return overrun(std::string("the ") + what + " table's lists");
     }
     while (steps.nextAction(step)) {
       if (game.action(step.opcode).action == Action::Unnamed)
         return std::string("the ") + what + " table has action " +
                std::to_string(step.opcode) + " at " + hex(step.address);
-      if (++count > game.memory.length)
-        return std::string("the ") + what + " table has an entry without end";
+      if (!budget.spend())
+        return overrun(std::string("the ") + what + " table's lists");
     }
   }
   return {};
@@ -72,17 +92,16 @@ Problem tableHoldsTogether(const Game& game, uint16_t table, const char* what) {
 
 Problem connectionsFit(const Game& game) {
   const DatabaseHeader& h = game.header;
+  Budget budget(game);
   for (int location = 0; location < h.locationCount; ++location) {
     ConnectionWalk walk(game, connectionsOf(game, static_cast<uint8_t>(location)));
-    int pairs = 0;
     for (; !walk.atEnd(); walk.next()) {
       if (walk.destination() >= h.locationCount)
         return "location " + std::to_string(location) + " leads to location " +
                std::to_string(walk.destination()) + " of " +
                std::to_string(h.locationCount);
-      if (++pairs > game.memory.length / 2)
-        return "the connections of location " + std::to_string(location) +
-               " have no end";
+      if (!budget.spend())
+        return overrun("the connections");
     }
   }
   return {};
@@ -133,8 +152,9 @@ Problem firstProblem(const Game& game) {
   if (game.layoutTraits().indexedSystemMessages)
     return indexedTextsEnd(game, h.systemMessageTable, h.systemMessageCount,
                            "system message");
+  Budget budget(game);
   return textsEnd(game, h.systemMessageTable, kEarlySystemMessages,
-                  "system message");
+                  "system message", budget);
 }
 
 }  // namespace

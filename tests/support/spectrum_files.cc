@@ -2,6 +2,7 @@
 
 #include <bzlib.h>
 #include <libspectrum.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -58,6 +59,66 @@ Bytes bzip2(const Bytes& data) {
     throw std::runtime_error("bzip2 cannot pack the data");
   packed.resize(length);
   return packed;
+}
+
+Bytes deflated(const Bytes& data) {
+  z_stream stream = {};
+  if (deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("zlib cannot start");
+  Bytes packed(deflateBound(&stream, data.size()));
+  stream.next_in = const_cast<Bytef*>(data.data());
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = packed.data();
+  stream.avail_out = static_cast<uInt>(packed.size());
+  const int status = deflate(&stream, Z_FINISH);
+  deflateEnd(&stream);
+  if (status != Z_STREAM_END)
+    throw std::runtime_error("zlib cannot pack the data");
+  packed.resize(stream.total_out);
+  return packed;
+}
+
+Bytes zipArchive(const std::vector<ZipEntry>& entries) {
+  Bytes file, directory;
+  for (const ZipEntry& e : entries) {
+    const Bytes stored = e.method == 8 ? deflated(e.data) : e.data;
+    const uint32_t crc = crc32Of(e.data);
+    const uint32_t offset = static_cast<uint32_t>(file.size());
+    auto common = [&](Bytes& to) {
+      appendLittle(to, 20, 2);  // version needed
+      appendLittle(to, e.flags, 2);
+      appendLittle(to, e.method, 2);
+      appendLittle(to, 0, 4);  // time and date
+      appendLittle(to, crc, 4);
+      appendLittle(to, static_cast<uint32_t>(stored.size()), 4);
+      appendLittle(to, static_cast<uint32_t>(e.data.size()), 4);
+      appendLittle(to, static_cast<uint32_t>(e.name.size()), 2);
+      appendLittle(to, 0, 2);  // extra field
+    };
+    appendLittle(file, 0x04034B50, 4);
+    common(file);
+    file.insert(file.end(), e.name.begin(), e.name.end());
+    append(file, stored);
+    appendLittle(directory, 0x02014B50, 4);
+    appendLittle(directory, 20, 2);  // made by
+    common(directory);
+    appendLittle(directory, 0, 2);  // comment
+    appendLittle(directory, 0, 2);  // disk
+    appendLittle(directory, 0, 2);  // internal attributes
+    appendLittle(directory, 0, 4);  // external attributes
+    appendLittle(directory, offset, 4);
+    directory.insert(directory.end(), e.name.begin(), e.name.end());
+  }
+  const uint32_t at = static_cast<uint32_t>(file.size());
+  append(file, directory);
+  appendLittle(file, 0x06054B50, 4);
+  appendLittle(file, 0, 4);  // disks
+  appendLittle(file, static_cast<uint32_t>(entries.size()), 2);
+  appendLittle(file, static_cast<uint32_t>(entries.size()), 2);
+  appendLittle(file, static_cast<uint32_t>(directory.size()), 4);
+  appendLittle(file, at, 4);
+  appendLittle(file, 0, 2);  // comment
+  return file;
 }
 
 namespace {

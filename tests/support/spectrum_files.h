@@ -1,6 +1,7 @@
 // Spectrum tapes and packed files built by the tests: tapes block by block
 // (.tap by hand, .tzx through libspectrum), gzip with stored blocks (so
-// that packing needs no compressor), bzip2 through libbz2.
+// that packing needs no compressor), bzip2 through libbz2, zip archives by
+// hand around data stored or deflated with zlib.
 #ifndef DORVANE_TESTS_SUPPORT_SPECTRUM_FILES_H_
 #define DORVANE_TESTS_SUPPORT_SPECTRUM_FILES_H_
 
@@ -18,6 +19,18 @@ void appendLittle(Bytes& to, uint32_t value, int bytes);
 uint32_t crc32Of(const Bytes& data);
 Bytes gzip(const Bytes& data);
 Bytes bzip2(const Bytes& data);
+/// Raw deflate data, as zip archives and gzip members hold it.
+Bytes deflated(const Bytes& data);
+
+struct ZipEntry {
+  std::string name;
+  Bytes data;
+  uint16_t method = 8;  // 0 stored, 8 deflated
+  uint16_t flags = 0;   // bit 0: encrypted
+};
+
+/// An archive of `entries`, their directory behind them.
+Bytes zipArchive(const std::vector<ZipEntry>& entries);
 
 struct TapeBlock {
   enum Kind { Rom, Turbo, Comment } kind;
