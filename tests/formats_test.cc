@@ -212,10 +212,21 @@ const Conversion kConversions[] = {
        sna[24] = 0x5B;
        return gzip(sna);
      }},
+    {"ZippedZ80", "game.zip", "Z80 snapshot read.\n",
+     [](Fixture& f) {
+       return zipArchive({{.name = "README.TXT", .data = Bytes(30, 'r')},
+                          {.name = "GAME.Z80", .data = z80Of(f)}});
+     }},
     {"Tap", "game.tap", "TAP tape read.\n",
      [](Fixture& f) { return tapFile(wholeWindowTape(f.memory())); }},
     {"Bzip2edTap", "game.tap.bz2", "TAP tape read.\n",
      [](Fixture& f) { return bzip2(tapFile(wholeWindowTape(f.memory()))); }},
+    {"ZippedTapStored", "GAME.ZIP", "TAP tape read.\n",
+     [](Fixture& f) {
+       return zipArchive({{.name = "game.tap",
+                           .data = tapFile(wholeWindowTape(f.memory())),
+                           .method = 0}});
+     }},
     {"GzippedTzx", "game.tzx.gz", "TZX tape read.\n",
      [](Fixture& f) { return gzip(tzxFile(wholeWindowTape(f.memory()))); }},
     // Metadata between a header and its data does not part them.
