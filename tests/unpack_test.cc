@@ -395,6 +395,7 @@ TEST(UnpackRun, AZippedTapeListsAsItsSnapshot) {
   EXPECT_EQ(r.exitCode, 0);
 }
 
+#ifndef DORVANE_UNDER_ASAN
 std::string findProgram(const std::string& name) {
   const char* path = getenv("PATH");
   std::string dirs = path ? path : "/usr/bin:/bin";
@@ -407,6 +408,8 @@ std::string findProgram(const std::string& name) {
   }
   return "";
 }
+
+#endif
 
 // Small files that would take gigabytes: each ends with its message within
 // 512 MB of address space, never with an abort.
