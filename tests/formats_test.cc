@@ -520,6 +520,25 @@ TEST(FormatsDamaged, LibraryErrorBecomesOurDiagnostic) {
   EXPECT_EQ(r.err, gz + ": corrupt: the gzip data ends early\n");
 }
 
+// When libspectrum fails without saying why, its error number still
+// becomes words, never "libspectrum error 7".
+TEST(FormatsDamaged, EveryLibraryErrorHasWords) {
+  initSpectrumLibrary();
+  SpectrumLibrarySession session;
+  for (libspectrum_error error :
+       {LIBSPECTRUM_ERROR_MEMORY, LIBSPECTRUM_ERROR_UNKNOWN, LIBSPECTRUM_ERROR_CORRUPT,
+        LIBSPECTRUM_ERROR_SIGNATURE, LIBSPECTRUM_ERROR_SLT, LIBSPECTRUM_ERROR_INVALID,
+        LIBSPECTRUM_ERROR_LOGIC, static_cast<libspectrum_error>(99)}) {
+    SCOPED_TRACE(static_cast<int>(error));
+    const std::string words = libraryDetail(error);
+    EXPECT_FALSE(words.empty());
+    EXPECT_EQ(words.find("libspectrum"), std::string::npos) << words;
+    EXPECT_EQ(words.find(std::to_string(static_cast<int>(error))), std::string::npos)
+        << words;
+  }
+  EXPECT_EQ(libraryDetail(LIBSPECTRUM_ERROR_CORRUPT), "the file is damaged");
+}
+
 // libspectrum reads these without an error and simply leaves pages out.
 TEST(FormatsDamaged, SnapshotWithoutTheNeededPage) {
   struct Case {

@@ -190,15 +190,14 @@ class AmsdosDisk {
 
   const std::vector<DiskFile>& files() const { return files_; }
 
-  /// The file's first record, where an AMSDOS header would be.
+  /// The file's first record, where an AMSDOS header would be; empty for
+  /// a file without one.
   std::vector<uint8_t> firstRecord(const DiskFile& file) {
-    std::vector<uint8_t> record(kRecordSize, 0);
     const DirectoryEntry& first = file.extents.front();
     if (first.extent != 0 || first.records == 0 || first.blocks[0] == 0)
       return {};
-    std::vector<uint8_t> block = readBlock(file, first.blocks[0]);
-    std::copy(block.begin(), block.begin() + kRecordSize, record.begin());
-    return record;
+    const std::vector<uint8_t> block = readBlock(file, first.blocks[0]);
+    return std::vector<uint8_t>(block.begin(), block.begin() + kRecordSize);
   }
 
   /// The whole file, as its directory entries say.

@@ -82,7 +82,8 @@ const SpectrumFormat* identifyFormat(const Contents& contents) {
   if (lib.identify_file_raw(&id, contents.name.c_str(), contents.data(),
                             contents.size) != LIBSPECTRUM_ERROR_NONE)
     return nullptr;
-  // Packed again inside: no Spectrum file we know.
+  // Anything else, a file packed once more among it, is no Spectrum file
+  // we read.
   const SpectrumFormat* format = formatOf(id);
   if (!format)
     return nullptr;

@@ -222,7 +222,8 @@ class Tape {
  public:
   Tape(const Contents& input, const SpectrumFormat& format) {
     // libspectrum's cost is per block; it is counted before any is built.
-    if (countTapeBlocks(input.data(), input.size, format.signature) > kMaxTapeBlocks)
+    const bool tzx = format.id == LIBSPECTRUM_ID_TAPE_TZX;
+    if (countTapeBlocks(input.data(), input.size, tzx) > kMaxTapeBlocks)
       stopRun(1, input.path + ": too large: the " + format.name +
                      " holds more than " + std::to_string(kMaxTapeBlocks) +
                      " blocks\n");
