@@ -219,6 +219,9 @@ struct Damage {
   bool later;
   std::function<void(Fixture&)> damage;
   std::string problem;  // what inconsistency() says
+  // A doubt, not a fault: the layout is still found, as the other reading
+  // does not hold together at all.
+  bool stillFound = false;
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
@@ -231,11 +234,13 @@ const Damage kDamages[] = {
     {.name = "ObjectStartsBeyondTheLocations",
      .later = true,
      .damage = [](Fixture& f) { f.poke(f.layout().objectStartTable + 1, 7); },
-     .problem = "object 1 starts at location 7 of 3"},
+     .problem = "object 1 starts at location 7 of 3",
+     .stillFound = true},
     {.name = "ExitBeyondTheLocations",
      .later = false,
      .damage = [](Fixture& f) { f.poke(f.layout().connectionLists[0] + 1, 9); },
-     .problem = "location 0 leads to location 9 of 3"},
+     .problem = "location 0 leads to location 9 of 3",
+     .stillFound = true},
     {.name = "ConditionOfNoKind",
      .later = true,
      .damage = [](Fixture& f) { f.poke(f.layout().responseLists[1], 40); },
@@ -260,8 +265,13 @@ TEST_P(DamagedDatabase, IsInconsistentAndSaysWhere) {
   ASSERT_TRUE(problem);
   EXPECT_EQ(problem->substr(0, GetParam().problem.size()), GetParam().problem);
   const LayoutVerdict verdict = detectLayout(imageOf(f));
-  EXPECT_FALSE(verdict.layout);
-  EXPECT_NE(verdict.reason, "");
+  if (GetParam().stillFound) {
+    EXPECT_EQ(nameOf(verdict.layout), GetParam().later ? "later" : "early")
+        << verdict.reason;
+  } else {
+    EXPECT_FALSE(verdict.layout);
+    EXPECT_NE(verdict.reason, "");
+  }
 }
 
 // Honest sections never share their texts or lists.  A hostile one that

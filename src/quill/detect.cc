@@ -90,16 +90,18 @@ Problem tableHoldsTogether(const Game& game, uint16_t table, const char* what) {
   return {};
 }
 
-Problem connectionsFit(const Game& game) {
+// An exit to a location beyond the count is only a doubt: a game may keep
+// one the player never takes.
+Problem connectionsEnd(const Game& game, Problem& doubt) {
   const DatabaseHeader& h = game.header;
   Budget budget(game);
   for (int location = 0; location < h.locationCount; ++location) {
     ConnectionWalk walk(game, connectionsOf(game, static_cast<uint8_t>(location)));
     for (; !walk.atEnd(); walk.next()) {
-      if (walk.destination() >= h.locationCount)
-        return "location " + std::to_string(location) + " leads to location " +
-               std::to_string(walk.destination()) + " of " +
-               std::to_string(h.locationCount);
+      if (walk.destination() >= h.locationCount && doubt.empty())
+        doubt = "location " + std::to_string(location) + " leads to location " +
+                std::to_string(walk.destination()) + " of " +
+                std::to_string(h.locationCount);
       if (!budget.spend())
         return overrun("the connections");
     }
@@ -124,7 +126,9 @@ Problem vocabularyFits(const Game& game) {
   return {};
 }
 
-Problem objectsFit(const Game& game) {
+// Likewise an object that starts at a location beyond the count: it is
+// never seen, but a sound database need not lack one.
+Problem objectsStart(const Game& game) {
   const DatabaseHeader& h = game.header;
   for (int i = 0; i < h.objectCount; ++i) {
     const uint8_t start = objectStart(game, i);
@@ -136,13 +140,15 @@ Problem objectsFit(const Game& game) {
   return {};
 }
 
-Problem firstProblem(const Game& game) {
+// The first thing that no database of the layout could hold; the first
+// doubt goes to `doubt`.
+Problem firstFault(const Game& game, Problem& doubt) {
   const DatabaseHeader& h = game.header;
   if (h.locationCount == 0)
     return "it has no locations";
+  doubt = objectsStart(game);
   Problem p;
-  if (!(p = vocabularyFits(game)).empty() || !(p = objectsFit(game)).empty() ||
-      !(p = connectionsFit(game)).empty() ||
+  if (!(p = vocabularyFits(game)).empty() || !(p = connectionsEnd(game, doubt)).empty() ||
       !(p = indexedTextsEnd(game, h.locationTextTable, h.locationCount, "location")).empty() ||
       !(p = indexedTextsEnd(game, h.objectTextTable, h.objectCount, "object")).empty() ||
       !(p = indexedTextsEnd(game, h.messageTextTable, h.messageCount, "message")).empty() ||
@@ -157,44 +163,65 @@ Problem firstProblem(const Game& game) {
                   "system message", budget);
 }
 
+// What reading a game in its layout shows.
+struct Assessment {
+  Problem fault;  // what no database of the layout could hold
+  Problem doubt;  // what a sound database may hold, but seldom does
+};
+
+Assessment assess(const Game& game) {
+  Assessment a;
+  try {
+    a.fault = firstFault(game, a.doubt);
+  } catch (const InvalidAddress& fault) {
+    a.fault = "it reads address " + hex(fault.address) + ", outside memory";
+  }
+  return a;
+}
+
 }  // namespace
 
 std::optional<std::string> inconsistency(const Game& game) {
-  try {
-    Problem p = firstProblem(game);
-    if (p.empty())
-      return std::nullopt;
-    return p;
-  } catch (const InvalidAddress& fault) {
-    return "it reads address " + hex(fault.address) + ", outside memory";
-  }
+  const Assessment a = assess(game);
+  if (!a.fault.empty())
+    return a.fault;
+  if (!a.doubt.empty())
+    return a.doubt;
+  return std::nullopt;
 }
 
+// A layout that holds together wins over one that does not, even with a
+// doubt; between two that hold together, the one without a doubt wins.
+// Read in the wrong layout, every table pointer is a byte astray, so a
+// database that holds together in both is all but unknown.
 LayoutVerdict detectLayout(const LoadedImage& image) {
   if (image.machine != Machine::Spectrum)
     return {chooseLayout(image.machine, false), {}};
   const std::optional<uint16_t> header = locateDatabase(image.machine, image.memory);
   if (!header)
     return {std::nullopt, "the image holds no Quill database (no signature)"};
-  std::string problems[2];
   const Layout candidates[2] = {Layout::Early, Layout::Later};
-  bool fits[2];
+  Assessment read[2];
   for (int i = 0; i < 2; ++i) {
-    std::optional<std::string> problem;
     try {
-      problem = inconsistency(openGame(image, candidates[i], *header));
+      read[i] = assess(openGame(image, candidates[i], *header));
     } catch (const InvalidAddress& fault) {
-      problem = "its header reads address " + hex(fault.address) +
-                ", outside memory";
+      read[i].fault = "its header reads address " + hex(fault.address) +
+                      ", outside memory";
     }
-    fits[i] = !problem;
-    if (problem)
-      problems[i] = *problem;
   }
-  if (fits[0] != fits[1])
-    return {fits[0] ? Layout::Early : Layout::Later, {}};
-  if (fits[0])
+  const bool sound[2] = {read[0].fault.empty(), read[1].fault.empty()};
+  if (sound[0] != sound[1])
+    return {sound[0] ? Layout::Early : Layout::Later, {}};
+  if (!sound[0])
+    return {std::nullopt, "the database fits neither layout (early: " +
+                              read[0].fault + "; later: " + read[1].fault + ")"};
+  const bool clean[2] = {read[0].doubt.empty(), read[1].doubt.empty()};
+  if (clean[0] != clean[1])
+    return {clean[0] ? Layout::Early : Layout::Later, {}};
+  if (clean[0])
     return {std::nullopt, "the database reads as both the early and the later layout"};
-  return {std::nullopt, "the database fits neither layout (early: " +
-                            problems[0] + "; later: " + problems[1] + ")"};
+  return {std::nullopt, "the database holds together in both layouts, with a doubt "
+                        "in each (early: " + read[0].doubt + "; later: " +
+                        read[1].doubt + ")"};
 }
