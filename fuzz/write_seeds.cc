@@ -252,6 +252,44 @@ void writeListingSeeds(const std::string& dir) {
   writeSeed(dir + "/cpc-signature", {0, None}, signature);
 }
 
+// The same kinds of file, kept small so that mutations stay quick: the
+// tapes load only the databases, the disks hold the databases alone on
+// four cylinders.
+void writeSmallImageSeeds(const std::string& dir, std::vector<Fixture>& rich) {
+  auto tablesOf = [](Fixture& f, const char* name) {
+    const FixtureLayout& l = f.layout();
+    const uint16_t from = f.machine() == Machine::Spectrum ? l.signature : l.header;
+    return programBlocks(name, f.memory(), from, static_cast<uint16_t>(l.end - from));
+  };
+  std::vector<Bytes> two = tablesOf(rich[0], "early");
+  for (Bytes& block : tablesOf(rich[1], "later"))
+    two.push_back(std::move(block));
+  for (uint8_t program = 0; program < 2; ++program) {
+    const std::string n = std::to_string(program + 1);
+    writeSeed(dir + "/small-" + n + ".tap", {program, ImageTap}, tapFile(two));
+    writeSeed(dir + "/small-" + n + ".tzx", {program, ImageTzx}, tzxFile(two));
+  }
+  Fixture cpc(Machine::Cpc);
+  auto databaseFile = [](const std::string& name, Fixture& f) {
+    AmsdosFile file;
+    file.name = name;
+    file.extension = "BIN";
+    file.loadAddress = f.layout().header;
+    file.bytes.assign(f.memory().begin() + f.layout().header,
+                      f.memory().begin() + f.layout().end);
+    return file;
+  };
+  const std::vector<AmsdosFile> files = {databaseFile("FIRST", rich[2]),
+                                         databaseFile("SECOND", cpc)};
+  for (uint8_t program = 0; program < 2; ++program) {
+    const std::string n = std::to_string(program + 1);
+    writeSeed(dir + "/small-" + n + ".dsk", {program, ImageDsk},
+              cpcDiskImage(files, DiskKind::Standard, DiskFormat::Data, 4));
+    writeSeed(dir + "/small-extended-" + n + ".dsk", {program, ImageDsk},
+              cpcDiskImage(files, DiskKind::Extended, DiskFormat::Data, 4));
+  }
+}
+
 // Tapes of two and three programs, the later ones shorter; disks of both
 // kinds and formats, with a protected file and an ASCII one among the
 // games; the same packed.  The option byte picks each program in turn.
@@ -303,6 +341,7 @@ void writeImageSeeds(const std::string& dir) {
             cpcDiskImage({first}, DiskKind::Standard, DiskFormat::System));
   writeSeed(dir + "/locked.dsk", {0, ImageDsk}, cpcDiskImage({locked}));
   writeSeed(dir + "/no-game.dsk", {0, ImageDsk}, cpcDiskImage({text, screen}));
+  writeSmallImageSeeds(dir, rich);
 }
 
 void writeGameSeeds(const std::string& dir) {

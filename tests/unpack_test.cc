@@ -412,7 +412,8 @@ std::string findProgram(const std::string& name) {
 #endif
 
 // Small files that would take gigabytes: each ends with its message within
-// 512 MB of address space, never with an abort.
+// 512 MB of address space (a tape of the most blocks allowed, within 100),
+// never with an abort.
 TEST(UnpackRun, HostileFilesStayWithinHalfAGigabyte) {
 #ifdef DORVANE_UNDER_ASAN
   GTEST_SKIP() << "AddressSanitizer maps more address space than the limit allows";
@@ -427,11 +428,21 @@ TEST(UnpackRun, HostileFilesStayWithinHalfAGigabyte) {
   Bytes texts(Bytes{'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1A, 1, 20});
   for (int i = 0; i < 70000; ++i)
     append(texts, {0x30, 0x00});
+  // As many one-byte blocks as a tape may hold: read, they take some 20 MB,
+  // where a 1K margin on every block of libspectrum's took 150.
+  Bytes most;
+  for (int i = 0; i < 65536; ++i)
+    append(most, {0x01, 0x00, 0xFF});
   const struct {
     const char* file;
     Bytes bytes;
     const char* message;
+    const char* limit = "--as=536870912";
   } cases[] = {
+      {"most.tap", most,
+       "the tape holds no standard CODE block (header and data); the game may load "
+       "with a custom loader",
+       "--as=104857600"},
       {"tiny.tap", tiny, "too large: the TAP tape holds more than 65536 blocks"},
       {"tiny.tap.gz", gzip(tiny), "too large: the TAP tape holds more than 65536 blocks"},
       {"texts.tzx", texts, "too large: the TZX tape holds more than 65536 blocks"},
@@ -448,7 +459,7 @@ TEST(UnpackRun, HostileFilesStayWithinHalfAGigabyte) {
     ChildSetup setup;
     setup.program = prlimit;
     setup.argv0 = "prlimit";
-    setup.args = {"--as=536870912", DORVANE_BINARY, path};
+    setup.args = {c.limit, DORVANE_BINARY, path};
     const RunResult r = runChild(setup);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, path + ": " + c.message + "\n");

@@ -71,11 +71,14 @@ AmsdosFile windowFile(const std::string& name, const std::vector<uint8_t>& memor
 }
 
 std::vector<uint8_t> cpcDiskImage(const std::vector<AmsdosFile>& files,
-                                  DiskKind kind, DiskFormat format) {
+                                  DiskKind kind, DiskFormat format,
+                                  unsigned cylinders) {
   DSK_GEOMETRY geometry;
   check(dg_stdformat(&geometry, format == DiskFormat::Data ? FMT_CPCDATA : FMT_CPCSYS,
                      nullptr, nullptr),
         "geometry");
+  if (cylinders)
+    geometry.dg_cylinders = cylinders;
   const size_t systemTracks = format == DiskFormat::Data ? 0 : 2;
   const size_t sectorsPerTrack = geometry.dg_sectors;
   const size_t totalSectors = geometry.dg_cylinders * sectorsPerTrack;

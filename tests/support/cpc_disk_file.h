@@ -24,11 +24,12 @@ struct AmsdosFile {
 enum class DiskKind { Standard, Extended };
 enum class DiskFormat { Data, System };
 
-/// The image of a fresh disk holding `files` in directory order.  Throws
-/// when they do not fit.
+/// The image of a fresh disk holding `files` in directory order, of the
+/// format's 40 cylinders or of `cylinders`.  Throws when they do not fit.
 std::vector<uint8_t> cpcDiskImage(const std::vector<AmsdosFile>& files,
                                   DiskKind kind = DiskKind::Standard,
-                                  DiskFormat format = DiskFormat::Data);
+                                  DiskFormat format = DiskFormat::Data,
+                                  unsigned cylinders = 0);
 
 /// The 128-byte AMSDOS header of `file`, its checksum filled in.
 std::vector<uint8_t> amsdosHeader(const AmsdosFile& file);
