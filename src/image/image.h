@@ -8,8 +8,9 @@
 //   unpack.h             gzip, bzip2 and zip, within a size limit
 //   contents.h           the plain bytes every reader of a kind sees
 //   programs.h           choosing one of a file's programs, naming the rest
-//   native_snapshot.cc   the machines' own snapshots: .SNA, CPC, VICE
-//   cpc_disk.*           CPC disk images through libdsk, AMSDOS files
+//   native_snapshot.*    the machines' own snapshots: .SNA, CPC, VICE
+//   cpc_disk.*           CPC disk images through libdsk, AMSDOS files;
+//     dsk_check.*        an image's tracks checked before libdsk reads it
 //   spectrum_formats.h   the Spectrum's other formats, through libspectrum:
 //     spectrum_library.* opening libspectrum, its errors and allocators
 //     spectrum_identify.* telling its formats apart
