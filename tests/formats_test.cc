@@ -528,7 +528,7 @@ TEST(FormatsDamaged, EveryLibraryErrorHasWords) {
   for (libspectrum_error error :
        {LIBSPECTRUM_ERROR_MEMORY, LIBSPECTRUM_ERROR_UNKNOWN, LIBSPECTRUM_ERROR_CORRUPT,
         LIBSPECTRUM_ERROR_SIGNATURE, LIBSPECTRUM_ERROR_SLT, LIBSPECTRUM_ERROR_INVALID,
-        LIBSPECTRUM_ERROR_LOGIC, static_cast<libspectrum_error>(99)}) {
+        LIBSPECTRUM_ERROR_LOGIC, LIBSPECTRUM_ERROR_WARNING}) {
     SCOPED_TRACE(static_cast<int>(error));
     const std::string words = libraryDetail(error);
     EXPECT_FALSE(words.empty());
