@@ -1,6 +1,8 @@
 # Spectrum snapshot and tape formats beyond the 48K .SNA, read through
-# libspectrum (Debian: libspectrum-dev).  bzip2 files are unpacked with
-# libbz2 (libbz2-dev), as libspectrum's own unpacking can hang on them.
+# libspectrum (Debian: libspectrum-dev); CPC disk images through libdsk
+# (libdsk4-dev).  Packed files are unpacked before either sees them, gzip
+# and zip with zlib (zlib1g-dev), bzip2 with libbz2 (libbz2-dev), so that
+# every packing is bounded and checked alike.
 #
 # libspectrum is not linked but opened at run time, by the name below, when
 # a file needs it: linked, it and the ten libraries it pulls in would be
@@ -8,13 +10,23 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBSPECTRUM REQUIRED IMPORTED_TARGET libspectrum)
 find_package(BZip2 REQUIRED)
+find_package(ZLIB REQUIRED)
+find_path(DORVANE_LIBDSK_INCLUDE libdsk.h)
+find_library(DORVANE_LIBDSK NAMES libdsk.a dsk)
+if(NOT DORVANE_LIBDSK_INCLUDE OR NOT DORVANE_LIBDSK)
+  message(FATAL_ERROR "libdsk not found (Debian: apt-get install libdsk4-dev)")
+endif()
 set(DORVANE_LIBSPECTRUM_SONAME "libspectrum.so.8" CACHE STRING
     "The name by which dorvane opens libspectrum at run time")
-# bzip2 is small and always used: linked statically where it can be.
+# bzip2, zlib and libdsk are small and need nothing else: linked
+# statically where they can be, so that a run loads no more libraries than
+# before.
 find_library(DORVANE_BZIP2_STATIC NAMES libbz2.a)
+find_library(DORVANE_ZLIB_STATIC NAMES libz.a)
 
 set(DORVANE_SPECTRUM_SOURCES
   src/image/spectrum_library.cc
+  src/image/tape_blocks.cc
   src/image/spectrum_identify.cc
   src/image/spectrum_snapshot.cc
   src/image/spectrum_tape.cc
@@ -24,11 +36,25 @@ set_source_files_properties(${DORVANE_SPECTRUM_SOURCES} PROPERTIES
   INCLUDE_DIRECTORIES "${LIBSPECTRUM_INCLUDE_DIRS}")
 set_source_files_properties(src/image/spectrum_library.cc PROPERTIES
   COMPILE_DEFINITIONS "DORVANE_LIBSPECTRUM_SONAME=\"${DORVANE_LIBSPECTRUM_SONAME}\"")
+list(APPEND DORVANE_CORE_SOURCES src/image/dsk_check.cc src/image/cpc_disk.cc)
+# A system directory must not be named again: -I/usr/include breaks the
+# compiler's own #include_next of the C headers.
+if(NOT DORVANE_LIBDSK_INCLUDE IN_LIST CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+  set_source_files_properties(src/image/cpc_disk.cc PROPERTIES
+    INCLUDE_DIRECTORIES "${DORVANE_LIBDSK_INCLUDE}")
+endif()
+list(APPEND DORVANE_CORE_LIBS ${DORVANE_LIBDSK})
 if(DORVANE_BZIP2_STATIC)
   list(APPEND DORVANE_CORE_LIBS ${DORVANE_BZIP2_STATIC})
 else()
   list(APPEND DORVANE_CORE_LIBS BZip2::BZip2)
 endif()
+if(DORVANE_ZLIB_STATIC)
+  list(APPEND DORVANE_CORE_LIBS ${DORVANE_ZLIB_STATIC})
+else()
+  list(APPEND DORVANE_CORE_LIBS ZLIB::ZLIB)
+endif()
 list(APPEND DORVANE_CORE_LIBS ${CMAKE_DL_LIBS})
-# The tests write their files with libspectrum, so they link it.
+# The tests write their files with libspectrum, so they link it (libdsk
+# comes with the core).
 set(DORVANE_TEST_LIBS PkgConfig::LIBSPECTRUM)

@@ -7,24 +7,22 @@
 // (src/driver/driver.cc), rather than through runDorvane itself: the work
 // budget must hold the game's memory, which lies out of reach inside a
 // whole run.
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/memory.h"
 #include "base/stop.h"
+#include "descriptors.h"
 #include "driver/options.h"
 #include "image/image.h"
 #include "image/input_file.h"
@@ -39,7 +37,8 @@ namespace {
 
 const char* const kSuffixes[] = {
     "",     ".sna", ".z80", ".snp",    ".sp",       ".szx",
-    ".zxs", ".tap", ".tzx", ".z80.gz", ".tap.bz2", ".SNA"};
+    ".zxs", ".tap", ".tzx", ".z80.gz", ".tap.bz2", ".SNA",
+    ".dsk", ".zip", ".dsk.gz"};
 const size_t kSuffixCount = sizeof kSuffixes / sizeof kSuffixes[0];
 
 std::string directory;
@@ -78,55 +77,6 @@ std::string writeSnapshot(uint8_t suffix, const uint8_t* data, size_t size) {
   }
   close(fd);
   return path;
-}
-
-// The descriptors open in the process, in order.  The road reads its files
-// whole and closes them, and one process runs many times: a run must end
-// with the descriptors it started with, however it ends.
-std::vector<int> openDescriptors() {
-  std::vector<int> open;
-  DIR* dir = opendir("/proc/self/fd");
-  if (!dir)
-    abort();
-  const int own = dirfd(dir);
-  while (const dirent* entry = readdir(dir)) {
-    if (entry->d_name[0] == '.')
-      continue;
-    const int fd = atoi(entry->d_name);
-    if (fd != own)
-      open.push_back(fd);
-  }
-  closedir(dir);
-  std::sort(open.begin(), open.end());
-  return open;
-}
-
-void describeDescriptors(const char* what, const std::vector<int>& fds) {
-  for (int fd : fds) {
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    char target[4096];
-    const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
-    target[n < 0 ? 0 : n] = '\0';
-    fprintf(stderr, "====   %s %d: %s\n", what, fd, target);
-  }
-}
-
-// Aborts, as a finding, when the run left a descriptor open or closed one
-// that was not its own.
-void checkDescriptors(const std::vector<int>& before) {
-  const std::vector<int> after = openDescriptors();
-  if (after == before)
-    return;
-  std::vector<int> left, closed;
-  std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
-                      std::back_inserter(left));
-  std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
-                      std::back_inserter(closed));
-  fprintf(stderr, "==== the run changed the open descriptors\n");
-  describeDescriptors("left open", left);
-  for (int fd : closed)
-    fprintf(stderr, "====   closed %d\n", fd);
-  abort();
 }
 
 // What runDorvane does for a listing, from the command line on; the

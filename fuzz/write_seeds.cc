@@ -2,7 +2,10 @@
 // databases and of the default fixture game for the listing target, each
 // behind several option bytes and, for the Spectrum, also in the other
 // snapshot and tape formats the road reads; command scripts for the game
-// target.
+// target; tapes of several programs, CPC disks and packed files for the
+// image target.
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "fuzz_databases.h"
+#include "support/cpc_disk_file.h"
 
 #ifdef DORVANE_FUZZ_LIBSPECTRUM
 #include <libspectrum.h>
@@ -30,7 +34,14 @@ void writeSeed(const std::string& path, const Bytes& head, const Bytes& rest) {
 }
 
 // The listing target's suffix byte, as listed in listing_fuzzer.cc.
-enum Suffix : uint8_t { None = 0, Z80 = 2, Snp = 3, Szx = 5, Tap = 7, Tzx = 8 };
+enum Suffix : uint8_t {
+  None = 0, Z80 = 2, Snp = 3, Szx = 5, Tap = 7, Tzx = 8, Dsk = 12
+};
+
+// The image target's, as listed in image_fuzzer.cc.
+enum ImageSuffix : uint8_t {
+  ImageTap = 1, ImageTzx = 2, ImageDsk = 3, ImageTapGz = 4, ImageZip = 6
+};
 
 void appendLittle(Bytes& to, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i)
@@ -48,21 +59,44 @@ Bytes tapeBlock(uint8_t flag, const Bytes& data) {
   return block;
 }
 
-// A CODE header and its block: the whole window as one file.
-std::vector<Bytes> windowBlocks(const Bytes& memory) {
-  Bytes header = {3};
-  const char name[] = "quillgame ";
-  header.insert(header.end(), name, name + 10);
-  appendLittle(header, 0xA400, 2);
-  appendLittle(header, 0x5C00, 2);
-  appendLittle(header, 32768, 2);
-  return {tapeBlock(0x00, header),
-          tapeBlock(0xFF, Bytes(memory.begin() + 0x5C00, memory.end()))};
+// A ROM header block: type, ten letters of name, three words.
+Bytes headerBlock(uint8_t type, const char* name, uint16_t length,
+                  uint16_t param1, uint16_t param2) {
+  Bytes header = {type};
+  const size_t letters = strlen(name);
+  for (size_t i = 0; i < 10; ++i)
+    header.push_back(i < letters ? static_cast<uint8_t>(name[i]) : ' ');
+  appendLittle(header, length, 2);
+  appendLittle(header, param1, 2);
+  appendLittle(header, param2, 2);
+  return tapeBlock(0x00, header);
 }
 
-Bytes tapFile(const Bytes& memory) {
+// A CODE file of memory[from, from + length).
+std::vector<Bytes> codeBlocks(const Bytes& memory, uint16_t from, uint16_t length) {
+  return {headerBlock(3, "quillgame", length, from, 32768),
+          tapeBlock(0xFF, Bytes(memory.begin() + from, memory.begin() + from + length))};
+}
+
+// A game as tapes keep it: a BASIC loader (10 LOAD ""CODE) named after
+// the game, then its CODE.
+std::vector<Bytes> programBlocks(const char* name, const Bytes& memory,
+                                 uint16_t from, uint16_t length) {
+  const Bytes loader = {0x00, 0x0A, 0x05, 0x00, 0xEF, '"', '"', 0xAF, 0x0D, 0x80};
+  std::vector<Bytes> blocks = {headerBlock(0, name, 10, 10, 9), tapeBlock(0xFF, loader)};
+  for (Bytes& block : codeBlocks(memory, from, length))
+    blocks.push_back(std::move(block));
+  return blocks;
+}
+
+// A CODE header and its block: the whole window as one file.
+std::vector<Bytes> windowBlocks(const Bytes& memory) {
+  return codeBlocks(memory, 0x5C00, 0xA400);
+}
+
+Bytes tapFile(const std::vector<Bytes>& blocks) {
   Bytes file;
-  for (const Bytes& block : windowBlocks(memory)) {
+  for (const Bytes& block : blocks) {
     appendLittle(file, static_cast<uint32_t>(block.size()), 2);
     file.insert(file.end(), block.begin(), block.end());
   }
@@ -70,15 +104,71 @@ Bytes tapFile(const Bytes& memory) {
 }
 
 // Standard-speed data blocks (ID 0x10) after the version 1.20 header.
-Bytes tzxFile(const Bytes& memory) {
+Bytes tzxFile(const std::vector<Bytes>& blocks) {
   const char magic[] = "ZXTape!\x1A\x01\x14";
   Bytes file(magic, magic + 10);
-  for (const Bytes& block : windowBlocks(memory)) {
+  for (const Bytes& block : blocks) {
     file.push_back(0x10);
     appendLittle(file, 1000, 2);
     appendLittle(file, static_cast<uint32_t>(block.size()), 2);
     file.insert(file.end(), block.begin(), block.end());
   }
+  return file;
+}
+
+Bytes gzipFile(const Bytes& data) {
+  z_stream stream = {};
+  if (deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    exit(1);
+  Bytes packed(deflateBound(&stream, data.size()));
+  stream.next_in = const_cast<Bytef*>(data.data());
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = packed.data();
+  stream.avail_out = static_cast<uInt>(packed.size());
+  if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
+    exit(1);
+  packed.resize(stream.total_out);
+  deflateEnd(&stream);
+  return packed;
+}
+
+// A zip archive of one stored file: local header, data, directory, end.
+Bytes zipFile(const std::string& name, const Bytes& data) {
+  const uint32_t crc = crc32(0, data.data(), static_cast<uInt>(data.size()));
+  const uint32_t size = static_cast<uint32_t>(data.size());
+  Bytes file;
+  appendLittle(file, 0x04034B50, 4);
+  for (uint32_t word : {10u, 0u, 0u, 0u, 0u})
+    appendLittle(file, word, 2);
+  appendLittle(file, crc, 4);
+  appendLittle(file, size, 4);
+  appendLittle(file, size, 4);
+  appendLittle(file, static_cast<uint32_t>(name.size()), 2);
+  appendLittle(file, 0, 2);
+  file.insert(file.end(), name.begin(), name.end());
+  file.insert(file.end(), data.begin(), data.end());
+  const uint32_t directory = static_cast<uint32_t>(file.size());
+  appendLittle(file, 0x02014B50, 4);
+  for (uint32_t word : {20u, 10u, 0u, 0u, 0u, 0u})
+    appendLittle(file, word, 2);
+  appendLittle(file, crc, 4);
+  appendLittle(file, size, 4);
+  appendLittle(file, size, 4);
+  appendLittle(file, static_cast<uint32_t>(name.size()), 2);
+  for (int i = 0; i < 4; ++i)
+    appendLittle(file, 0, 2);
+  appendLittle(file, 0, 4);
+  appendLittle(file, 0, 4);
+  file.insert(file.end(), name.begin(), name.end());
+  const uint32_t directorySize = static_cast<uint32_t>(file.size()) - directory;
+  appendLittle(file, 0x06054B50, 4);
+  appendLittle(file, 0, 2);
+  appendLittle(file, 0, 2);
+  appendLittle(file, 1, 2);
+  appendLittle(file, 1, 2);
+  appendLittle(file, directorySize, 4);
+  appendLittle(file, directory, 4);
+  appendLittle(file, 0, 2);
   return file;
 }
 
@@ -126,12 +216,15 @@ void writeSnapshotSeeds(const std::string& dir, const std::string& name,
   for (uint8_t bits : {0, 1, 2, 3})
     writeSeed(dir + "/" + name + "-" + std::to_string(bits),
               {static_cast<uint8_t>(layout | bits), None}, snapshot);
+  if (f.machine() == Machine::Cpc)
+    writeSeed(dir + "/" + name + ".dsk", {0, Dsk},
+              cpcDiskImage({windowFile("GAME", f.memory())}));
   if (f.machine() != Machine::Spectrum)
     return;
   const Bytes& memory = f.memory();
   const std::string base = dir + "/" + name;
-  writeSeed(base + ".tap", {layout, Tap}, tapFile(memory));
-  writeSeed(base + ".tzx", {layout, Tzx}, tzxFile(memory));
+  writeSeed(base + ".tap", {layout, Tap}, tapFile(windowBlocks(memory)));
+  writeSeed(base + ".tzx", {layout, Tzx}, tzxFile(windowBlocks(memory)));
   writeSeed(base + ".snp", {layout, Snp}, snpFile(memory));
 #ifdef DORVANE_FUZZ_LIBSPECTRUM
   writeSeed(base + ".z80", {layout, Z80},
@@ -159,6 +252,98 @@ void writeListingSeeds(const std::string& dir) {
   writeSeed(dir + "/cpc-signature", {0, None}, signature);
 }
 
+// The same kinds of file, kept small so that mutations stay quick: the
+// tapes load only the databases, the disks hold the databases alone on
+// four cylinders.
+void writeSmallImageSeeds(const std::string& dir, std::vector<Fixture>& rich) {
+  auto tablesOf = [](Fixture& f, const char* name) {
+    const FixtureLayout& l = f.layout();
+    const uint16_t from = f.machine() == Machine::Spectrum ? l.signature : l.header;
+    return programBlocks(name, f.memory(), from, static_cast<uint16_t>(l.end - from));
+  };
+  std::vector<Bytes> two = tablesOf(rich[0], "early");
+  for (Bytes& block : tablesOf(rich[1], "later"))
+    two.push_back(std::move(block));
+  for (uint8_t program = 0; program < 2; ++program) {
+    const std::string n = std::to_string(program + 1);
+    writeSeed(dir + "/small-" + n + ".tap", {program, ImageTap}, tapFile(two));
+    writeSeed(dir + "/small-" + n + ".tzx", {program, ImageTzx}, tzxFile(two));
+  }
+  Fixture cpc(Machine::Cpc);
+  auto databaseFile = [](const std::string& name, Fixture& f) {
+    AmsdosFile file;
+    file.name = name;
+    file.extension = "BIN";
+    file.loadAddress = f.layout().header;
+    file.bytes.assign(f.memory().begin() + f.layout().header,
+                      f.memory().begin() + f.layout().end);
+    return file;
+  };
+  const std::vector<AmsdosFile> files = {databaseFile("FIRST", rich[2]),
+                                         databaseFile("SECOND", cpc)};
+  for (uint8_t program = 0; program < 2; ++program) {
+    const std::string n = std::to_string(program + 1);
+    writeSeed(dir + "/small-" + n + ".dsk", {program, ImageDsk},
+              cpcDiskImage(files, DiskKind::Standard, DiskFormat::Data, 4));
+    writeSeed(dir + "/small-extended-" + n + ".dsk", {program, ImageDsk},
+              cpcDiskImage(files, DiskKind::Extended, DiskFormat::Data, 4));
+  }
+}
+
+// Tapes of two and three programs, the later ones shorter; disks of both
+// kinds and formats, with a protected file and an ASCII one among the
+// games; the same packed.  The option byte picks each program in turn.
+void writeImageSeeds(const std::string& dir) {
+  std::vector<Fixture> rich = fuzzDatabases();
+  Fixture plainLater(Machine::Spectrum, true);
+  const Bytes& a = rich[0].memory();
+  const Bytes& b = rich[1].memory();
+  const Bytes& c = plainLater.memory();
+  std::vector<Bytes> two = programBlocks("first", a, 0x5C00, 0xA400);
+  for (Bytes& block : programBlocks("second", b, 0x5C00, 0x6000))
+    two.push_back(std::move(block));
+  std::vector<Bytes> three = two;
+  for (Bytes& block : programBlocks("third", c, 0x5C00, 0x5000))
+    three.push_back(std::move(block));
+  for (uint8_t program = 0; program < 3; ++program) {
+    const std::string n = std::to_string(program + 1);
+    if (program < 2) {
+      writeSeed(dir + "/two-" + n + ".tap", {program, ImageTap}, tapFile(two));
+      writeSeed(dir + "/two-" + n + ".tap.gz", {program, ImageTapGz},
+                gzipFile(tapFile(two)));
+    }
+    writeSeed(dir + "/three-" + n + ".tzx", {program, ImageTzx}, tzxFile(three));
+  }
+  writeSeed(dir + "/one.zip", {0, ImageZip}, zipFile("GAME.TZX", tzxFile(two)));
+
+  Fixture cpc(Machine::Cpc);
+  AmsdosFile first = windowFile("FIRST", rich[2].memory());
+  AmsdosFile second = windowFile("SECOND", cpc.memory());
+  AmsdosFile locked = windowFile("LOCKED", cpc.memory());
+  locked.type = 3;
+  AmsdosFile text;
+  text.name = "README";
+  text.extension = "TXT";
+  text.header = false;
+  text.bytes = Bytes(300, 'x');
+  AmsdosFile screen;
+  screen.name = "SCREEN";
+  screen.loadAddress = 0xC000;
+  screen.bytes = Bytes(2048, 0x55);
+  const std::vector<AmsdosFile> files = {text, screen, first, second};
+  for (uint8_t program = 0; program < 2; ++program) {
+    const std::string n = std::to_string(program + 1);
+    writeSeed(dir + "/standard-" + n + ".dsk", {program, ImageDsk}, cpcDiskImage(files));
+    writeSeed(dir + "/extended-" + n + ".dsk", {program, ImageDsk},
+              cpcDiskImage(files, DiskKind::Extended));
+  }
+  writeSeed(dir + "/system.dsk", {0, ImageDsk},
+            cpcDiskImage({first}, DiskKind::Standard, DiskFormat::System));
+  writeSeed(dir + "/locked.dsk", {0, ImageDsk}, cpcDiskImage({locked}));
+  writeSeed(dir + "/no-game.dsk", {0, ImageDsk}, cpcDiskImage({text, screen}));
+  writeSmallImageSeeds(dir, rich);
+}
+
 void writeGameSeeds(const std::string& dir) {
   std::vector<std::string> scripts = fuzzScripts();
   const size_t databases = fuzzDatabases().size();
@@ -172,11 +357,13 @@ void writeGameSeeds(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: %s listing-seed-dir game-seed-dir\n", argv[0]);
+  if (argc != 4) {
+    fprintf(stderr, "usage: %s listing-seed-dir game-seed-dir image-seed-dir\n",
+            argv[0]);
     return 2;
   }
   writeListingSeeds(argv[1]);
   writeGameSeeds(argv[2]);
+  writeImageSeeds(argv[3]);
   return 0;
 }

@@ -274,10 +274,10 @@ const char kExpectedCatalog[] =
 {"path":"ROOT/cpc-other.sna","program":1,"quill":false,"machine":"cpc","format":"CPC snapshot","reason":"the database does not fit the later layout: the vocabulary is empty"}
 {"path":"ROOT/cpc.sna","program":1,"quill":true,"machine":"cpc","format":"CPC snapshot","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in a dark hall."}
 {"path":"ROOT/early.sna","program":1,"quill":true,"machine":"spectrum","format":"SNA snapshot","layout":"early","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"GULL ROCK"}
-{"path":"ROOT/junk.bin","program":null,"quill":false,"reason":"unexpected end of file"}
+{"path":"ROOT/junk.bin","program":null,"quill":false,"reason":"not a snapshot: a 48K .SNA is 49179 bytes, this file has 5000"}
 {"path":"ROOT/later.sna","program":1,"quill":true,"machine":"spectrum","format":"SNA snapshot","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in a dark hall."}
 {"path":"ROOT/other.sna","program":1,"quill":false,"machine":"spectrum","format":"SNA snapshot","reason":"the image holds no Quill database (no signature)"}
-{"path":"ROOT/readme.txt","program":null,"quill":false,"reason":"unexpected end of file"}
+{"path":"ROOT/readme.txt","program":null,"quill":false,"reason":"not a snapshot: a 48K .SNA is 49179 bytes, this file has 3"}
 {"path":"ROOT/tapes/blank.tap","program":null,"quill":false,"reason":"the tape holds no standard CODE block (header and data); the game may load with a custom loader"}
 {"path":"ROOT/tapes/game.tap","program":1,"quill":true,"machine":"spectrum","format":"TAP tape","layout":"early","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"GULL ROCK"}
 )LINES";

@@ -3,7 +3,6 @@
 // that are damaged must end with a diagnostic, and everything else must
 // still be read as before.  The files are written with libspectrum itself,
 // or by hand where it cannot write the format.
-#include <bzlib.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <libspectrum.h>
@@ -21,21 +20,12 @@
 #include "image/spectrum_library.h"
 #include "support/child_process.h"
 #include "support/fixture.h"
+#include "support/spectrum_files.h"
 #include "support/temp_files.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
 const uint16_t kPage = 0x4000;
-
-Bytes slice(const Bytes& memory, uint32_t at, size_t length) {
-  return Bytes(memory.begin() + at, memory.begin() + at + length);
-}
-
-void append(Bytes& to, const Bytes& more) {
-  to.insert(to.end(), more.begin(), more.end());
-}
 
 // ---- The two databases every conversion is checked with
 
@@ -106,166 +96,6 @@ Bytes writeSnapshot(const Bytes& memory, libspectrum_machine machine,
 Bytes snpFile(const Bytes& memory) {
   Bytes file = slice(memory, kPage, 0xC000);
   file.resize(file.size() + 31, 0);
-  return file;
-}
-
-// ---- gzip, with stored blocks: packing needs no compressor
-
-uint32_t crc32(const Bytes& data) {
-  uint32_t crc = 0xFFFFFFFF;
-  for (uint8_t byte : data) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit)
-      crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-  }
-  return ~crc;
-}
-
-void appendLittle(Bytes& to, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i)
-    to.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-Bytes gzip(const Bytes& data) {
-  Bytes file = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
-  size_t at = 0;
-  do {
-    const size_t n = std::min<size_t>(0xFFFF, data.size() - at);
-    file.push_back(at + n == data.size() ? 1 : 0);
-    appendLittle(file, static_cast<uint32_t>(n), 2);
-    appendLittle(file, static_cast<uint32_t>(~n & 0xFFFF), 2);
-    file.insert(file.end(), data.begin() + at, data.begin() + at + n);
-    at += n;
-  } while (at < data.size());
-  appendLittle(file, crc32(data), 4);
-  appendLittle(file, static_cast<uint32_t>(data.size()), 4);
-  return file;
-}
-
-Bytes bzip2(const Bytes& data) {
-  unsigned int length = static_cast<unsigned int>(data.size() + data.size() / 100 + 600);
-  Bytes packed(length);
-  EXPECT_EQ(BZ2_bzBuffToBuffCompress(
-                reinterpret_cast<char*>(packed.data()), &length,
-                const_cast<char*>(reinterpret_cast<const char*>(data.data())),
-                static_cast<unsigned int>(data.size()), 9, 0, 0),
-            BZ_OK);
-  packed.resize(length);
-  return packed;
-}
-
-// ---- Tapes
-
-struct TapeBlock {
-  enum Kind { Rom, Turbo, Comment } kind;
-  Bytes content;  // flag and data, without the checksum
-};
-
-Bytes withChecksum(Bytes content) {
-  uint8_t sum = 0;
-  for (uint8_t byte : content)
-    sum ^= byte;
-  content.push_back(sum);
-  return content;
-}
-
-TapeBlock headerBlock(uint8_t type, uint16_t length, uint16_t param1,
-                 uint16_t param2) {
-  Bytes content = {0x00, type};
-  const char name[] = "quillgame ";
-  content.insert(content.end(), name, name + 10);
-  appendLittle(content, length, 2);
-  appendLittle(content, param1, 2);
-  appendLittle(content, param2, 2);
-  return {TapeBlock::Rom, content};
-}
-
-TapeBlock dataBlock(const Bytes& bytes, TapeBlock::Kind kind = TapeBlock::Rom) {
-  Bytes content = {0xFF};
-  append(content, bytes);
-  return {kind, content};
-}
-
-// 10 LOAD ""CODE, then the end of the (empty) variables.
-const Bytes kLoader = {0x00, 0x0A, 0x05, 0x00, 0xEF, '"', '"', 0xAF, 0x0D, 0x80};
-
-std::vector<TapeBlock> basicLoader() {
-  return {headerBlock(0, static_cast<uint16_t>(kLoader.size()), 10, 9),
-          dataBlock(kLoader)};
-}
-
-std::vector<TapeBlock> codeBlock(const Bytes& memory, uint16_t start,
-                                 size_t length) {
-  return {headerBlock(3, static_cast<uint16_t>(length), start, 32768),
-          dataBlock(slice(memory, start, length))};
-}
-
-std::vector<TapeBlock> operator+(std::vector<TapeBlock> a,
-                                 const std::vector<TapeBlock>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// A loader and one CODE block of the whole window, as many games are kept.
-std::vector<TapeBlock> wholeWindowTape(const Bytes& memory) {
-  return basicLoader() + codeBlock(memory, 0x5C00, 0xA400);
-}
-
-// .tap by hand: each block its length, then flag, data and checksum.
-Bytes tapFile(const std::vector<TapeBlock>& blocks) {
-  Bytes file;
-  for (const TapeBlock& block : blocks) {
-    Bytes bytes = withChecksum(block.content);
-    appendLittle(file, static_cast<uint32_t>(bytes.size()), 2);
-    append(file, bytes);
-  }
-  return file;
-}
-
-libspectrum_tape_block* libraryBlock(const TapeBlock& block) {
-  static const libspectrum_tape_type kTypes[] = {
-      LIBSPECTRUM_TAPE_BLOCK_ROM, LIBSPECTRUM_TAPE_BLOCK_TURBO,
-      LIBSPECTRUM_TAPE_BLOCK_COMMENT};
-  libspectrum_tape_block* b = libspectrum_tape_block_alloc(kTypes[block.kind]);
-  if (block.kind == TapeBlock::Comment) {
-    char* text = libspectrum_new(char, block.content.size() + 1);
-    memcpy(text, block.content.data(), block.content.size());
-    text[block.content.size()] = '\0';
-    libspectrum_tape_block_set_text(b, text);
-    return b;
-  }
-  Bytes bytes = withChecksum(block.content);
-  libspectrum_byte* copy = libspectrum_new(libspectrum_byte, bytes.size());
-  memcpy(copy, bytes.data(), bytes.size());
-  libspectrum_tape_block_set_data_length(b, bytes.size());
-  libspectrum_tape_block_set_data(b, copy);
-  libspectrum_tape_block_set_pause(b, 1000);
-  if (block.kind == TapeBlock::Turbo) {
-    // A faster loader than the ROM's.
-    libspectrum_tape_block_set_pilot_length(b, 1500);
-    libspectrum_tape_block_set_pilot_pulses(b, 2000);
-    libspectrum_tape_block_set_sync1_length(b, 500);
-    libspectrum_tape_block_set_sync2_length(b, 500);
-    libspectrum_tape_block_set_bit0_length(b, 500);
-    libspectrum_tape_block_set_bit1_length(b, 1000);
-    libspectrum_tape_block_set_bits_in_last_byte(b, 8);
-  }
-  return b;
-}
-
-Bytes tzxFile(const std::vector<TapeBlock>& blocks) {
-  initSpectrumLibrary();
-  libspectrum_tape* tape = libspectrum_tape_alloc();
-  for (const TapeBlock& block : blocks)
-    libspectrum_tape_append_block(tape, libraryBlock(block));
-  libspectrum_byte* buffer = nullptr;
-  size_t length = 0;
-  EXPECT_EQ(libspectrum_tape_write(&buffer, &length, tape,
-                                   LIBSPECTRUM_ID_TAPE_TZX),
-            LIBSPECTRUM_ERROR_NONE);
-  libspectrum_tape_free(tape);
-  Bytes file(buffer, buffer + length);
-  libspectrum_free(buffer);
   return file;
 }
 
@@ -382,10 +212,21 @@ const Conversion kConversions[] = {
        sna[24] = 0x5B;
        return gzip(sna);
      }},
+    {"ZippedZ80", "game.zip", "Z80 snapshot read.\n",
+     [](Fixture& f) {
+       return zipArchive({{.name = "README.TXT", .data = Bytes(30, 'r')},
+                          {.name = "GAME.Z80", .data = z80Of(f)}});
+     }},
     {"Tap", "game.tap", "TAP tape read.\n",
      [](Fixture& f) { return tapFile(wholeWindowTape(f.memory())); }},
     {"Bzip2edTap", "game.tap.bz2", "TAP tape read.\n",
      [](Fixture& f) { return bzip2(tapFile(wholeWindowTape(f.memory()))); }},
+    {"ZippedTapStored", "GAME.ZIP", "TAP tape read.\n",
+     [](Fixture& f) {
+       return zipArchive({{.name = "game.tap",
+                           .data = tapFile(wholeWindowTape(f.memory())),
+                           .method = 0}});
+     }},
     {"GzippedTzx", "game.tzx.gz", "TZX tape read.\n",
      [](Fixture& f) { return gzip(tzxFile(wholeWindowTape(f.memory()))); }},
     // Metadata between a header and its data does not part them.
@@ -674,8 +515,28 @@ TEST(FormatsDamaged, LibraryErrorBecomesOurDiagnostic) {
   const Bytes packed = gzip(z80);
   const std::string gz =
       writeFile("game.z80.gz", slice(packed, 0, packed.size() / 2));
-  expectOneLineDiagnostic(runDorvane({gz}),
-                          gz + ": cannot unpack the file: ");
+  RunResult r = runDorvane({gz});
+  expectOneLineDiagnostic(r, gz + ": ");
+  EXPECT_EQ(r.err, gz + ": corrupt: the gzip data ends early\n");
+}
+
+// When libspectrum fails without saying why, its error number still
+// becomes words, never "libspectrum error 7".
+TEST(FormatsDamaged, EveryLibraryErrorHasWords) {
+  initSpectrumLibrary();
+  SpectrumLibrarySession session;
+  for (libspectrum_error error :
+       {LIBSPECTRUM_ERROR_MEMORY, LIBSPECTRUM_ERROR_UNKNOWN, LIBSPECTRUM_ERROR_CORRUPT,
+        LIBSPECTRUM_ERROR_SIGNATURE, LIBSPECTRUM_ERROR_SLT, LIBSPECTRUM_ERROR_INVALID,
+        LIBSPECTRUM_ERROR_LOGIC, LIBSPECTRUM_ERROR_WARNING}) {
+    SCOPED_TRACE(static_cast<int>(error));
+    const std::string words = libraryDetail(error);
+    EXPECT_FALSE(words.empty());
+    EXPECT_EQ(words.find("libspectrum"), std::string::npos) << words;
+    EXPECT_EQ(words.find(std::to_string(static_cast<int>(error))), std::string::npos)
+        << words;
+  }
+  EXPECT_EQ(libraryDetail(LIBSPECTRUM_ERROR_CORRUPT), "the file is damaged");
 }
 
 // libspectrum reads these without an error and simply leaves pages out.
@@ -732,14 +593,15 @@ TEST(FormatsDamaged, BrokenBzip2IsRefused) {
       writeFile("game.z80.bz2", slice(packed, 0, packed.size() - 20));
   RunResult r = runDorvane({cut});
   EXPECT_FALSE(r.timedOut);
-  EXPECT_EQ(r.err, cut + ": cannot unpack the file: the bzip2 data ends early\n");
+  EXPECT_EQ(r.err, cut + ": corrupt: the bzip2 data ends early\n");
   EXPECT_EQ(r.exitCode, 1);
   Bytes damaged = packed;
   damaged[damaged.size() / 2] ^= 0xFF;
   const std::string path = writeFile("game.z80.bz2", damaged);
   r = runDorvane({path});
   EXPECT_FALSE(r.timedOut);
-  expectOneLineDiagnostic(r, path + ": cannot unpack the file: the bzip2 data ");
+  expectOneLineDiagnostic(r, path + ": corrupt: ");
+  EXPECT_NE(r.err.find("bzip2"), std::string::npos) << r.err;
 }
 
 // libspectrum 1.5.0 writes an .sp file's memory past the end of its own
@@ -776,24 +638,18 @@ TEST(FormatsDetection, SnaUnderAnyOtherNameIsStillASna) {
 }
 
 // A short .sna keeps the diagnostics of the .SNA reader, even though
-// libspectrum knows the extension.
+// libspectrum knows the extension: one line, with the sizes.
 TEST(FormatsDetection, ShortSnaKeepsTheSnaDiagnostics) {
   Fixture f(Machine::Spectrum, false);
   const Bytes whole = f.snapshot();
-  const std::string end = ": unexpected end of file\n";
-  const std::string oneShort = writeFile("game.sna", slice(whole, 0, 49178));
-  RunResult r = runDorvane({oneShort});
-  EXPECT_EQ(r.err, oneShort + end);
-  EXPECT_EQ(r.exitCode, 1);
-  // Under 20 bytes: the header read and the window read both report.
-  const std::string tiny = writeFile("game.sna", slice(whole, 0, 5));
-  r = runDorvane({tiny});
-  EXPECT_EQ(r.err, tiny + end + tiny + end);
-  EXPECT_EQ(r.exitCode, 1);
-  const std::string empty = writeFile("game.sna", {});
-  r = runDorvane({empty});
-  EXPECT_EQ(r.err, empty + end + empty + end);
-  EXPECT_EQ(r.exitCode, 1);
+  for (size_t size : {49178, 5, 0}) {
+    SCOPED_TRACE(size);
+    const std::string path = writeFile("game.sna", slice(whole, 0, size));
+    RunResult r = runDorvane({path});
+    EXPECT_EQ(r.err, path + ": not a snapshot: a 48K .SNA is 49179 bytes, "
+                            "this file has " + std::to_string(size) + "\n");
+    EXPECT_EQ(r.exitCode, 1);
+  }
 }
 
 // The register bytes of a .SNA may begin like a packed file; libspectrum

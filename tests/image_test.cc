@@ -78,25 +78,39 @@ TEST_P(UnloadableSnapshot, EndsWithTheReportsForItsPath) {
   EXPECT_EQ(r.err, replaceAll(GetParam().err, "@", path));
 }
 
-// A read cut short by the end of the file is named as such, never with the
-// system's text for "no error".
-const std::string kShort = "@: unexpected end of file\n";
+// A file cut short names its size against the size its kind needs, once:
+// a text file or a broken download must not read like a damaged snapshot,
+// nor ever get the system's text for "no error".
+std::string tooShort(size_t has) {
+  return "@: not a snapshot: a 48K .SNA is 49179 bytes, this file has " +
+         std::to_string(has) + "\n";
+}
+
+std::string tooShortFor(const std::string& kind, size_t needs, size_t has) {
+  return "@: too short for a " + kind + ": one is at least " +
+         std::to_string(needs) + " bytes, this file has " + std::to_string(has) +
+         "\n";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Image, UnloadableSnapshot,
     testing::Values(
-        LoadFailure{"Empty", {}, kShort + kShort},
-        LoadFailure{"NineteenBytes", Bytes(19, 0), kShort + kShort},
+        LoadFailure{"Empty", {}, tooShort(0)},
+        LoadFailure{"NineteenBytes", Bytes(19, 0), tooShort(19)},
         // The header is compared as far as it was read.
         LoadFailure{"CpcSignatureInNineteenBytes", bytesOf(kCpcSignature + std::string(10, 'x')),
-                    kShort + kCpcFound + kShort},
-        LoadFailure{"ViceSignatureAlone", bytesOf(kViceSignature), kShort + kC64Found + kShort},
+                    kCpcFound + tooShortFor("CPC snapshot", 49408, 19)},
+        LoadFailure{"ViceSignatureAlone", bytesOf(kViceSignature),
+                    kC64Found + tooShortFor("VICE snapshot", 44404, 19)},
         LoadFailure{"ViceHeaderOfTwentyBytes", bytesOf(kViceSignature + "\x01"),
-                    kC64Found + kShort},
-        LoadFailure{"SpectrumRegistersOnly", Bytes(27, 0), kShort},
-        LoadFailure{"SpectrumOneByteShort", snapshotOfSize(Machine::Spectrum, 49178), kShort},
-        LoadFailure{"CpcOneByteShort", snapshotOfSize(Machine::Cpc, 49407), kCpcFound + kShort},
-        LoadFailure{"C64OneByteShort", snapshotOfSize(Machine::C64, 44403), kC64Found + kShort}),
+                    kC64Found + tooShortFor("VICE snapshot", 44404, 20)},
+        LoadFailure{"SpectrumRegistersOnly", Bytes(27, 0), tooShort(27)},
+        LoadFailure{"SpectrumOneByteShort", snapshotOfSize(Machine::Spectrum, 49178),
+                    tooShort(49178)},
+        LoadFailure{"CpcOneByteShort", snapshotOfSize(Machine::Cpc, 49407),
+                    kCpcFound + tooShortFor("CPC snapshot", 49408, 49407)},
+        LoadFailure{"C64OneByteShort", snapshotOfSize(Machine::C64, 44403),
+                    kC64Found + tooShortFor("VICE snapshot", 44404, 44403)}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Loading, MissingFileOrDirectory) {
@@ -106,12 +120,12 @@ TEST(Loading, MissingFileOrDirectory) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, missing + ": No such file or directory\n");
 
-  // A directory opens, and then both reads fail.
+  // A directory opens, and then the read fails.
   const std::string directory = std::filesystem::path(missing).parent_path().string();
   RunResult d = runDorvane({directory});
   EXPECT_EQ(d.exitCode, 1);
   EXPECT_EQ(d.out, "");
-  EXPECT_EQ(d.err, directory + ": Is a directory\n" + directory + ": Is a directory\n");
+  EXPECT_EQ(d.err, directory + ": Is a directory\n");
 }
 
 // Exactly the window is enough, and anything after it is never read.
@@ -186,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
                   .bytes = "MV - SNAx", .out = kSpectrumHead, .err = kFound},
         // With the zero it is a CPC file, too short for the CPC window.
         Detection{.name = "SpectrumWithTheCpcSignature", .built = Machine::Spectrum,
-                  .bytes = kCpcSignature, .err = kCpcFound + "@: unexpected end of file\n",
+                  .bytes = kCpcSignature,
+                  .err = kCpcFound + tooShortFor("CPC snapshot", 49408, 49179),
                   .exitCode = 1},
         Detection{.name = "CpcNinthByteNotZero", .built = Machine::Cpc, .at = 8, .bytes = "x",
                   .err = noDatabase("@"), .exitCode = 1},
@@ -197,33 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
                   .err = kC64Found},
         // Read as a Spectrum file, a VICE file is too short.
         Detection{.name = "ViceNineteenthByteNot1A", .built = Machine::C64, .at = 18,
-                  .bytes = "\x1B", .err = "@: unexpected end of file\n", .exitCode = 1},
+                  .bytes = "\x1B", .err = tooShort(44404), .exitCode = 1},
         Detection{.name = "ViceFirstByteLowerCase", .built = Machine::C64, .bytes = "v",
-                  .err = "@: unexpected end of file\n", .exitCode = 1}),
+                  .err = tooShort(44404), .exitCode = 1}),
     [](const auto& info) { return info.param.name; });
-
-// The notes of loading, written to a stream kept in memory.
-class Notes {
- public:
-  Notes() : file_(open_memstream(&buffer_, &size_)) {}
-  ~Notes() {
-    fclose(file_);
-    free(buffer_);
-  }
-  Notes(const Notes&) = delete;
-  Notes& operator=(const Notes&) = delete;
-
-  FILE* file() const { return file_; }
-  std::string text() {
-    fflush(file_);
-    return std::string(buffer_, size_);
-  }
-
- private:
-  char* buffer_ = nullptr;
-  size_t size_ = 0;
-  FILE* file_;
-};
 
 // In-process: what loading leaves in the image, and the layout it gives
 // the CPC and the Commodore 64 whatever -L said.

@@ -10,6 +10,7 @@
 
 #include "driver/driver.h"
 #include "support/child_process.h"
+#include "support/cpc_disk_file.h"
 #include "support/fixture.h"
 #include "support/temp_files.h"
 
@@ -57,10 +58,39 @@ std::vector<uint8_t> listingOffTheImage() {
   return f.snapshot();
 }
 
+// A CPC disk as libdsk writes it: a 256-byte header, then 40 tracks of
+// 0x1300 bytes, each a 256-byte header (sectors listed from 0x18, eight
+// bytes each) and nine 512-byte sectors.
+std::vector<uint8_t> cpcDisk() {
+  Fixture f(Machine::Cpc);
+  return cpcDiskImage({windowFile("GAME", f.memory())});
+}
+
+size_t trackAt(size_t track) {
+  return 256 + track * 0x1300;
+}
+
+// Both fail once libdsk holds the image: the first when the format is told,
+// the second at a sector the directory needs.
+std::vector<uint8_t> diskWithoutAmsdosNumbering() {
+  std::vector<uint8_t> disk = cpcDisk();
+  for (size_t s = 0; s < 9; ++s)
+    disk[trackAt(0) + 0x18 + 8 * s + 2] = 0;
+  return disk;
+}
+
+std::vector<uint8_t> diskWithOneSectorOnItsFirstTrack() {
+  std::vector<uint8_t> disk = cpcDisk();
+  disk[trackAt(0) + 0x15] = 1;
+  return disk;
+}
+
 const StoppedRun kStoppedRuns[] = {
     {"WindowCannotBeRead", tooShort},
     {"NoDatabase", noSignature},
     {"ListingLeavesTheImage", listingOffTheImage},
+    {"DiskWithoutAmsdosNumbering", diskWithoutAmsdosNumbering},
+    {"DiskMissingASectorOfItsDirectory", diskWithOneSectorOnItsFirstTrack},
 };
 
 void PrintTo(const StoppedRun& run, std::ostream* os) {
@@ -84,6 +114,79 @@ TEST_P(StoppedRunTest, LeavesNoFileOpen) {
   const size_t after = openDescriptors();
   fclose(errors);
   EXPECT_EQ(after, before);
+}
+
+// libdsk 1.5.9 trusts a disk image's headers: it copies a sector by the
+// size its header claims (found with a size code of 229 and with 255
+// sectors on a track, each reading past libdsk's own track buffer),
+// divides by the first track's sector count, prints "Track-Info block 5
+// not found" on standard error itself, and cannot read an unformatted
+// track.  Such images never reach it, and each is refused in one line.
+struct UntrustedDisk {
+  const char* name;
+  void (*damage)(std::vector<uint8_t>& disk);
+  const char* problem;
+};
+
+void PrintTo(const UntrustedDisk& d, std::ostream* os) {
+  *os << d.name;
+}
+
+const UntrustedDisk kUntrustedDisks[] = {
+    {"SectorOfSizeCode229",
+     [](std::vector<uint8_t>& d) { d[trackAt(17) + 0x18 + 8 * 3 + 3] = 229; },
+     "its track 17 claims a sector of size code 229"},
+    {"TrackOf255Sectors", [](std::vector<uint8_t>& d) { d[trackAt(24) + 0x15] = 255; },
+     "its track 24 claims 255 sectors"},
+    {"SectorsBeyondTheTrack",
+     [](std::vector<uint8_t>& d) { d[trackAt(3) + 0x18 + 8 * 8 + 3] = 3; },
+     "its track 3 claims more sector data than it holds"},
+    {"FirstTrackWithoutSectors", [](std::vector<uint8_t>& d) { d[trackAt(0) + 0x15] = 0; },
+     "its track 0 holds no sectors"},
+    {"TrackHeaderMisspelt", [](std::vector<uint8_t>& d) { d[trackAt(5) + 11] = 0; },
+     "its track 5 lacks its Track-Info header"},
+    {"LastTrackCutShort", [](std::vector<uint8_t>& d) { d.resize(d.size() - 1); },
+     "its track 39 is cut short"},
+};
+
+class UntrustedDiskTest : public testing::TestWithParam<UntrustedDisk> {};
+
+INSTANTIATE_TEST_SUITE_P(Regression, UntrustedDiskTest, testing::ValuesIn(kUntrustedDisks),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_P(UntrustedDiskTest, IsRefusedBeforeLibdskReadsIt) {
+  std::vector<uint8_t> disk = cpcDisk();
+  GetParam().damage(disk);
+  const std::string path = writeFile("game.dsk", disk);
+  RunResult r = runDorvane({path});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, path + ": cannot read the CPC disk: " + GetParam().problem + "\n");
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+// An extended image may leave tracks unformatted: at its end (as many
+// 42-track images do) they are left off, elsewhere refused.
+TEST(Regression, UnformattedTracksOfAnExtendedDisk) {
+  Fixture f(Machine::Cpc);
+  const std::vector<uint8_t> disk =
+      cpcDiskImage({windowFile("GAME", f.memory())}, DiskKind::Extended);
+  std::vector<uint8_t> longer = disk;
+  longer[0x30] = 42;  // tracks 40 and 41 listed with size 0
+  const RunResult sna = runDorvane({f.write()});
+  RunResult r = runDorvane({writeFile("game.dsk", longer)});
+  EXPECT_EQ(r.out, sna.out);
+  EXPECT_EQ(r.err, "extended CPC disk read.\n");
+  EXPECT_EQ(r.exitCode, 0);
+
+  std::vector<uint8_t> gap = disk;
+  gap.erase(gap.begin() + static_cast<long>(trackAt(5)),
+            gap.begin() + static_cast<long>(trackAt(6)));
+  gap[0x34 + 5] = 0;
+  const std::string path = writeFile("game.dsk", gap);
+  r = runDorvane({path});
+  EXPECT_EQ(r.err, path + ": cannot read the CPC disk: its track 5 is unformatted, "
+                          "which libdsk cannot read\n");
+  EXPECT_EQ(r.exitCode, 1);
 }
 
 // A packed file that ends before its bzip2 stream does must be refused,
@@ -116,7 +219,7 @@ TEST_P(CutShortBzip2Test, IsRefusedWithADiagnostic) {
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err.rfind(path + ": cannot unpack the file: ", 0), 0u) << r.err;
+  EXPECT_EQ(r.err, path + ": corrupt: the bzip2 data ends early\n");
 }
 
 // A .z80 file of 35 bytes whose one compressed block unpacks to far less

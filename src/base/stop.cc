@@ -16,7 +16,3 @@ static std::string report(const std::string& path, const char* text) {
 std::string systemErrorReport(const std::string& path, int err) {
   return report(path, strerror(err));
 }
-
-std::string shortReadReport(const std::string& path) {
-  return report(path, "unexpected end of file");
-}

@@ -17,7 +17,4 @@ struct RunStop {
 /// "path: text\n" for the error `err`; only "text\n" when the path is empty.
 std::string systemErrorReport(const std::string& path, int err);
 
-/// The same for a read that came up short because the file simply ended.
-std::string shortReadReport(const std::string& path);
-
 #endif  // DORVANE_BASE_STOP_H_

@@ -1,24 +1,15 @@
-// The machines' own snapshots.  A file that no other reader takes is read
-// as a 48K .SNA, so that anything at all gets the Spectrum's diagnostics.
+#include "image/native_snapshot.h"
+
 #include <cerrno>
 #include <cstring>
 
 #include "base/stop.h"
-#include "image/image.h"
-#include "image/spectrum_formats.h"
+#include "image/programs.h"
 
 namespace {
 
-// The 20 bytes compared against the signatures.
-const size_t kHeadLength = 20;
-
 const char* const kFormatNames[] = {"SNA snapshot", "CPC snapshot",
                                     "VICE snapshot"};
-
-std::string readFailure(const InputFile& file) {
-  return file.readError ? systemErrorReport(file.path, file.readError)
-                        : shortReadReport(file.path);
-}
 
 bool hasSignature(const InputFile& file, Machine machine) {
   const MachineTraits& traits = traitsOf(machine);
@@ -27,34 +18,48 @@ bool hasSignature(const InputFile& file, Machine machine) {
                 traits.signatureLength) == 0;
 }
 
-LoadedImage loadNativeSnapshot(const InputFile& file, FILE* notes) {
-  // A short head is reported but not fatal: the window read below fails
-  // on such a file anyway.
-  if (file.bytes.size() < kHeadLength)
-    fputs(readFailure(file).c_str(), notes);
+// The VICE signature is the longer one, and they cannot both match.
+Machine machineOf(const InputFile& file) {
+  if (hasSignature(file, Machine::Cpc))
+    return Machine::Cpc;
+  if (hasSignature(file, Machine::C64))
+    return Machine::C64;
+  return Machine::Spectrum;
+}
 
-  LoadedImage loaded;
-  if (hasSignature(file, Machine::Cpc)) {
-    fputs("CPC snapshot signature found.\n", notes);
-    loaded.machine = Machine::Cpc;
-  }
-  if (hasSignature(file, Machine::C64)) {
-    fputs("C64 snapshot signature found.\n", notes);
-    loaded.machine = Machine::C64;
-  }
-  const MachineTraits& traits = traitsOf(loaded.machine);
+size_t windowEnd(Machine machine) {
+  const MachineTraits& traits = traitsOf(machine);
+  return static_cast<size_t>(traits.windowOffset) + traits.windowLength;
+}
+
+// A file cut short names the size it has against the size it needs: a
+// text file or a broken download must not read like a damaged snapshot.
+std::string tooShortReport(const InputFile& file, Machine machine,
+                           Packing unpackedFrom) {
+  const std::string has =
+      (unpackedFrom == Packing::None ? "this file has "
+                                     : std::string("this ") +
+                                           packingName(unpackedFrom) +
+                                           " file unpacks to ") +
+      std::to_string(file.bytes.size());
+  if (machine == Machine::Spectrum)
+    return file.path + ": not a snapshot: a 48K .SNA is " +
+           std::to_string(windowEnd(machine)) + " bytes, " + has + "\n";
+  return file.path + ": too short for a " + kFormatNames[static_cast<int>(machine)] +
+         ": one is at least " + std::to_string(windowEnd(machine)) + " bytes, " +
+         has + "\n";
+}
+
+// Stops the run unless the window can be read.
+void checkWindow(const InputFile& file, Machine machine, Packing unpackedFrom) {
   // The window is reached by seeking, which a pipe cannot do.
   if (!file.seekable)
     stopRun(1, systemErrorReport(file.path, ESPIPE));
-  const size_t end = static_cast<size_t>(traits.windowOffset) + traits.windowLength;
-  if (file.bytes.size() < end)
-    stopRun(1, readFailure(file));
-  loaded.memory.baseAddress = traits.windowBase;
-  loaded.memory.length = traits.windowLength;
-  memcpy(loaded.memory.bytes.data(), file.bytes.data() + traits.windowOffset,
-         traits.windowLength);
-  loaded.format = kFormatNames[static_cast<int>(loaded.machine)];
-  return loaded;
+  if (file.bytes.size() >= windowEnd(machine))
+    return;
+  if (file.readError)
+    stopRun(1, systemErrorReport(file.path, file.readError));
+  stopRun(1, tooShortReport(file, machine, unpackedFrom));
 }
 
 }  // namespace
@@ -69,12 +74,36 @@ LoadedImage imageFromMemory(Machine machine, const uint8_t* memory,
   memcpy(loaded.memory.bytes.data(), memory + traits.windowBase,
          traits.windowLength);
   loaded.format = std::move(format);
+  loaded.programs = singleProgram();
   return loaded;
 }
 
-LoadedImage loadImage(const InputFile& file, FILE* notes) {
+LoadedImage loadNativeSnapshot(const InputFile& file, Packing unpackedFrom,
+                               FILE* notes, const LoadChoice& choice) {
+  const Machine machine = machineOf(file);
+  if (machine == Machine::Cpc)
+    fputs("CPC snapshot signature found.\n", notes);
+  if (machine == Machine::C64)
+    fputs("C64 snapshot signature found.\n", notes);
+  checkWindow(file, machine, unpackedFrom);
+  const char* format = kFormatNames[static_cast<int>(machine)];
+  checkChoice(file.path, std::string("the ") + format, singleProgram(), choice);
+
+  const MachineTraits& traits = traitsOf(machine);
   LoadedImage loaded;
-  if (loadSpectrumFormat(file, notes, loaded))
-    return loaded;
-  return loadNativeSnapshot(file, notes);
+  loaded.machine = machine;
+  loaded.memory.baseAddress = traits.windowBase;
+  loaded.memory.length = traits.windowLength;
+  memcpy(loaded.memory.bytes.data(), file.bytes.data() + traits.windowOffset,
+         traits.windowLength);
+  loaded.format = format;
+  loaded.programs = singleProgram();
+  return loaded;
+}
+
+Catalogue nativeCatalogue(const InputFile& file, Packing unpackedFrom) {
+  const Machine machine = machineOf(file);
+  checkWindow(file, machine, unpackedFrom);
+  return Catalogue{machine, kFormatNames[static_cast<int>(machine)],
+                   singleProgram()};
 }

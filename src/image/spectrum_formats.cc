@@ -3,9 +3,32 @@
 #include <vector>
 
 #include "base/stop.h"
+#include "image/programs.h"
 #include "image/spectrum_identify.h"
 #include "image/spectrum_library.h"
-#include "image/unpack.h"
+
+namespace {
+
+void openLibraryFor(const Contents& contents) {
+  std::string problem;
+  if (!openSpectrumLibrary(problem))
+    stopRun(1, contents.path + ": reading this file needs libspectrum (" +
+                   kSpectrumLibraryName + "): " + problem + "\n");
+}
+
+// The checks every format of the library gets before it is read.
+void checkReadable(const Contents& contents, const SpectrumFormat& format) {
+  if (contents.tooLarge)
+    stopRun(1, contents.path + ": too large for a " + format.name + " (over " +
+                   std::to_string(kMaxInputSize >> 20) + " MiB)\n");
+  if (format.id == LIBSPECTRUM_ID_SNAPSHOT_SP)
+    // libspectrum 1.5.0 copies an .sp file's memory 16K too high and past
+    // the end of its own buffer.
+    stopRun(1, contents.path + ": SP snapshots cannot be read safely; "
+                               "convert it to .z80 or .sna first\n");
+}
+
+}  // namespace
 
 void failSpectrumRead(const std::string& path, const SpectrumFormat& format,
                       int error) {
@@ -13,47 +36,46 @@ void failSpectrumRead(const std::string& path, const SpectrumFormat& format,
                  libraryDetail(static_cast<libspectrum_error>(error)) + "\n");
 }
 
-bool loadSpectrumFormat(const InputFile& file, FILE* notes,
-                        LoadedImage& loaded) {
-  if (leftToNativeReader(file))
-    return false;
-  std::string problem;
-  if (!openSpectrumLibrary(problem))
-    stopRun(1, file.path + ": reading this file needs libspectrum (" +
-                   kSpectrumLibraryName + "): " + problem + "\n");
+bool loadSpectrumFormat(const Contents& contents, FILE* notes,
+                        const LoadChoice& choice, LoadedImage& loaded) {
+  openLibraryFor(contents);
   SpectrumLibrarySession session;
-  SpectrumInput input = inputOf(file);
-  bool tooLarge = file.tooLarge;
-  if (isBzip2(input)) {
-    SpectrumInput unpacked;
-    if (!unpackBzip2(input.data(), input.size, kInputMargin, unpacked.bytes,
-                     unpacked.size, problem)) {
-      if (mayBeSna(input))
-        return false;
-      stopRun(1, file.path + ": cannot unpack the file: " + problem + "\n");
-    }
-    unpacked.name = unpackedName(file.path);
-    unpacked.packed = true;
-    input = std::move(unpacked);
-    tooLarge = false;
-  }
-  const SpectrumFormat* format = identifyFormat(file.path, input);
+  const SpectrumFormat* format = identifyFormat(contents);
   if (!format)
     return false;
-  if (tooLarge)
-    stopRun(1, file.path + ": too large for a " + format->name + " (over " +
-                   std::to_string(kMaxInputSize >> 20) + " MiB)\n");
-  if (format->id == LIBSPECTRUM_ID_SNAPSHOT_SP)
-    // libspectrum 1.5.0 copies an .sp file's memory 16K too high and past
-    // the end of its own buffer.
-    stopRun(1, file.path + ": SP snapshots cannot be read safely; convert it "
-                           "to .z80 or .sna first\n");
+  checkReadable(contents, *format);
   std::vector<uint8_t> memory(0x10000, 0);
-  if (format->tape)
-    readSpectrumTape(file.path, input, *format, notes, memory.data());
-  else
-    readSpectrumSnapshot(file.path, input, *format, memory.data());
-  loaded = imageFromMemory(Machine::Spectrum, memory.data(), format->name);
+  std::vector<ProgramEntry> programs;
+  if (format->tape) {
+    session.withoutMargins();
+    programs = readSpectrumTape(contents, *format, notes, choice, memory.data());
+  } else {
+    programs = singleProgram();
+    checkChoice(contents.path, std::string("the ") + format->name, programs,
+                choice);
+    readSpectrumSnapshot(contents, *format, memory.data());
+  }
+  loaded = programImage(Machine::Spectrum, memory.data(), format->name,
+                        programs, choice.program);
   fprintf(notes, "%s read.\n", format->name);
+  notePrograms(notes, programs, choice.program);
+  return true;
+}
+
+bool catalogueSpectrumFormat(const Contents& contents, Catalogue& catalogue) {
+  openLibraryFor(contents);
+  SpectrumLibrarySession session;
+  const SpectrumFormat* format = identifyFormat(contents);
+  if (!format)
+    return false;
+  checkReadable(contents, *format);
+  catalogue.machine = Machine::Spectrum;
+  catalogue.format = format->name;
+  if (format->tape) {
+    session.withoutMargins();
+    catalogue.programs = tapePrograms(contents, *format);
+  } else {
+    catalogue.programs = singleProgram();
+  }
   return true;
 }

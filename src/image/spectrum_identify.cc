@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "base/stop.h"
 #include "image/machine.h"
 #include "image/spectrum_library.h"
 
@@ -10,7 +9,6 @@ namespace {
 
 // The 128K .sna sizes; libspectrum reads these, a 48K one keeps to the
 // .SNA reader of the machines' own snapshots.
-const size_t k48kSnaSize = 49179;
 const size_t k128kSnaSizes[] = {131103, 147487};
 
 const SpectrumFormat kFormats[] = {
@@ -29,20 +27,6 @@ bool hasSignatureOf(const InputFile& file, Machine machine) {
   return file.bytes.size() >= traits.signatureLength &&
          memcmp(file.bytes.data(), traits.snapshotSignature,
                 traits.signatureLength) == 0;
-}
-
-bool endsWith(const std::string& name, const char* suffix) {
-  size_t n = strlen(suffix);
-  if (name.size() < n)
-    return false;
-  for (size_t i = 0; i < n; ++i) {
-    char c = name[name.size() - n + i];
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-    if (c != suffix[i])
-      return false;
-  }
-  return true;
 }
 
 const SpectrumFormat* formatOf(libspectrum_id_t id) {
@@ -74,25 +58,13 @@ const Signature kNameBlindSignatures[] = {
 
 // A file that libspectrum would only hand back to the .SNA reader.
 bool isPlain48kSna(const InputFile& file) {
-  if (file.bytes.size() != k48kSnaSize || !endsWith(file.path, ".sna"))
+  if (!hasSnaSize(file.bytes.size()) || !endsWith(file.path, ".sna"))
     return false;
   for (const Signature& signature : kNameBlindSignatures)
     if (memcmp(file.bytes.data() + signature.offset, signature.bytes,
                signature.length) == 0)
       return false;
   return true;
-}
-
-libspectrum_id_t rawFormat(const SpectrumInput& input) {
-  libspectrum_id_t id = LIBSPECTRUM_ID_UNKNOWN;
-  if (lib.identify_file_raw(&id, input.name.c_str(), input.data(),
-                            input.size) != LIBSPECTRUM_ERROR_NONE)
-    return LIBSPECTRUM_ID_UNKNOWN;
-  return id;
-}
-
-[[noreturn]] void failUnpack(const std::string& path, const std::string& problem) {
-  stopRun(1, path + ": cannot unpack the file: " + problem + "\n");
 }
 
 }  // namespace
@@ -105,60 +77,20 @@ bool leftToNativeReader(const InputFile& file) {
          hasSignatureOf(file, Machine::C64) || isPlain48kSna(file);
 }
 
-SpectrumInput inputOf(const InputFile& file) {
-  SpectrumInput input;
-  input.bytes.reserve(file.bytes.size() + kInputMargin);
-  input.bytes.assign(file.bytes.begin(), file.bytes.end());
-  input.size = file.bytes.size();
-  input.bytes.resize(input.size + kInputMargin, 0);
-  input.name = file.path;
-  return input;
-}
-
-bool isBzip2(const SpectrumInput& input) {
-  return rawFormat(input) == LIBSPECTRUM_ID_COMPRESSED_BZ2;
-}
-
-bool mayBeSna(const SpectrumInput& input) {
-  return input.size == k48kSnaSize;
-}
-
-std::string unpackedName(const std::string& path) {
-  for (const char* suffix : {".gz", ".bz2"})
-    if (endsWith(path, suffix))
-      return path.substr(0, path.size() - strlen(suffix));
-  return path;
-}
-
-const SpectrumFormat* identifyFormat(const std::string& path,
-                                     SpectrumInput& input) {
-  libspectrum_id_t id = rawFormat(input);
-  libspectrum_class_t rawClass = LIBSPECTRUM_CLASS_UNKNOWN;
-  lib.identify_class(&rawClass, id);
-  if (rawClass == LIBSPECTRUM_CLASS_COMPRESSED) {
-    // libspectrum unpacks gzip and zip safely; bzip2 is done before, and
-    // the rest is no Spectrum file we know.
-    if (id != LIBSPECTRUM_ID_COMPRESSED_GZ &&
-        id != LIBSPECTRUM_ID_COMPRESSED_ZIP)
-      return nullptr;
-    input.packed = true;
-    libspectrum_class_t innerClass;
-    libspectrum_error error = lib.identify_file_with_class(
-        &id, &innerClass, input.name.c_str(), input.data(), input.size);
-    if (error != LIBSPECTRUM_ERROR_NONE) {
-      if (mayBeSna(input))
-        return nullptr;
-      failUnpack(path, libraryDetail(error));
-    }
-  }
+const SpectrumFormat* identifyFormat(const Contents& contents) {
+  libspectrum_id_t id = LIBSPECTRUM_ID_UNKNOWN;
+  if (lib.identify_file_raw(&id, contents.name.c_str(), contents.data(),
+                            contents.size) != LIBSPECTRUM_ERROR_NONE)
+    return nullptr;
+  // Anything else, a file packed once more among it, is no Spectrum file
+  // we read.
   const SpectrumFormat* format = formatOf(id);
   if (!format)
     return nullptr;
-  const std::string name = input.packed ? unpackedName(input.name) : input.name;
-  if (!format->signature && !endsWith(name, format->extension))
+  if (!format->signature && !endsWith(contents.name, format->extension))
     return nullptr;
-  if (format->id == LIBSPECTRUM_ID_SNAPSHOT_SNA && !input.packed &&
-      !is128kSna(input.size))
+  if (format->id == LIBSPECTRUM_ID_SNAPSHOT_SNA && !contents.packed() &&
+      !is128kSna(contents.size))
     return nullptr;
   return format;
 }

@@ -90,32 +90,33 @@ libspectrum_error keepLibraryError(libspectrum_error error, const char* format,
 // ---- Memory
 //
 // libspectrum's .z80 reader takes in its whole header (up to 87 bytes)
-// before it compares the file's length with it.  Every block it allocates
-// is this many zeros longer than asked for, so that such reads of what it
-// unpacks stay inside the block.  The buffers we hand it carry the same
-// margin (spectrum_identify.h).
+// before it compares the file's length with it.  While a snapshot is read,
+// every block it allocates is this many zeros longer than asked for, so
+// that such reads of what it unpacks stay inside the block.  The buffers
+// we hand it carry the same margin (contents.h).
 const size_t kReadMargin = 1024;
 
+size_t margin = kReadMargin;
 bool trackingBlocks = false;
 std::unordered_map<void*, size_t> trackedBlocks;
 
 void* withMargin(void* block, size_t size) {
   if (!block)
     return nullptr;
-  memset(static_cast<uint8_t*>(block) + size, 0, kReadMargin);
+  memset(static_cast<uint8_t*>(block) + size, 0, margin);
   if (trackingBlocks)
     trackedBlocks[block] = size;
   return block;
 }
 
 void* mallocWithMargin(size_t size) {
-  if (size > SIZE_MAX - kReadMargin)
+  if (size > SIZE_MAX - margin)
     return nullptr;  // libspectrum ends the process on a failed allocation
-  return withMargin(malloc(size + kReadMargin), size);
+  return withMargin(malloc(size + margin), size);
 }
 
 void* callocWithMargin(size_t count, size_t size) {
-  if (size != 0 && count > (SIZE_MAX - kReadMargin) / size)
+  if (size != 0 && count > (SIZE_MAX - margin) / size)
     return nullptr;
   void* block = mallocWithMargin(count * size);
   if (block)
@@ -124,7 +125,7 @@ void* callocWithMargin(size_t count, size_t size) {
 }
 
 void* reallocWithMargin(void* block, size_t size) {
-  if (size > SIZE_MAX - kReadMargin)
+  if (size > SIZE_MAX - margin)
     return nullptr;
   // Looked up before the call: afterwards the old address may be freed.
   auto it = trackedBlocks.find(block);
@@ -132,7 +133,7 @@ void* reallocWithMargin(void* block, size_t size) {
   const size_t oldSize = tracked ? it->second : 0;
   if (tracked)
     trackedBlocks.erase(it);
-  void* moved = realloc(block, size + kReadMargin);
+  void* moved = realloc(block, size + margin);
   if (!moved) {
     if (tracked)
       trackedBlocks[block] = oldSize;  // unchanged, and still ours
@@ -175,9 +176,15 @@ SpectrumLibrarySession::SpectrumLibrarySession()
   *lib.error_function = keepLibraryError;
   trackedBlocks.clear();
   trackingBlocks = true;
+  margin = kReadMargin;
+}
+
+void SpectrumLibrarySession::withoutMargins() {
+  margin = 0;
 }
 
 SpectrumLibrarySession::~SpectrumLibrarySession() {
+  margin = kReadMargin;
   trackingBlocks = false;
   for (const auto& block : trackedBlocks)
     free(block.first);
@@ -189,7 +196,22 @@ SpectrumLibrarySession::~SpectrumLibrarySession() {
 std::string libraryDetail(libspectrum_error error) {
   if (!libraryMessage.empty())
     return libraryMessage;
-  return "libspectrum error " + std::to_string(static_cast<int>(error));
+  switch (error) {
+    case LIBSPECTRUM_ERROR_MEMORY:
+      return "not enough memory";
+    case LIBSPECTRUM_ERROR_CORRUPT:
+      return "the file is damaged";
+    case LIBSPECTRUM_ERROR_SIGNATURE:
+      return "the file lacks the format's signature";
+    case LIBSPECTRUM_ERROR_SLT:
+      return "the file carries level data that no 48K game uses";
+    case LIBSPECTRUM_ERROR_INVALID:
+    case LIBSPECTRUM_ERROR_UNKNOWN:
+      return "the file holds something the format does not allow";
+    default:
+      break;
+  }
+  return "the file cannot be read";
 }
 
 size_t blockSize(const void* block) {

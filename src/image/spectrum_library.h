@@ -65,12 +65,18 @@ class SpectrumLibrarySession {
   SpectrumLibrarySession(const SpectrumLibrarySession&) = delete;
   SpectrumLibrarySession& operator=(const SpectrumLibrarySession&) = delete;
 
+  /// From now on blocks come without the read margin (below).  A tape is
+  /// read into one block per tape block, and a margin on each would cost a
+  /// tape of one-byte blocks some thousand times its size; its readers
+  /// never read behind what they allocate.
+  void withoutMargins();
+
  private:
   libspectrum_error_function_t savedErrorFunction_;
 };
 
-/// The first error libspectrum reported during the session, in words; a
-/// number when it reported none.
+/// The first error libspectrum reported during the session, in words; when
+/// it reported none, what `error` means.
 std::string libraryDetail(libspectrum_error error);
 
 /// The usable size of a block libspectrum allocated during the session; 0

@@ -36,8 +36,9 @@ int pageInSlot(libspectrum_snap* snap, int slot) {
 
 }  // namespace
 
-void readSpectrumSnapshot(const std::string& path, const SpectrumInput& input,
-                          const SpectrumFormat& format, uint8_t* memory) {
+void readSpectrumSnapshot(const Contents& input, const SpectrumFormat& format,
+                          uint8_t* memory) {
+  const std::string& path = input.path;
   std::unique_ptr<libspectrum_snap, SnapFree> snap(lib.snap_alloc());
   libspectrum_error error =
       lib.snap_read(snap.get(), input.data(), input.size,

@@ -1,22 +1,23 @@
 // Spectrum tapes through libspectrum: the standard ROM blocks loaded as
 // LOAD "" and LOAD ""CODE would load them, over a freshly started machine.
+// A tape may hold several games one after another: a program is a BASIC
+// program's header and every block up to the next such header, and only
+// the chosen program is loaded, as LOAD "name" would find it.
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "base/stop.h"
+#include "image/programs.h"
 #include "image/spectrum_formats.h"
 #include "image/spectrum_identify.h"
 #include "image/spectrum_library.h"
+#include "image/tape_blocks.h"
 
 namespace {
 
 const uint32_t kMemorySize = 0x10000;
-
-struct TapeFree {
-  void operator()(libspectrum_tape* tape) const { lib.tape_free(tape); }
-};
 
 // System variables of a 48K Spectrum just switched on, for memory that no
 // tape block loads: the pointers of an empty program area and the constants
@@ -110,10 +111,14 @@ void loadProgram(uint8_t* memory, const uint8_t* data, size_t count,
 // The 17 bytes a ROM header block carries behind its flag.
 struct TapeHeader {
   uint8_t type;  // 0 program, 1 and 2 arrays, 3 bytes (CODE)
+  std::string name;
   uint16_t length;
   uint16_t param1;  // CODE: the start address
   uint16_t param2;  // program: its length without the variables
 };
+
+const uint8_t kProgramHeader = 0;
+const uint8_t kCodeHeader = 3;
 
 const size_t kHeaderBlockLength = 19;  // flag, 17 bytes, checksum
 
@@ -121,11 +126,21 @@ bool isHeaderBlock(const uint8_t* data, size_t length) {
   return length == kHeaderBlockLength && data[0] == 0x00;
 }
 
+// The ten letters of the name, less the blanks that pad it; a byte no
+// terminal shows the same way (a token, a graphic) becomes '?'.
+std::string nameOf(const uint8_t* letters) {
+  std::string name;
+  for (int i = 0; i < 10; ++i)
+    name += letters[i] >= 32 && letters[i] < 127 ? static_cast<char>(letters[i]) : '?';
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
 TapeHeader headerOf(const uint8_t* data) {
   auto word = [data](int at) {
     return static_cast<uint16_t>(data[at] | data[at + 1] << 8);
   };
-  return TapeHeader{data[1], word(12), word(14), word(16)};
+  return TapeHeader{data[1], nameOf(data + 2), word(12), word(14), word(16)};
 }
 
 bool checksumHolds(const uint8_t* data, size_t length) {
@@ -152,10 +167,10 @@ bool loadDataBlock(const std::string& path, FILE* notes, int number,
             path.c_str(), number);
   const size_t count = std::min<size_t>(payload, header.length);
   switch (header.type) {
-    case 0:
+    case kProgramHeader:
       loadProgram(memory, data + 1, count, header.param2);
       return false;
-    case 3:
+    case kCodeHeader:
       storeBytes(memory, header.param1, data + 1, count);
       return true;
     default:  // arrays live among the variables, no use to a database
@@ -182,54 +197,143 @@ bool carriesOtherData(libspectrum_tape_type type) {
   }
 }
 
-// Loads the tape as LOAD "" and LOAD ""CODE would, block pair by block
-// pair; returns how many CODE blocks were loaded.
-int loadTapeBlocks(const std::string& path, FILE* notes,
-                   libspectrum_tape* tape, uint8_t* memory) {
-  int codeBlocks = 0;
-  int number = 0;
-  bool pending = false;  // a header waits for its data block
-  TapeHeader header{};
-  libspectrum_tape_iterator it;
-  for (libspectrum_tape_block* block = lib.tape_iterator_init(&it, tape); block;
-       block = lib.tape_iterator_next(&it)) {
-    ++number;
-    const libspectrum_tape_type type = lib.tape_block_type(block);
-    if (type != LIBSPECTRUM_TAPE_BLOCK_ROM) {
-      pending = pending && !carriesOtherData(type);
-      continue;
-    }
-    const uint8_t* data = lib.tape_block_data(block);
-    const size_t length = data ? lib.tape_block_data_length(block) : 0;
-    if (length > blockSize(data))
-      stopRun(1, path + ": tape block " + std::to_string(number) +
-                     " is damaged\n");
-    if (length > 0 && isHeaderBlock(data, length)) {
-      header = headerOf(data);
-      pending = true;
-      continue;
-    }
-    if (pending && length > 0 && data[0] == 0xFF &&
-        loadDataBlock(path, notes, number, header, data, length, memory))
-      ++codeBlocks;
-    pending = false;
+// A standard header, and the data block behind it when the ROM would load
+// one: the next ROM block, with the data flag, and no custom block between.
+struct StandardFile {
+  TapeHeader header;
+  int dataNumber = 0;  // the data's block number; 0 for none
+  const uint8_t* data = nullptr;
+  size_t length = 0;
+};
+
+// One program's files: [first, end) of the tape's.
+struct TapeProgram {
+  ProgramEntry entry;
+  size_t first, end;
+};
+
+struct TapeFree {
+  void operator()(libspectrum_tape* tape) const { lib.tape_free(tape); }
+};
+
+// The tape as LOAD sees it: its standard files, in tape order, grouped by
+// program.  The blocks stay libspectrum's, alive as long as this is.
+class Tape {
+ public:
+  Tape(const Contents& input, const SpectrumFormat& format) {
+    // libspectrum's cost is per block; it is counted before any is built.
+    const bool tzx = format.id == LIBSPECTRUM_ID_TAPE_TZX;
+    if (countTapeBlocks(input.data(), input.size, tzx) > kMaxTapeBlocks)
+      stopRun(1, input.path + ": too large: the " + format.name +
+                     " holds more than " + std::to_string(kMaxTapeBlocks) +
+                     " blocks\n");
+    tape_.reset(lib.tape_alloc());
+    const libspectrum_error error =
+        lib.tape_read(tape_.get(), input.data(), input.size,
+                      LIBSPECTRUM_ID_UNKNOWN, input.name.c_str());
+    if (error != LIBSPECTRUM_ERROR_NONE)
+      failSpectrumRead(input.path, format, error);
+    findFiles(input.path);
+    groupPrograms();
   }
-  return codeBlocks;
-}
+
+  const std::vector<TapeProgram>& programs() const { return programs_; }
+  const std::vector<StandardFile>& files() const { return files_; }
+
+  std::vector<ProgramEntry> entries() const {
+    std::vector<ProgramEntry> entries;
+    for (const TapeProgram& program : programs_)
+      entries.push_back(program.entry);
+    return entries;
+  }
+
+ private:
+  void findFiles(const std::string& path) {
+    int number = 0;
+    bool pending = false;  // the last file's header waits for its data
+    libspectrum_tape_iterator it;
+    for (libspectrum_tape_block* block = lib.tape_iterator_init(&it, tape_.get());
+         block; block = lib.tape_iterator_next(&it)) {
+      ++number;
+      const libspectrum_tape_type type = lib.tape_block_type(block);
+      if (type != LIBSPECTRUM_TAPE_BLOCK_ROM) {
+        pending = pending && !carriesOtherData(type);
+        continue;
+      }
+      const uint8_t* data = lib.tape_block_data(block);
+      const size_t length = data ? lib.tape_block_data_length(block) : 0;
+      if (length > blockSize(data))
+        stopRun(1, path + ": tape block " + std::to_string(number) +
+                       " is damaged\n");
+      if (length > 0 && isHeaderBlock(data, length)) {
+        files_.push_back(StandardFile{headerOf(data)});
+        pending = true;
+        continue;
+      }
+      if (pending && length > 0 && data[0] == 0xFF) {
+        StandardFile& file = files_.back();
+        file.dataNumber = number;
+        file.data = data;
+        file.length = length;
+      }
+      pending = false;
+    }
+  }
+
+  // Files before the first program's header belong to the first program;
+  // a tape without one is one program, named after its first file.
+  void groupPrograms() {
+    for (size_t i = 0; i < files_.size(); ++i)
+      if (files_[i].header.type == kProgramHeader) {
+        const int number = static_cast<int>(programs_.size()) + 1;
+        programs_.push_back(TapeProgram{{number, files_[i].header.name},
+                                        programs_.empty() ? 0 : i, 0});
+      }
+    if (programs_.empty())
+      programs_.push_back(TapeProgram{
+          {1, files_.empty() ? std::string() : files_[0].header.name}, 0, 0});
+    for (size_t p = 0; p < programs_.size(); ++p)
+      programs_[p].end = p + 1 < programs_.size() ? programs_[p + 1].first
+                                                  : files_.size();
+  }
+
+  std::unique_ptr<libspectrum_tape, TapeFree> tape_;
+  std::vector<StandardFile> files_;
+  std::vector<TapeProgram> programs_;
+};
 
 }  // namespace
 
-void readSpectrumTape(const std::string& path, const SpectrumInput& input,
-                      const SpectrumFormat& format, FILE* notes,
-                      uint8_t* memory) {
-  std::unique_ptr<libspectrum_tape, TapeFree> tape(lib.tape_alloc());
-  libspectrum_error error =
-      lib.tape_read(tape.get(), input.data(), input.size,
-                    LIBSPECTRUM_ID_UNKNOWN, input.name.c_str());
-  if (error != LIBSPECTRUM_ERROR_NONE)
-    failSpectrumRead(path, format, error);
+std::vector<ProgramEntry> tapePrograms(const Contents& input,
+                                       const SpectrumFormat& format) {
+  return Tape(input, format).entries();
+}
+
+std::vector<ProgramEntry> readSpectrumTape(const Contents& input,
+                                           const SpectrumFormat& format,
+                                           FILE* notes,
+                                           const LoadChoice& choice,
+                                           uint8_t* memory) {
+  const Tape tape(input, format);
+  const std::vector<ProgramEntry> entries = tape.entries();
+  checkChoice(input.path, std::string("the ") + format.name, entries, choice);
+  const TapeProgram& program = tape.programs()[choice.program - 1];
   setFreshMachine(memory);
-  if (loadTapeBlocks(path, notes, tape.get(), memory) == 0)
-    stopRun(1, path + ": the tape holds no standard CODE block (header and "
-                      "data); the game may load with a custom loader\n");
+  int codeBlocks = 0;
+  for (size_t i = program.first; i < program.end; ++i) {
+    const StandardFile& file = tape.files()[i];
+    if (file.data && loadDataBlock(input.path, notes, file.dataNumber,
+                                   file.header, file.data, file.length, memory))
+      ++codeBlocks;
+  }
+  if (codeBlocks == 0) {
+    const std::string which =
+        entries.size() == 1 ? "the tape"
+                            : "program " + std::to_string(choice.program) +
+                                  " of the tape, " + quotedName(program.entry) + ",";
+    stopRun(1, input.path + ": " + which +
+                   " holds no standard CODE block (header and data); the game "
+                   "may load with a custom loader\n");
+  }
+  return entries;
 }

@@ -12,7 +12,9 @@
 
 /// The first thing in `game` that no database of its layout could hold
 /// (a table outside memory, a list or text without its end, a count or
-/// opcode that does not fit), or nothing when it holds together.
+/// opcode that does not fit); failing that, the first that a sound one
+/// seldom holds (an exit or an object start beyond the locations);
+/// nothing when it holds together.
 std::optional<std::string> inconsistency(const Game& game);
 
 struct LayoutVerdict {
@@ -24,6 +26,9 @@ struct LayoutVerdict {
   std::optional<uint16_t> header;
 };
 
+/// The machine decides off the Spectrum.  On it the database is read in
+/// both layouts: the one it holds together in wins, and between two, the
+/// one without a doubt.
 LayoutVerdict detectLayout(const LoadedImage& image);
 
 #endif  // DORVANE_QUILL_DETECT_H_

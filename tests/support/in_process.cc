@@ -1,8 +1,11 @@
 #include "support/in_process.h"
 
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 #include "image/image.h"
+#include "listing/listing.h"
 
 Layout layoutOf(const Fixture& fixture) {
   return chooseLayout(fixture.machine(), fixture.later());
@@ -28,6 +31,21 @@ std::string InProcess::take() {
   std::string recent = all.substr(taken_);
   taken_ = all.size();
   return recent;
+}
+
+std::string listingOf(const LoadedImage& image, Layout layout, bool verbose) {
+  const std::optional<uint16_t> header = locateDatabase(image.machine, image.memory);
+  if (!header)
+    throw std::logic_error("the image holds no database");
+  const Game game = openGame(image, layout, *header);
+  OutputStream stream;
+  Output out = outputFor(game, stream, 'T');
+  ListingOptions options;
+  options.verbose = verbose;
+  std::unique_ptr<FILE, int (*)(FILE*)> warnings(fopen("/dev/null", "w"), fclose);
+  Listing listing(game, out, options, warnings.get());
+  listDatabase(listing);
+  return stream.text();
 }
 
 std::optional<uint16_t> invalidAddressOf(const std::function<void()>& work) {

@@ -4,10 +4,13 @@
 #define DORVANE_TESTS_SUPPORT_IN_PROCESS_H_
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "image/image.h"
 #include "quill/game.h"
 #include "support/fixture.h"
 #include "text/output.h"
@@ -38,6 +41,36 @@ struct InProcess {
 
  private:
   size_t taken_ = 0;
+};
+
+/// The listing of the database in `image`, read in `layout`, as the
+/// program writes it (-V with `verbose`); warnings go nowhere.  Throws
+/// InvalidAddress for a read outside the image, and logic_error when the
+/// image holds no database.
+std::string listingOf(const LoadedImage& image, Layout layout,
+                      bool verbose = false);
+
+/// The notes of loading (or any other FILE* output), kept in memory.
+class Notes {
+ public:
+  Notes() : file_(open_memstream(&buffer_, &size_)) {}
+  ~Notes() {
+    fclose(file_);
+    free(buffer_);
+  }
+  Notes(const Notes&) = delete;
+  Notes& operator=(const Notes&) = delete;
+
+  FILE* file() const { return file_; }
+  std::string text() {
+    fflush(file_);
+    return std::string(buffer_, size_);
+  }
+
+ private:
+  char* buffer_ = nullptr;
+  size_t size_ = 0;
+  FILE* file_;
 };
 
 /// The address of the read outside the image that `work` ends with, or

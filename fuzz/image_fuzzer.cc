@@ -1,0 +1,99 @@
+// The readers of files on arbitrary bytes: unpacking, tapes program by
+// program, CPC disks, and the layout told from what was loaded.  Input
+// byte 0 picks the program (bits 0 and 1: program 1 to 4), byte 1 the file
+// name's suffix (some formats are known only by it), and the rest is the
+// file.
+//
+// Beyond crashes and leaks a run checks what the readers promise: the
+// catalogue and the loaded image agree on the file's programs, a number
+// beyond them is refused rather than read, and the layout is either found
+// or comes with its reason.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/memory.h"
+#include "base/stop.h"
+#include "descriptors.h"
+#include "image/image.h"
+#include "image/input_file.h"
+#include "quill/detect.h"
+
+namespace {
+
+const char* const kSuffixes[] = {"",        ".tap",    ".tzx",     ".dsk",
+                                 ".tap.gz", ".tzx.bz2", ".zip",    ".z80",
+                                 ".sna",    ".szx",    ".dsk.gz", ".TZX"};
+const size_t kSuffixCount = sizeof kSuffixes / sizeof kSuffixes[0];
+
+// The program's notes: /dev/null, unless DORVANE_FUZZ_STDERR is set.
+FILE* notes = nullptr;
+
+bool samePrograms(const std::vector<ProgramEntry>& a,
+                  const std::vector<ProgramEntry>& b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].number != b[i].number || a[i].name != b[i].name)
+      return false;
+  return true;
+}
+
+[[noreturn]] void finding(const char* what) {
+  fprintf(stderr, "==== %s\n", what);
+  abort();
+}
+
+void readAsTheProgramsDo(const InputFile& file, const LoadChoice& choice) {
+  bool catalogued = false;
+  Catalogue catalogue;
+  try {
+    catalogue = catalogueOf(file);
+    catalogued = true;
+    if (catalogue.programs.empty())
+      finding("a catalogue without programs");
+  } catch (const RunStop& stop) {
+    fputs(stop.message.c_str(), notes);
+  }
+  try {
+    const LoadedImage image = loadImage(file, notes, choice);
+    if (catalogued && !samePrograms(image.programs, catalogue.programs))
+      finding("the loaded image and the catalogue name different programs");
+    if (catalogued && image.machine != catalogue.machine)
+      finding("the loaded image and the catalogue name different machines");
+    if (image.program != choice.program ||
+        choice.program > static_cast<int>(image.programs.size()))
+      finding("a program was loaded that was not asked for");
+    const LayoutVerdict verdict = detectLayout(image);
+    if (!verdict.layout && verdict.reason.empty())
+      finding("the layout cannot be told, and no reason is given");
+  } catch (const RunStop& stop) {
+    if (stop.exitCode != 1)
+      finding("a file that cannot be read ends with an exit code other than 1");
+    fputs(stop.message.c_str(), notes);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  notes = getenv("DORVANE_FUZZ_STDERR") ? stderr : fopen("/dev/null", "w");
+  if (!notes)
+    abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2)
+    return 0;
+  const std::string name = std::string("fuzz") + kSuffixes[data[1] % kSuffixCount];
+  const InputFile file =
+      inputFromBytes(name, std::vector<uint8_t>(data + 2, data + size));
+  const LoadChoice choice{.program = 1 + (data[0] & 3)};
+  const std::vector<int> before = openDescriptors();
+  readAsTheProgramsDo(file, choice);
+  checkDescriptors(before);
+  return 0;
+}

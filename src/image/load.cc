@@ -1,0 +1,53 @@
+// Telling a file's kind and handing it to its reader.  The order matters:
+// the machines' own snapshots are told by their signature (or by being a
+// plain 48K .SNA) before anything is unpacked or opened; then disk images
+// by theirs; then whatever libspectrum knows; and whatever is left is read
+// as a .SNA, so that it gets the Spectrum's diagnostics.
+#include "image/image.h"
+
+#include "image/contents.h"
+#include "image/cpc_disk.h"
+#include "image/native_snapshot.h"
+#include "image/spectrum_formats.h"
+#include "image/spectrum_identify.h"
+
+namespace {
+
+// What the .SNA reader reads of a packed file: what it unpacked to.
+InputFile unpackedFile(const Contents& contents) {
+  return inputFromBytes(contents.path,
+                        std::vector<uint8_t>(contents.data(),
+                                             contents.data() + contents.size));
+}
+
+}  // namespace
+
+LoadedImage loadImage(const InputFile& file, FILE* notes,
+                      const LoadChoice& choice) {
+  Contents contents;
+  if (leftToNativeReader(file) || !contentsOf(file, contents))
+    return loadNativeSnapshot(file, Packing::None, notes, choice);
+  if (isCpcDisk(contents))
+    return loadCpcDisk(contents, notes, choice);
+  LoadedImage loaded;
+  if (loadSpectrumFormat(contents, notes, choice, loaded))
+    return loaded;
+  if (contents.packed())
+    return loadNativeSnapshot(unpackedFile(contents), contents.packing, notes,
+                              choice);
+  return loadNativeSnapshot(file, Packing::None, notes, choice);
+}
+
+Catalogue catalogueOf(const InputFile& file) {
+  Contents contents;
+  if (leftToNativeReader(file) || !contentsOf(file, contents))
+    return nativeCatalogue(file, Packing::None);
+  if (isCpcDisk(contents))
+    return cpcDiskCatalogue(contents);
+  Catalogue catalogue;
+  if (catalogueSpectrumFormat(contents, catalogue))
+    return catalogue;
+  if (contents.packed())
+    return nativeCatalogue(unpackedFile(contents), contents.packing);
+  return nativeCatalogue(file, Packing::None);
+}
