@@ -166,7 +166,9 @@ void optionsSection(std::string& out, const Game& game, const InformOptions& o) 
     prompt = renderSystemMessage(s, 28, false);
     out += "! The prompt before every line read: system message 28 as one line.\n";
   } else {
-    prompt.text = ">";
+    // Pushed rather than assigned: g++ 12 at -O3 warns (falsely,
+    // -Wrestrict) about the one-letter literal.
+    prompt.text.push_back('>');
     out += "! The prompt before every line read.\n";
   }
   faultConstants(out, "PROMPT", prompt);
