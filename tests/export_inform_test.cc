@@ -42,8 +42,9 @@ RunResult runExport(const std::vector<std::string>& args) {
 
 // Exports `game` as a story with `exportOptions`, plays it and dorvane-play
 // with `engineOptions` on `commands`; "" when the transcripts agree, else
-// what differs.  They agree word for word, and line for line where
-// dorvane-play wrapped no line.
+// what differs.  The story compiles without a word from the compiler, and
+// the transcripts agree word for word, and line for line where dorvane-play
+// wrapped no line.
 std::string compareRuns(const std::string& game, const std::string& commands,
                         const std::vector<std::string>& exportOptions = {"--no-wait"},
                         const std::vector<std::string>& engineOptions = {"--seed", "1"},
@@ -52,6 +53,12 @@ std::string compareRuns(const std::string& game, const std::string& commands,
   const RunResult exported = exportStory(game, story, exportOptions);
   if (exported.exitCode != 0)
     return "the export failed: " + exported.err;
+  // Without the compiler's words, only the notes of loading remain.
+  std::vector<std::string> source = {"inform", game};
+  source.insert(source.end(), exportOptions.begin(), exportOptions.end());
+  const RunResult notes = runExport(source);
+  if (exported.err != notes.err)
+    return "the compiler said: " + exported.err;
   const RunResult engine = playEngine(game, commands, engineOptions);
   if (engine.exitCode != 0)
     return "dorvane-play failed: " + engine.err;
@@ -409,9 +416,11 @@ Fixture everythingFixture(const FixtureKind& kind) {
   Fixture f(kind.machine, kind.later);
   f.carryLimit = 3;
   f.objects.push_back("A silver coin");
+  f.objects.push_back("A brass key");  // the same word as the small key
+  f.objectStarts.push_back(1);
   f.objectStarts.push_back(1);
   if (kind.later)
-    f.objectWords = {22, 23, 24, 26};
+    f.objectWords = {22, 23, 24, 26, 23};
   if (!kind.later)
     f.systemMessages[28] = "?>";
   const std::vector<Fixture::Word> words = {
@@ -419,7 +428,7 @@ Fixture everythingFixture(const FixtureKind& kind) {
       {"TURN", 34}, {"QUIT", 35}, {"END", 36},  {"WAIT", 37}, {"PAUS", 38}, {"CLS", 39},
       {"ALL", 40},  {"ZAP", 41},  {"SWAP", 42}, {"PLAC", 43}, {"MAKE", 44}, {"KILL", 45},
       {"DARK", 46}, {"LIGH", 47}, {"JUMP", 48}, {"ROLL", 49}, {"TEST", 50}, {"TIME", 51},
-      {"BEEP", 52}, {"SAY", 53},  {"FRAM", 54}};
+      {"BEEP", 52}, {"SAY", 53},  {"FRAM", 54}, {"UP", 15}};
   f.vocabulary.insert(f.vocabulary.end(), words.begin(), words.end());
 
   const auto message = [&f](const std::string& text) {
@@ -469,7 +478,8 @@ Fixture everythingFixture(const FixtureKind& kind) {
       {cond(C::Worn), 2},     {cond(C::NotWorn), 2},    {cond(C::Carried), 1},
       {cond(C::NotCarried), 1}, {cond(C::Zero), 30},    {cond(C::NotZero), 30},
       {cond(C::Eq), 30, 5},   {cond(C::Gt), 30, 4},     {cond(C::Lt), 30, 6},
-      {cond(C::Zero), 40},    {cond(C::At), 1, cond(C::Carried), 0}};
+      {cond(C::Zero), 40},    {cond(C::At), 1, cond(C::Carried), 0},
+      {cond(C::Present), 200}};  // beyond the objects: nowhere
   for (size_t i = 0; i < conditions.size(); ++i)
     r.push_back({50, 255, conditions[i],
                  actions(kind, {{A::Message, {message("Test " + std::to_string(i) + " holds.")}}})});
@@ -493,7 +503,7 @@ Fixture everythingFixture(const FixtureKind& kind) {
 }
 
 const char kEverythingCommands[] =
-    "look\ni\nget lamp\ni\nget lamp\nwear lamp\ni\nwear lamp\nremove\nremove lamp\n"
+    "look\ndrop key\neast\nget key\ni\nup\nwest\ni\nget lamp\ni\nget lamp\nwear lamp\ni\nwear lamp\nremove\nremove lamp\n"
     "remove lamp\n\n  xyzzy   look\nLOOK lamp\nwhat?\neast\nget coin\nget coin\nnorth\n"
     "east\nsouth\nget cloak\nwear cloak\nget cloak\ni\nremove cloak\nwear cloak\n"
     "drop all\ni\ntake lamp\nnorth\nnorth\nwest\neast\nwest\ndrop lamp\ndrop lamp\n"
@@ -543,11 +553,10 @@ TEST_P(FixtureStory, ShowsEveryTextAsDorvanePlay) {
 }
 
 // The generator in 16-bit halves draws as the 32-bit one for any seed:
-// the prompts and CHANCE over many turns.
+// the prompts and CHANCE over many turns, more than flag 31 counts alone.
 TEST(StoryRandom, DrawsAsDorvanePlayFromAnySeed) {
   SKIP_WITHOUT_STORY_TOOLS();
-  Fixture f(Machine::Spectrum, true);
-  f.processes.clear();
+  Fixture f(Machine::Spectrum, true);  // its process table counts turns at 0 and 256
   const uint8_t message = static_cast<uint8_t>(opcodeOf(Layout::Later, Action::Message));
   f.messages = {"One.", "Two.", "Three."};
   for (uint8_t i = 0; i < 3; ++i)
@@ -555,7 +564,7 @@ TEST(StoryRandom, DrawsAsDorvanePlayFromAnySeed) {
         {255, 255, {cond(Condition::Chance), static_cast<uint8_t>(30 * i + 20)}, {message, i}});
   const std::string game = f.write();
   std::string commands;
-  for (int i = 0; i < 150; ++i)
+  for (int i = 0; i < 300; ++i)
     commands += "look\n";
   for (const char* seed : {"0", "1", "65535", "65536", "2147483648", "4294967295"}) {
     SCOPED_TRACE(seed);
