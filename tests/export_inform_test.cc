@@ -6,7 +6,6 @@
 // each layout.  Every fixture game compiles without a compiler warning.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -20,7 +19,6 @@
 #include "base/stop.h"
 #include "export/inform_source.h"
 #include "export/story_compiler.h"
-#include "image/image.h"
 #include "quill/layout.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"
@@ -32,7 +30,7 @@
 
 namespace {
 
-#define SKIP_WITHOUT_STORY_TOOLS()                    \
+#define SKIP_WITHOUT_STORY_TOOLS()                              \
   if (std::optional<std::string> missing = storyToolsMissing()) \
   GTEST_SKIP() << *missing
 
@@ -480,9 +478,10 @@ Fixture everythingFixture(const FixtureKind& kind) {
       {cond(C::Eq), 30, 5},   {cond(C::Gt), 30, 4},     {cond(C::Lt), 30, 6},
       {cond(C::Zero), 40},    {cond(C::At), 1, cond(C::Carried), 0},
       {cond(C::Present), 200}};  // beyond the objects: nowhere
-  for (size_t i = 0; i < conditions.size(); ++i)
-    r.push_back({50, 255, conditions[i],
-                 actions(kind, {{A::Message, {message("Test " + std::to_string(i) + " holds.")}}})});
+  for (size_t i = 0; i < conditions.size(); ++i) {
+    const uint8_t holds = message("Test " + std::to_string(i) + " holds.");
+    r.push_back({50, 255, conditions[i], actions(kind, {{A::Message, {holds}}})});
+  }
   r.push_back({51, 255, {}, actions(kind, {{A::Let, {2, 3}}, {A::Let, {3, 2}}, {A::Let, {4, 2}},
                                           {A::Let, {5, 2}}, {A::Let, {6, 3}}, {A::Let, {7, 4}},
                                           {A::Let, {8, 5}}, {A::Let, {9, 2}}, {A::Let, {10, 2}},
@@ -503,8 +502,9 @@ Fixture everythingFixture(const FixtureKind& kind) {
 }
 
 const char kEverythingCommands[] =
-    "look\ndrop key\neast\nget key\ni\nup\nwest\ni\nget lamp\ni\nget lamp\nwear lamp\ni\nwear lamp\nremove\nremove lamp\n"
-    "remove lamp\n\n  xyzzy   look\nLOOK lamp\nwhat?\neast\nget coin\nget coin\nnorth\n"
+    "look\ndrop key\neast\nget key\ni\nup\nwest\ni\nget lamp\ni\nget lamp\nwear lamp\ni\n"
+    "wear lamp\nremove\nremove lamp\nremove lamp\n\n  xyzzy   look\nLOOK lamp\nwhat?\n"
+    "east\nget coin\nget coin\nnorth\n"
     "east\nsouth\nget cloak\nwear cloak\nget cloak\ni\nremove cloak\nwear cloak\n"
     "drop all\ni\ntake lamp\nnorth\nnorth\nwest\neast\nwest\ndrop lamp\ndrop lamp\n"
     "zap\nscore\nturns\ntest\nswap\nlook\nswap\ni\nplace\ni\nlook\nmake\nlook\ntest\n"

@@ -192,8 +192,9 @@ void opcodeSection(std::string& out, const Game& game) {
           game.layoutTraits().name, game.machineTraits().name);
   for (int c = 0; c <= static_cast<int>(Condition::Unnamed); ++c) {
     const Condition condition = static_cast<Condition>(c);
-    const std::string name =
-        condition == Condition::Unnamed ? "UNNAMED" : trimmed(conditionInfo(static_cast<uint8_t>(c)).name);
+    const std::string name = condition == Condition::Unnamed
+                                 ? "UNNAMED"
+                                 : trimmed(conditionInfo(static_cast<uint8_t>(c)).name);
     appendf(out, "Constant CONDITION_%s = %d;\n", name.c_str(), c);
   }
   // Every action has its name in the later layout, which has them all.
