@@ -17,9 +17,26 @@ set(DORVANE_EXPORT_SOURCES
   src/export/ordered_pool.cc
   src/export/catalog.cc
   src/export/snapshot.cc
+  src/export/inform_source.cc
+  src/export/story_compiler.cc
   src/exporter/command_line.cc
   src/exporter/usage.cc
   src/exporter/exporter.cc)
+# The runtime of the Inform export, an Inform 6 source kept as such, is
+# embedded in the program as a C++ array made by the build.
+set(DORVANE_INFORM_RUNTIME ${CMAKE_CURRENT_BINARY_DIR}/generated/export/inform_runtime.cc)
+add_custom_command(
+  OUTPUT ${DORVANE_INFORM_RUNTIME}
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/src/export/inform_runtime.inf
+    -DOUTPUT=${DORVANE_INFORM_RUNTIME} -DHEADER=export/inform_source.h
+    -DFUNCTION=informRuntime -P ${PROJECT_SOURCE_DIR}/cmake/embed_text.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/src/export/inform_runtime.inf
+    ${PROJECT_SOURCE_DIR}/cmake/embed_text.cmake
+  COMMENT "Embedding the Inform runtime"
+  VERBATIM)
+# One target makes it, so that the flavours never write it at once.
+add_custom_target(dorvane_inform_runtime DEPENDS ${DORVANE_INFORM_RUNTIME})
+list(APPEND DORVANE_EXPORT_SOURCES ${DORVANE_INFORM_RUNTIME})
 list(APPEND DORVANE_CORE_SOURCES ${DORVANE_EXPORT_SOURCES})
 set_source_files_properties(src/export/catalog.cc src/export/snapshot.cc
   PROPERTIES INCLUDE_DIRECTORIES "${LIBSPECTRUM_INCLUDE_DIRS}")
@@ -29,6 +46,7 @@ configure_file(docs/dorvane-export.1.in docs/dorvane-export.1 @ONLY)
 
 # Called by dorvane_flavour: the program in the flavour's flags.
 function(dorvane_export_program suffix)
+  add_dependencies(dorvane_core${suffix} dorvane_inform_runtime)
   add_executable(dorvane-export${suffix} src/exporter/main.cc)
   target_link_libraries(dorvane-export${suffix} PRIVATE dorvane_core${suffix})
 endfunction()

@@ -37,6 +37,7 @@ TEST(ExporterHelp, EachSubcommandAndTheProgram) {
       {{"json", "--help"}, Subcommand::Json}, {{"map", "-h", "x"}, Subcommand::Map},
       {{"catalog", "--help"}, Subcommand::Catalog},
       {{"snapshot", "game.tap", "--help"}, Subcommand::Snapshot},
+      {{"inform", "--help"}, Subcommand::Inform}, {{"z5", "-h"}, Subcommand::Z5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args.back());
@@ -47,9 +48,10 @@ TEST(ExporterHelp, EachSubcommandAndTheProgram) {
   }
   const std::string program = helpText(Subcommand::None);
   for (const char* word : {"json GAME", "map GAME", "catalog PATH", "snapshot GAME -o OUT",
-                           "dorvane-export " DORVANE_VERSION})
+                           "inform GAME", "z5 GAME", "dorvane-export " DORVANE_VERSION})
     EXPECT_NE(program.find(word), std::string::npos) << word;
   EXPECT_NE(helpText(Subcommand::Map).find("apt-get install"), std::string::npos);
+  EXPECT_NE(helpText(Subcommand::Z5).find("apt-get install inform6-compiler"), std::string::npos);
 }
 
 TEST(ExporterHelp, Version) {
@@ -62,7 +64,7 @@ TEST(ExporterHelp, Version) {
 TEST(ExporterHelp, ManPageShowsTheVersionAndEverySubcommand) {
   const std::string page = readFile(DORVANE_MAN_DIR "/dorvane-export.1");
   EXPECT_NE(page.find("\"Dorvane " DORVANE_VERSION "\""), std::string::npos);
-  for (const char* sub : {"json", "map", "catalog", "snapshot"})
+  for (const char* sub : {"json", "map", "catalog", "snapshot", "inform", "z5"})
     EXPECT_NE(page.find(std::string(".SS ") + sub), std::string::npos) << sub;
 }
 
@@ -73,8 +75,8 @@ TEST(ExporterCommandLine, MalformedCommandsAreRefused) {
     std::string problem;
   };
   const Case cases[] = {
-      {{}, "", "no subcommand given (json, map, catalog or snapshot)"},
-      {{"list"}, "", "unknown subcommand 'list' (json, map, catalog or snapshot)"},
+      {{}, "", "no subcommand given (json, map, catalog, snapshot, inform or z5)"},
+      {{"list"}, "", "unknown subcommand 'list' (json, map, catalog, snapshot, inform or z5)"},
       {{"--verbose"}, "", "unknown option '--verbose'"},
       {{"json"}, "json", "no GAME given"},
       {{"json", "a", "b"}, "json", "one GAME only, not 2"},
@@ -96,6 +98,15 @@ TEST(ExporterCommandLine, MalformedCommandsAreRefused) {
        "-o OUT is needed: the snapshot's kind is taken from its extension"},
       {{"snapshot", "--layout=early", "a", "-o", "b.z80"}, "snapshot",
        "unknown option '--layout'"},
+      {{"inform", "--seed=-1", "a"}, "inform",
+       "--seed takes a number from 0 to 4294967295, not '-1'"},
+      {{"inform", "--seed", "4294967296", "a"}, "inform",
+       "--seed takes a number from 0 to 4294967295, not '4294967296'"},
+      {{"z5", "--seed=", "a"}, "z5", "--seed takes a number from 0 to 4294967295, not ''"},
+      {{"inform", "--inform=inform6", "a"}, "inform", "unknown option '--inform'"},
+      {{"z5", "a", "--inform="}, "z5", "--inform needs the compiler's path"},
+      {{"z5", "a", "--no-wait=1"}, "z5", "unknown option '--no-wait'"},
+      {{"map", "--svg=yes", "a"}, "map", "unknown option '--svg'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -24,24 +23,12 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/story_play.h"
 #include "support/temp_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<fs::path> realGamesDirectory() {
-  if (const char* named = std::getenv("DORVANE_REAL_GAMES"))
-    return fs::path(named);
-  std::error_code ignored;
-  for (fs::path at = fs::absolute(DORVANE_SOURCE_DIR); at.has_relative_path();
-       at = at.parent_path()) {
-    const fs::path candidate = at.parent_path() / "shared" / "real-games";
-    if (fs::is_directory(candidate, ignored))
-      return candidate;
-  }
-  return std::nullopt;
-}
 
 struct RealGame {
   const char* name;  // of the .commands and .transcript files
@@ -137,11 +124,11 @@ INSTANTIATE_TEST_SUITE_P(RealGames, RealGames, testing::ValuesIn(kGames),
 
 TEST_P(RealGames, PlaysAsTheRecordedTranscriptAndReachesTheEnding) {
   const RealGame& g = GetParam();
-  const std::optional<fs::path> directory = realGamesDirectory();
-  if (!directory || !fs::exists(*directory / g.file))
+  const std::optional<std::string> directory = realGamesDirectory();
+  if (!directory || !fs::exists(fs::path(*directory) / g.file))
     GTEST_SKIP() << "skipped: the real games are not beside the repository "
                     "(shared/real-games); DORVANE_REAL_GAMES may name them";
-  const fs::path base = *directory;
+  const fs::path base(*directory);
   const RunResult r = runChild({.args = {(base / g.file).string(), "--seed", "1"},
                                 .program = DORVANE_PLAY_BINARY,
                                 .argv0 = "dorvane-play",

@@ -12,6 +12,8 @@
 //   catalog.h        one JSON line per file or program of many files
 //   ordered_pool.h   the catalogue's threads, and its fixed order
 //   snapshot.h       a Spectrum image written as .z80, .szx or .sna
+//   inform_source.h  the game as an Inform 6 program that plays it
+//   story_compiler.h that program compiled by inform6 to a Z-machine story
 #ifndef DORVANE_EXPORT_EXPORT_H_
 #define DORVANE_EXPORT_EXPORT_H_
 
@@ -19,12 +21,14 @@
 #include "export/charset.h"
 #include "export/export_game.h"
 #include "export/graphviz.h"
+#include "export/inform_source.h"
 #include "export/json_document.h"
 #include "export/map.h"
 #include "export/ordered_pool.h"
 #include "export/programs.h"
 #include "export/reader_text.h"
 #include "export/snapshot.h"
+#include "export/story_compiler.h"
 #include "export/words.h"
 
 #endif  // DORVANE_EXPORT_EXPORT_H_

@@ -14,7 +14,7 @@ namespace {
 const char kProgram[] = "dorvane-export";
 
 // Option codes for the long options without a short one.
-enum : int { kLayout = 256, kProgramOption, kSvg };
+enum : int { kLayout = 256, kProgramOption, kSvg, kSeed, kNoWait, kInform };
 
 struct SubcommandRow {
   Subcommand subcommand;
@@ -29,6 +29,8 @@ const option kHelp = {"help", no_argument, nullptr, 'h'};
 const option kOutput = {"output", required_argument, nullptr, 'o'};
 const option kLayoutOption = {"layout", required_argument, nullptr, kLayout};
 const option kProgramNumber = {"program", required_argument, nullptr, kProgramOption};
+const option kSeedOption = {"seed", required_argument, nullptr, kSeed};
+const option kNoWaitOption = {"no-wait", no_argument, nullptr, kNoWait};
 
 const SubcommandRow kSubcommands[] = {
     {Subcommand::Json, "json", ":ho:",
@@ -42,7 +44,16 @@ const SubcommandRow kSubcommands[] = {
      1, SIZE_MAX},
     {Subcommand::Snapshot, "snapshot", ":ho:",
      {kHelp, kOutput, kProgramNumber, kEnd}, 1, 1},
+    {Subcommand::Inform, "inform", ":ho:",
+     {kHelp, kOutput, kLayoutOption, kProgramNumber, kSeedOption, kNoWaitOption, kEnd},
+     1, 1},
+    {Subcommand::Z5, "z5", ":ho:",
+     {kHelp, kOutput, kLayoutOption, kProgramNumber, kSeedOption, kNoWaitOption,
+      {"inform", required_argument, nullptr, kInform}, kEnd},
+     1, 1},
 };
+
+const char kSubcommandList[] = "(json, map, catalog, snapshot, inform or z5)";
 
 [[noreturn]] void refuse(const std::string& where, const std::string& problem) {
   const std::string help = where.empty() ? kProgram : std::string(kProgram) + " " + where;
@@ -61,13 +72,27 @@ long positiveNumber(const std::string& where, const char* option, const char* te
   return n;
 }
 
+// --seed: any 32-bit value, as dorvane-play takes it.
+uint32_t seedNumber(const std::string& where, const char* text) {
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long n = strtoull(text, &end, 10);
+  if (errno != 0 || *text < '0' || *text > '9' || *end != '\0' || n > 0xFFFFFFFFull)
+    refuse(where, std::string("--seed takes a number from 0 to 4294967295, not '") + text +
+                      "'");
+  return static_cast<uint32_t>(n);
+}
+
 // The option that getopt stopped at, as the user wrote it.  An unknown
 // short option may sit inside a cluster, so only its letter is known; a
-// long one, and one missing its argument, is the argument before optind.
+// long one, one missing its argument, and a long-only one given an
+// argument it does not take (getopt's code for it is no letter) are the
+// argument before optind.
 std::string offending(char* const* argv, int shortOption, bool missingArgument) {
   const std::string arg = argv[optind - 1];
   const bool isLong = arg.compare(0, 2, "--") == 0;
-  if ((missingArgument && isLong) || (!missingArgument && shortOption == 0))
+  const bool longOnly = shortOption == 0 || shortOption > 255;
+  if ((missingArgument && isLong) || (!missingArgument && longOnly))
     return arg.substr(0, arg.find('='));
   return std::string("-") + static_cast<char>(shortOption);
 }
@@ -106,6 +131,17 @@ void parseSubcommand(const SubcommandRow& row, std::vector<char*>& args,
       case kSvg:
         c.svg = true;
         break;
+      case kSeed:
+        c.seed = seedNumber(where, optarg);
+        break;
+      case kNoWait:
+        c.noWait = true;
+        break;
+      case kInform:
+        c.compiler = optarg;
+        if (c.compiler.empty())
+          refuse(where, "--inform needs the compiler's path");
+        break;
       case ':':
         refuse(where, "option '" + offending(argv, optopt, true) +
                           "' needs an argument");
@@ -137,7 +173,7 @@ const char* subcommandName(Subcommand subcommand) {
 ExportCommand parseExportCommand(int argc, const char* const* argv) {
   ExportCommand c;
   if (argc < 2)
-    refuse("", "no subcommand given (json, map, catalog or snapshot)");
+    refuse("", std::string("no subcommand given ") + kSubcommandList);
   const std::string first = argv[1];
   if (first == "--help" || first == "-h") {
     c.help = true;
@@ -161,5 +197,5 @@ ExportCommand parseExportCommand(int argc, const char* const* argv) {
   }
   if (!first.empty() && first[0] == '-')
     refuse("", "unknown option '" + first + "'");
-  refuse("", "unknown subcommand '" + first + "' (json, map, catalog or snapshot)");
+  refuse("", "unknown subcommand '" + first + "' " + kSubcommandList);
 }

@@ -3,12 +3,13 @@
 #ifndef DORVANE_EXPORTER_COMMAND_LINE_H_
 #define DORVANE_EXPORTER_COMMAND_LINE_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "export/export_game.h"
 
-enum class Subcommand { None, Json, Map, Catalog, Snapshot };
+enum class Subcommand { None, Json, Map, Catalog, Snapshot, Inform, Z5 };
 
 struct ExportCommand {
   Subcommand subcommand = Subcommand::None;
@@ -20,6 +21,9 @@ struct ExportCommand {
   int program = 1;
   bool svg = false;   // map --svg
   unsigned jobs = 0;  // catalog --jobs; 0: every core
+  uint32_t seed = 1;     // inform and z5 --seed
+  bool noWait = false;   // inform and z5 --no-wait
+  std::string compiler;  // z5 --inform; empty: inform6 on PATH
 };
 
 /// The subcommand's name as the user types it.

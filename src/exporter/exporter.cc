@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/stop.h"
 #include "base/version.h"
@@ -126,6 +129,24 @@ std::string exportSnapshot(const ExportCommand& c, FILE* notes) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// A database that reads outside memory still makes a story: it stops
+// there in play, as dorvane-play does.
+std::string exportInform(const ExportCommand& c, FILE* notes) {
+  const Input input = loadInput(c, notes);
+  const Game game = openExportGame(input.image, input.path, c.layout);
+  return informSource(game, {.seed = c.seed, .scripted = c.noWait, .sourceName = input.path});
+}
+
+// The compiler is looked for first: without it there is nothing to do.
+void exportZ5(const ExportCommand& c, const ExportStreams& streams, Destination& d,
+              FILE* notes) {
+  const std::string compiler = findInformCompiler(c.compiler, getenv("PATH"));
+  const std::string source = exportInform(c, notes);
+  const std::vector<uint8_t> story = compileStory(source, c.outputPath, compiler, streams.errors);
+  if (c.outputPath.empty())
+    writeAll(c, streams, d, std::string(story.begin(), story.end()));
+}
+
 void exportCatalog(const ExportCommand& c, const ExportStreams& streams,
                    Destination& d) {
   openDestination(c, streams, d);
@@ -165,6 +186,14 @@ void run(int argc, const char* const* argv, const ExportStreams& streams,
       return;
     case Subcommand::Catalog:
       exportCatalog(c, streams, d);
+      return;
+    case Subcommand::Inform:
+      refuseOutputOverInput(c);
+      writeAll(c, streams, d, exportInform(c, notes));
+      return;
+    case Subcommand::Z5:
+      refuseOutputOverInput(c);
+      exportZ5(c, streams, d, notes);
       return;
     case Subcommand::None:
       return;

@@ -14,6 +14,8 @@ const char kProgramHelp[] =
     "  map GAME           the locations and their exits as a Graphviz graph\n"
     "  catalog PATH...    one JSON line per file or program found under PATHs\n"
     "  snapshot GAME -o OUT  the game's memory as a .z80, .szx or .sna snapshot\n"
+    "  inform GAME        an Inform 6 program that plays the game\n"
+    "  z5 GAME            that program compiled to a Z-machine story\n"
     "\n"
     "  -h, --help         show this help, or a subcommand's (SUBCOMMAND --help)\n"
     "      --version      show the version\n"
@@ -68,6 +70,33 @@ const char kSnapshotHelp[] =
     "  -o, --output=OUT   the snapshot to write (needed)\n"
     "      --program=N    program N of a tape or disk (only 1 for now)\n";
 
+const char kInformHelp[] =
+    "Usage: dorvane-export inform [OPTION]... GAME\n"
+    "Write an Inform 6 program, with no library, that plays GAME as\n"
+    "dorvane-play --reflow --seed N plays it: the same texts in the same order,\n"
+    "each paragraph wrapped by the interpreter. It holds the game's memory and\n"
+    "a runtime that reads it as dorvane-play does; SAVE and LOAD are the\n"
+    "interpreter's own. Compile it with inform6, or use z5.\n"
+    "\n";
+
+const char kZ5Help[] =
+    "Usage: dorvane-export z5 [OPTION]... GAME\n"
+    "Write the program of 'inform' compiled to a version 5 Z-machine story for\n"
+    "any Z-machine interpreter, such as frotz (dfrotz plays scripts). The\n"
+    "compiler is inform6 (apt-get install inform6-compiler); its messages go to\n"
+    "standard error, and when it fails no story is written.\n"
+    "\n";
+
+const char kStoryOptions[] =
+    "      --seed=N       start the story's random generator from N, 0 to\n"
+    "                     4294967295 (default 1), as dorvane-play --seed\n"
+    "      --no-wait      for play from a script (dfrotz < commands): no key is\n"
+    "                     waited for, no pause made, the screen never cleared,\n"
+    "                     as dorvane-play does with its input from a file\n";
+
+const char kCompilerOption[] =
+    "      --inform=PATH  the Inform 6 compiler (default: inform6 on PATH)\n";
+
 }  // namespace
 
 std::string helpText(Subcommand subcommand) {
@@ -77,6 +106,10 @@ std::string helpText(Subcommand subcommand) {
     case Subcommand::Map: return kMapHelp + std::string(kGameOptions) + help;
     case Subcommand::Catalog: return kCatalogHelp + help;
     case Subcommand::Snapshot: return kSnapshotHelp + help;
+    case Subcommand::Inform:
+      return kInformHelp + std::string(kGameOptions) + kStoryOptions + help;
+    case Subcommand::Z5:
+      return kZ5Help + std::string(kGameOptions) + kStoryOptions + kCompilerOption + help;
     case Subcommand::None: break;
   }
   return std::string(kProgramHelp) + "\ndorvane-export " DORVANE_VERSION "\n";

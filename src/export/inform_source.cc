@@ -1,0 +1,269 @@
+#include "export/inform_source.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <optional>
+
+#include "base/version.h"
+#include "engine/console.h"
+#include "engine/display.h"
+#include "engine/save_file.h"
+#include "engine/session.h"
+#include "quill/layout.h"
+#include "text/output_stream.h"
+
+namespace {
+
+void appendf(std::string& out, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+void appendf(std::string& out, const char* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  out += text;
+}
+
+void constant(std::string& out, const char* name, long value) {
+  appendf(out, "Constant %s = %ld;\n", name, value);
+}
+
+void address(std::string& out, const char* name, uint16_t value) {
+  appendf(out, "Constant %s = $%04X;\n", name, value);
+}
+
+// A listing name ("NOTCARR", "AUTOG  ") as an Inform name's end.
+std::string trimmed(const char* name) {
+  std::string text = name;
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+const char* machineConstant(Machine machine) {
+  switch (machine) {
+    case Machine::Spectrum: return "MACHINE_SPECTRUM";
+    case Machine::Cpc: return "MACHINE_CPC";
+    case Machine::C64: return "MACHINE_C64";
+  }
+  return "";
+}
+
+// What the engine renders once per game and the story needs as it stands:
+// a system message laid out as one line, or the address outside memory
+// at which laying it out stops.
+struct Rendered {
+  std::string text;
+  char letter = 0;
+  std::optional<uint16_t> fault;
+};
+
+Rendered renderSystemMessage(Session& s, uint8_t n, bool letterOnly) {
+  Rendered r;
+  try {
+    if (letterOnly)
+      r.letter = firstLetterOf(s, n);
+    else
+      r.text = renderedSystemMessage(s, n);
+  } catch (const InvalidAddress& fault) {
+    r.fault = fault.address;
+  }
+  return r;
+}
+
+void faultConstants(std::string& out, const char* prefix, const Rendered& r) {
+  appendf(out, "Constant %s_FAULT = %d;\n", prefix, r.fault ? 1 : 0);
+  appendf(out, "Constant %s_FAULT_AT = $%04X;\n", prefix, r.fault ? *r.fault : 0);
+}
+
+void heading(std::string& out, const Game& game, const InformOptions& o) {
+  // The compiler reads its switches from the first lines: plain
+  // `inform6 game.inf` makes a version 5 story.
+  out += "!% -v5\n";
+  out += "! ----------------------------------------------------------------------------\n";
+  appendf(out, "! %s\n", informCommentText(o.sourceName).c_str());
+  appendf(out, "! A Quill game of the %s (%s layout) as an Inform 6 program,\n",
+          game.machineTraits().name, game.layoutTraits().name);
+  out += "! written by dorvane-export " DORVANE_VERSION ".  It plays the game as\n";
+  appendf(out, "!     dorvane-play --reflow --seed %u%s\n", o.seed, o.scripted ? " --no-wait" : "");
+  out += "! plays it.  Compile it with inform6 (Debian: inform6-compiler) and play\n"
+         "! the .z5 in any Z-machine interpreter.\n";
+  out += "! ----------------------------------------------------------------------------\n\n";
+  out += "Release 1;\n";
+  // The serial names the game, so that an interpreter refuses the saves of
+  // another game's story.
+  appendf(out, "Serial \"%06u\";\n\n", static_cast<unsigned>(gameHash(game) % 1000000));
+}
+
+void machineSection(std::string& out, const Game& game) {
+  const MachineTraits& m = game.machineTraits();
+  const ScreenShape& shape = screenShapeOf(game.machine);
+  appendf(out, "! The machine: the %s (image/machine.h, engine/session.h).\n", m.name);
+  constant(out, "MACHINE_SPECTRUM", static_cast<long>(Machine::Spectrum));
+  constant(out, "MACHINE_CPC", static_cast<long>(Machine::Cpc));
+  constant(out, "MACHINE_C64", static_cast<long>(Machine::C64));
+  appendf(out, "Constant MACHINE = %s;\n", machineConstant(game.machine));
+  address(out, "WINDOW_BASE", game.memory.baseAddress);
+  address(out, "WINDOW_LENGTH", game.memory.length);
+  constant(out, "TEXT_END", m.textEnd);
+  constant(out, "SCREEN_WIDTH", m.screenWidth);
+  constant(out, "TEXT_ROWS", shape.textRows);
+  constant(out, "KEY_ROW", shape.keyRow);
+  constant(out, "CLEARS_FOR_DESCRIPTION", shape.clearsForDescription);
+  out += "\n";
+}
+
+void layoutSection(std::string& out, const Game& game) {
+  const LayoutTraits& l = game.layoutTraits();
+  const DatabaseHeader& h = game.header;
+  appendf(out, "! The %s layout (quill/layout.h) and the header at $%04X.\n", l.name,
+          h.headerAddress);
+  constant(out, "INDEXED_SYSTEM_MESSAGES", l.indexedSystemMessages);
+  constant(out, "TOKENS", l.tokens);
+  constant(out, "CARRY_LIMIT", h.carryLimit);
+  constant(out, "OBJECT_COUNT", h.objectCount);
+  address(out, "RESPONSE_TABLE", h.responseTable);
+  address(out, "PROCESS_TABLE", h.processTable);
+  address(out, "OBJECT_TEXTS", h.objectTextTable);
+  address(out, "LOCATION_TEXTS", h.locationTextTable);
+  address(out, "MESSAGE_TEXTS", h.messageTextTable);
+  if (!l.indexedSystemMessages)
+    out += "! System message 0 itself: the early layout keeps no pointer table.\n";
+  address(out, "SYSTEM_MESSAGES", h.systemMessageTable);
+  address(out, "CONNECTIONS", h.connectionTable);
+  address(out, "VOCABULARY", h.vocabulary);
+  address(out, "OBJECT_STARTS", h.objectStartTable);
+  address(out, "OBJECT_WORDS", h.objectWordTable);
+  address(out, "TOKEN_TABLE", h.tokenTable);
+  out += "\n";
+}
+
+void optionsSection(std::string& out, const Game& game, const InformOptions& o) {
+  out += "! The options of the export.\n";
+  address(out, "SEED_HIGH", static_cast<uint16_t>(o.seed >> 16));
+  address(out, "SEED_LOW", static_cast<uint16_t>(o.seed & 0xFFFF));
+  constant(out, "SCRIPTED", o.scripted);
+  out += "\n";
+
+  // Laid out once here by the engine's own code, as the database never
+  // changes.
+  OutputStream unused;
+  StreamConsole quiet(stdin, unused);
+  Session s(game, quiet, EngineOptions{}, nullptr);
+  const Rendered quit = renderSystemMessage(s, 30, true);
+  const Rendered end = renderSystemMessage(s, 31, true);
+  out += "! The first letters of system messages 30 and 31 as shown, which a reply\n"
+         "! to QUIT and END begins with to mean yes (0: none).  A message that\n"
+         "! runs outside memory stops the game where it is first needed.\n";
+  constant(out, "QUIT_LETTER", quit.letter);
+  faultConstants(out, "QUIT", quit);
+  constant(out, "END_LETTER", end.letter);
+  faultConstants(out, "END", end);
+
+  Rendered prompt;
+  if (game.layout == Layout::Early) {
+    prompt = renderSystemMessage(s, 28, false);
+    out += "! The prompt before every line read: system message 28 as one line.\n";
+  } else {
+    // Pushed rather than assigned: g++ 12 at -O3 warns (falsely,
+    // -Wrestrict) about the one-letter literal.
+    prompt.text.push_back('>');
+    out += "! The prompt before every line read.\n";
+  }
+  faultConstants(out, "PROMPT", prompt);
+  const std::string& p = prompt.text;
+  appendf(out, "Array promptText -> [ %zu", p.size());
+  for (char c : p)
+    appendf(out, " %u", static_cast<unsigned char>(c));
+  out += " ];\n\n";
+}
+
+void opcodeArray(std::string& out, const char* name, const uint8_t (&values)[256]) {
+  appendf(out, "Array %s static ->\n", name);
+  out += informByteRows(values, 256, 0);
+  out += ";\n";
+}
+
+void opcodeSection(std::string& out, const Game& game) {
+  appendf(out, "! The conditions and actions (quill/layout.h): what each opcode of the %s\n"
+               "! layout on the %s does, and how many parameters follow it.  Each\n"
+               "! row's comment is its first opcode, in hex.\n",
+          game.layoutTraits().name, game.machineTraits().name);
+  for (int c = 0; c <= static_cast<int>(Condition::Unnamed); ++c) {
+    const Condition condition = static_cast<Condition>(c);
+    const std::string name = condition == Condition::Unnamed
+                                 ? "UNNAMED"
+                                 : trimmed(conditionInfo(static_cast<uint8_t>(c)).name);
+    appendf(out, "Constant CONDITION_%s = %d;\n", name.c_str(), c);
+  }
+  // Every action has its name in the later layout, which has them all.
+  for (int a = 0; a <= static_cast<int>(Action::Unnamed); ++a) {
+    const Action action = static_cast<Action>(a);
+    std::string name = "UNNAMED";
+    if (action != Action::Unnamed) {
+      const int op = opcodeOf(Layout::Later, action);
+      name = trimmed(actionInfo(Layout::Later, Machine::Spectrum, static_cast<uint8_t>(op)).name);
+    }
+    appendf(out, "Constant ACTION_%s = %d;\n", name.c_str(), a);
+  }
+  uint8_t conditionOf[256], conditionParams[256], actionOf[256], actionParams[256];
+  for (int op = 0; op < 256; ++op) {
+    const ConditionInfo& c = conditionInfo(static_cast<uint8_t>(op));
+    conditionOf[op] = static_cast<uint8_t>(c.condition);
+    conditionParams[op] = c.params;
+    const ActionInfo& a = game.action(static_cast<uint8_t>(op));
+    actionOf[op] = static_cast<uint8_t>(a.action);
+    actionParams[op] = a.params;
+  }
+  opcodeArray(out, "conditionOf", conditionOf);
+  opcodeArray(out, "conditionParams", conditionParams);
+  opcodeArray(out, "actionOf", actionOf);
+  opcodeArray(out, "actionParams", actionParams);
+  out += "\n";
+}
+
+void memorySection(std::string& out, const Game& game) {
+  const MemoryImage& m = game.memory;
+  out += "\n! ----------------------------------------------------------------------------\n";
+  appendf(out, "! The %s's memory from $%04X, as the game file holds it: every table\n"
+               "! and text of the database is read from here.  The comments give\n"
+               "! addresses.\n",
+          game.machineTraits().name, m.baseAddress);
+  out += "! ----------------------------------------------------------------------------\n\n";
+  out += "Array gameMemory static ->\n";
+  out += informByteRows(m.bytes.data(), m.length, m.baseAddress);
+  out += ";\n";
+}
+
+}  // namespace
+
+std::string informByteRows(const uint8_t* bytes, size_t count, uint16_t firstAddress) {
+  std::string out;
+  for (size_t row = 0; row < count; row += 16) {
+    out += " ";
+    for (size_t i = row; i < count && i < row + 16; ++i)
+      appendf(out, " %3u", bytes[i]);
+    appendf(out, "  ! %04x\n", static_cast<uint16_t>(firstAddress + row));
+  }
+  return out;
+}
+
+std::string informCommentText(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    out += c >= 32 && c <= 126 ? c : '?';
+  return out;
+}
+
+std::string informSource(const Game& game, const InformOptions& options) {
+  std::string out;
+  heading(out, game, options);
+  machineSection(out, game);
+  layoutSection(out, game);
+  optionsSection(out, game, options);
+  opcodeSection(out, game);
+  out += informRuntime();
+  memorySection(out, game);
+  return out;
+}

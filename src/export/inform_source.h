@@ -1,0 +1,43 @@
+// A game as one self-contained Inform 6 program that plays it by the rules
+// of dorvane-play --reflow: the runtime (inform_runtime.inf, the engine's
+// routines in Inform) after the constants and tables that describe the
+// machine, the layout and the database, all taken from the C++ tables
+// (image/machine.h, quill/layout.h, the header, the engine's screen
+// shape), and before the game's memory window as a byte array, which the
+// runtime walks as the engine walks it.
+#ifndef DORVANE_EXPORT_INFORM_SOURCE_H_
+#define DORVANE_EXPORT_INFORM_SOURCE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "quill/game.h"
+
+struct InformOptions {
+  uint32_t seed = 1;  // the generator's start, as dorvane-play --seed
+  // For play from a script (dfrotz < commands): no waits at ANYKEY and
+  // PAUSE and no clearing, as dorvane-play with its input from a file.
+  bool scripted = false;
+  std::string sourceName;  // the game file, named in the heading
+};
+
+/// The whole program.  A system message that the engine lays out once
+/// (the early prompt, the letters of QUIT and END) and that reads outside
+/// memory becomes a stop where the story first needs it, as in
+/// dorvane-play.
+std::string informSource(const Game& game, const InformOptions& options);
+
+/// The runtime's source, embedded at build time.
+std::string_view informRuntime();
+
+/// `bytes` as the entries of an Inform byte array, sixteen to a line, each
+/// line ending with a comment that gives the address of its first byte
+/// counted from `firstAddress`; every line starts with two blanks.
+std::string informByteRows(const uint8_t* bytes, size_t count, uint16_t firstAddress);
+
+/// `text` made safe for an Inform comment: one line of printable ASCII,
+/// anything else a '?'.
+std::string informCommentText(std::string_view text);
+
+#endif  // DORVANE_EXPORT_INFORM_SOURCE_H_

@@ -1,0 +1,148 @@
+#include "export/story_compiler.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/stop.h"
+#include "export/graphviz.h"
+
+extern char** environ;
+
+namespace {
+
+// The compiler's files, in a directory that is removed with everything in
+// it however the compile ends.
+struct WorkDirectory {
+  std::string path;
+  ~WorkDirectory() {
+    if (path.empty())
+      return;
+    for (const std::string& file : {source(), story(), messages()})
+      unlink(file.c_str());
+    rmdir(path.c_str());
+  }
+  std::string source() const { return path + "/story.inf"; }
+  std::string story() const { return path + "/story.z5"; }
+  std::string messages() const { return path + "/messages.txt"; }
+};
+
+std::string directoryOf(const std::string& outputPath) {
+  if (outputPath.empty()) {
+    const char* tmp = getenv("TMPDIR");
+    return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+  }
+  const size_t slash = outputPath.find_last_of('/');
+  if (slash == std::string::npos)
+    return ".";
+  return slash == 0 ? "/" : outputPath.substr(0, slash);
+}
+
+void makeWorkDirectory(const std::string& outputPath, WorkDirectory& work) {
+  const std::string parent = directoryOf(outputPath);
+  std::string name = parent + "/.dorvane-export-XXXXXX";
+  if (mkdtemp(name.data()) == nullptr)
+    stopRun(1, systemErrorReport(parent, errno));
+  work.path = name;
+}
+
+void writeWholeFile(const std::string& path, const std::string& bytes) {
+  FILE* file = fopen(path.c_str(), "wb");
+  if (file == nullptr)
+    stopRun(1, systemErrorReport(path, errno));
+  const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int err = errno;
+  if (fclose(file) != 0 || !written)
+    stopRun(1, systemErrorReport(path, written ? errno : err));
+}
+
+std::string readWholeFile(const std::string& path) {
+  std::string bytes;
+  FILE* file = fopen(path.c_str(), "rb");
+  if (file == nullptr)
+    return bytes;
+  char buffer[1 << 16];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
+    bytes.append(buffer, n);
+  fclose(file);
+  return bytes;
+}
+
+// What the compiler said, but for the banner it always begins with.
+std::string withoutBanner(const std::string& said) {
+  if (said.compare(0, 7, "Inform ") != 0)
+    return said;
+  const size_t end = said.find('\n');
+  return end == std::string::npos ? "" : said.substr(end + 1);
+}
+
+[[noreturn]] void fail(const std::string& compiler, const std::string& problem) {
+  stopRun(1, "dorvane-export: " + compiler + " " + problem + "; no story was written\n");
+}
+
+// Runs the compiler with its output on the messages file, standard input
+// empty; its exit status.
+int runCompiler(const std::string& compiler, const WorkDirectory& work) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, work.messages().c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  const std::string source = work.source(), story = work.story();
+  const char* argv[] = {compiler.c_str(), "-v5", source.c_str(), story.c_str(), nullptr};
+  pid_t pid;
+  const int spawned = posix_spawn(&pid, compiler.c_str(), &actions, nullptr,
+                                  const_cast<char* const*>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0)
+    fail(compiler, std::string("could not be started: ") + strerror(spawned));
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+}  // namespace
+
+std::string findInformCompiler(const std::string& named, const char* path) {
+  if (named.find('/') != std::string::npos)
+    return named;
+  const std::string found = findOnPath(named.empty() ? "inform6" : named, path);
+  if (found.empty()) {
+    if (!named.empty())
+      stopRun(1, "dorvane-export: --inform " + named + ": not found on PATH\n");
+    stopRun(1, "dorvane-export: z5 needs the Inform 6 compiler, inform6, which is not "
+               "on PATH; install it with: apt-get install inform6-compiler (or name it "
+               "with --inform PATH)\n");
+  }
+  return found;
+}
+
+std::vector<uint8_t> compileStory(const std::string& source, const std::string& outputPath,
+                                  const std::string& compiler, FILE* messages) {
+  WorkDirectory work;
+  makeWorkDirectory(outputPath, work);
+  writeWholeFile(work.source(), source);
+  const int status = runCompiler(compiler, work);
+  fputs(withoutBanner(readWholeFile(work.messages())).c_str(), messages);
+  if (WIFSIGNALED(status))
+    fail(compiler, "was ended by signal " + std::to_string(WTERMSIG(status)));
+  if (WEXITSTATUS(status) != 0)
+    fail(compiler, "failed with exit code " + std::to_string(WEXITSTATUS(status)));
+  if (access(work.story().c_str(), F_OK) != 0)
+    fail(compiler, "wrote no story");
+  if (outputPath.empty()) {
+    const std::string story = readWholeFile(work.story());
+    return std::vector<uint8_t>(story.begin(), story.end());
+  }
+  if (rename(work.story().c_str(), outputPath.c_str()) != 0)
+    stopRun(1, systemErrorReport(outputPath, errno));
+  return {};
+}
