@@ -134,17 +134,6 @@ int runDorvane(int argc, const char* const* argv, const RunStreams& streams) {
     runToEnd(argc, argv, streams, destination);
     return 0;
   } catch (const RunStop& stop) {
-    // What was written before the stop stays written.
-    std::string lost;
-    if (destination.stream && !destination.stream->failed()) {
-      try {
-        destination.stream->flush();
-      } catch (const RunStop& flushStop) {
-        lost = flushStop.message;
-      }
-    }
-    fputs(stop.message.c_str(), streams.errors);
-    fputs(lost.c_str(), streams.errors);
-    return lost.empty() ? stop.exitCode : 1;
+    return endStoppedRun(stop, destination.stream.get(), streams.errors);
   }
 }

@@ -208,17 +208,6 @@ int runExporter(int argc, const char* const* argv, const ExportStreams& streams)
     run(argc, argv, streams, d);
     return 0;
   } catch (const RunStop& stop) {
-    // What was written before the stop stays written.
-    std::string lost;
-    if (d.stream && !d.stream->failed()) {
-      try {
-        d.stream->flush();
-      } catch (const RunStop& flushStop) {
-        lost = flushStop.message;
-      }
-    }
-    fputs(stop.message.c_str(), streams.errors);
-    fputs(lost.c_str(), streams.errors);
-    return lost.empty() ? stop.exitCode : 1;
+    return endStoppedRun(stop, d.stream.get(), streams.errors);
   }
 }

@@ -129,17 +129,6 @@ int runPlay(int argc, char** argv, const PlayStreams& streams) {
     out.finish();
     return 0;
   } catch (const RunStop& stop) {
-    // What was shown before the stop stays shown.
-    std::string lost;
-    if (!out.failed()) {
-      try {
-        out.flush();
-      } catch (const RunStop& flushStop) {
-        lost = flushStop.message;
-      }
-    }
-    fputs(stop.message.c_str(), streams.errors);
-    fputs(lost.c_str(), streams.errors);
-    return lost.empty() ? stop.exitCode : 1;
+    return endStoppedRun(stop, &out, streams.errors);
   }
 }

@@ -192,3 +192,18 @@ void OutputStream::printf(const char* format, ...) {
   }
   va_end(ap);
 }
+
+int endStoppedRun(const RunStop& stop, OutputStream* out, FILE* errors) {
+  // What was written before the stop stays written.
+  std::string lost;
+  if (out && !out->failed()) {
+    try {
+      out->flush();
+    } catch (const RunStop& flushStop) {
+      lost = flushStop.message;
+    }
+  }
+  fputs(stop.message.c_str(), errors);
+  fputs(lost.c_str(), errors);
+  return lost.empty() ? stop.exitCode : 1;
+}

@@ -5,8 +5,11 @@
 #define DORVANE_TEXT_OUTPUT_STREAM_H_
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
+
+struct RunStop;
 
 class OutputStream {
  public:
@@ -65,5 +68,11 @@ class OutputStream {
   size_t used_ = 0;
   char buffer_[kBufferSize];
 };
+
+/// The end of a run that stopped: what was written before the stop is
+/// flushed to `out` (if there is one), then the stop's message goes to
+/// `errors`, followed by the report of that flush if it failed.  Returns
+/// the exit code.
+int endStoppedRun(const RunStop& stop, OutputStream* out, FILE* errors);
 
 #endif  // DORVANE_TEXT_OUTPUT_STREAM_H_
