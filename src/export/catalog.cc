@@ -114,15 +114,6 @@ std::string reasonOf(const RunStop& stop, const std::string& path) {
   return reason;
 }
 
-const char* machineName(Machine machine) {
-  switch (machine) {
-    case Machine::Spectrum: return "spectrum";
-    case Machine::Cpc: return "cpc";
-    case Machine::C64: return "c64";
-  }
-  return "";
-}
-
 Json gameFields(const Game& game) {
   const DatabaseHeader& h = game.header;
   int words = 0;
@@ -149,7 +140,7 @@ std::string programLine(const std::string& path, int number,
   Json line = {{"path", path},
                {"program", number},
                {"quill", false},
-               {"machine", machineName(image.machine)},
+               {"machine", traitsOf(image.machine).key},
                {"format", image.format}};
   const GameVerdict verdict = examineImage(image, options.layout, true);
   if (verdict.game) {

@@ -14,15 +14,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-const char* machineName(Machine machine) {
-  switch (machine) {
-    case Machine::Spectrum: return "spectrum";
-    case Machine::Cpc: return "cpc";
-    case Machine::C64: return "c64";
-  }
-  return "";
-}
-
 // Everything the document needs while it is built: the game and the
 // indexes that grow as texts and words are looked up.
 struct Builder {
@@ -220,7 +211,7 @@ Json databaseDocument(const Game& game, const ExportSource& source) {
               {"source", {{"file", source.file},
                           {"format", source.format},
                           {"program", source.program}}},
-              {"machine", machineName(game.machine)},
+              {"machine", game.machineTraits().key},
               {"layout", game.layoutTraits().name},
               {"header", header(game)}};
   doc["locations"] = locations(b);

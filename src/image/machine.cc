@@ -5,9 +5,9 @@ namespace {
 // Indexed by Machine.
 const MachineTraits kMachines[] = {
     // A 27-byte register header, then RAM from 0x4000.
-    {"ZX Spectrum", 0x5C00, 0xA400, "", 0, 0x1C1B, 32, 0, 31, 0xFF},
-    {"Amstrad CPC", 0x1B00, 0xA500, "MV - SNA", 9, 0x1C00, 40, 0x1BD1, 0, 0xFF},
-    {"Commodore 64", 0x0800, 0xA500, "VICE Snapshot File\x1A", 19, 0x0874, 40,
+    {"ZX Spectrum", "spectrum", 0x5C00, 0xA400, "", 0, 0x1C1B, 32, 0, 31, 0xFF},
+    {"Amstrad CPC", "cpc", 0x1B00, 0xA500, "MV - SNA", 9, 0x1C00, 40, 0x1BD1, 0, 0xFF},
+    {"Commodore 64", "c64", 0x0800, 0xA500, "VICE Snapshot File\x1A", 19, 0x0874, 40,
      0x0804, 0, 0x7F},
 };
 

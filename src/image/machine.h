@@ -10,6 +10,7 @@ enum class Machine : uint8_t { Spectrum = 0, Cpc = 1, C64 = 2 };
 
 struct MachineTraits {
   const char* name;
+  const char* key;  // a short name for files and data: "spectrum", "cpc", "c64"
   // The part of the 64K that the image keeps: where a Quill game lives.
   uint16_t windowBase;
   uint16_t windowLength;
