@@ -1,12 +1,12 @@
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "base/raw_key.h"
 #include "base/stop.h"
-#include "driver/options.h"
 #include "base/version.h"
+#include "driver/options.h"
 
 namespace {
 
@@ -22,20 +22,7 @@ bool isRegularFile(const char* path) {
 void waitForKey(FILE* err) {
   if (!isatty(STDIN_FILENO) || !isatty(fileno(err)))
     return;
-  termios saved;
-  if (tcgetattr(STDIN_FILENO, &saved) != 0)
-    return;
-  termios raw = saved;
-  // ISIG off too: Ctrl-C is then just the key that ends the pause, instead
-  // of a signal that would leave the terminal without echo.
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  unsigned char key;
-  ssize_t got = read(STDIN_FILENO, &key, 1);
-  (void)got;
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  readRawKey(STDIN_FILENO, -1);
 }
 
 }  // namespace

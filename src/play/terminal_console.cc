@@ -1,13 +1,10 @@
 #include "play/terminal_console.h"
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
-
+#include "base/raw_key.h"
 #include "base/stop.h"
 
 TerminalConsole::TerminalConsole(const char* programName, FILE* input,
@@ -71,27 +68,9 @@ std::optional<std::string> TerminalConsole::readLine(const std::string& prompt) 
   return line;
 }
 
+// Ctrl-C is passed on once the terminal is restored.
 void TerminalConsole::readKey(int milliseconds) {
-  const int fd = fileno(input_);
-  termios saved;
-  if (tcgetattr(fd, &saved) != 0)
-    return;
-  termios raw = saved;
-  // ISIG off too, so that Ctrl-C cannot end the program with the terminal
-  // left raw; it is passed on once the terminal is restored.
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  tcsetattr(fd, TCSANOW, &raw);
-  pollfd wanted = {fd, POLLIN, 0};
-  int ready;
-  while ((ready = poll(&wanted, 1, milliseconds)) < 0 && errno == EINTR) {
-  }
-  char key = 0;
-  if (ready > 0 && read(fd, &key, 1) < 0)
-    key = 0;
-  tcsetattr(fd, TCSANOW, &saved);
-  if (key == '\x03')
+  if (readRawKey(fileno(input_), milliseconds) == '\x03')
     raise(SIGINT);
 }
 
