@@ -190,7 +190,8 @@ TEST(SnapshotRefusals, NamedWithTheFileAndNothingWritten) {
        "dorvane-export: " + out + ".tzx: the snapshot's kind comes from its extension: "
        ".z80, .szx or .sna\n"},
       {{"snapshot", spectrumPath, "--program=2"}, ".z80",
-       spectrumPath + ": there is no program 2: every file is read as one program, number 1\n"},
+       spectrumPath + ": there is no program 2; the SNA snapshot holds one:\n"
+                      "  program 1: (no name)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);

@@ -144,7 +144,8 @@ TEST(ExporterInput, ProblemsNameTheFile) {
        "CPC snapshot signature found.\n" + outside +
            ": the database reads address 0xc000, outside the image, in the later layout\n"},
       {{"json", noQuill, "--program=3"},
-       noQuill + ": there is no program 3: every file is read as one program, number 1\n"},
+       noQuill + ": there is no program 3; the SNA snapshot holds one:\n"
+                 "  program 1: (no name)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);

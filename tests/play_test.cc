@@ -110,8 +110,10 @@ const RefusalCase kRefusals[] = {
      .err = "dorvane-play: --layout middle: the layouts are auto, early, later and c64" + kTry},
     {.name = "ProgramZero", .args = {"GAME", "-p", "0"},
      .err = "dorvane-play: --program 0: a number from 1 to 255" + kTry},
-    {.name = "ASecondProgram", .args = {"GAME", "--program", "2"},
-     .err = "dorvane-play: --program 2: only the first program of a file can be played\n"},
+    {.name = "ProgramNotANumber", .args = {"GAME", "--program", "two"},
+     .err = "dorvane-play: --program two: a number from 1 to 255" + kTry},
+    {.name = "ProgramWithATail", .args = {"GAME", "-p2x"},
+     .err = "dorvane-play: --program 2x: a number from 1 to 255" + kTry},
     {.name = "ALayoutOfAnotherMachine", .args = {"GAME", "--layout", "c64"},
      .err = "dorvane-play: --layout c64 does not fit a game of the ZX Spectrum "
             "(its layout is early)\n"},
