@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "quill/layout.h"
+
 using namespace std::string_literals;
 
 namespace {
@@ -121,4 +123,31 @@ std::vector<std::string> fuzzScripts() {
       std::string(300, 'e') + "\nlook\n",
       "e\ns\nd\n",
   };
+}
+
+void addPlayerActions(Fixture& f) {
+  const Layout layout = chooseLayout(f.machine(), f.later());
+  // The actions the layout lacks are left out, and a PAUSE takes its
+  // parameter with it.
+  auto actions = [&](std::vector<Action> wanted) {
+    std::vector<uint8_t> bytes;
+    for (Action action : wanted) {
+      const int opcode = opcodeOf(layout, action);
+      if (opcode < 0)
+        continue;
+      bytes.push_back(static_cast<uint8_t>(opcode));
+      if (action == Action::Pause)
+        bytes.push_back(10);
+    }
+    return bytes;
+  };
+  f.vocabulary.insert(f.vocabulary.end(),
+                      {{"SAVE", 40}, {"LOAD", 41}, {"QUIT", 42}, {"WAIT", 43}, {"SCOR", 44}});
+  f.responses.insert(
+      f.responses.end(),
+      {{40, 255, {}, actions({Action::Save})},
+       {41, 255, {}, actions({Action::Load})},
+       {42, 255, {}, actions({Action::Quit, Action::Turns, Action::End})},
+       {43, 255, {}, actions({Action::Anykey, Action::Pause, Action::Cls, Action::Done})},
+       {44, 255, {}, actions({Action::Score, Action::Turns, Action::Ok})}});
 }

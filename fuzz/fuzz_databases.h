@@ -14,4 +14,8 @@ std::vector<Fixture> fuzzDatabases();
 /// Command scripts for the game target, one command a line.
 std::vector<std::string> fuzzScripts();
 
+/// For the engine target: the words SAVE, LOAD, QUIT, WAIT and SCORE, each
+/// with the actions that talk to the player or wait for a key.
+void addPlayerActions(Fixture& f);
+
 #endif  // DORVANE_FUZZ_FUZZ_DATABASES_H_

@@ -8,14 +8,11 @@
 // budget must hold the game's memory, which lies out of reach inside a
 // whole run.
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +24,7 @@
 #include "image/image.h"
 #include "image/input_file.h"
 #include "listing/listing.h"
+#include "private_directory.h"
 #include "quill/game.h"
 #include "quill/header.h"
 #include "text/output_stream.h"
@@ -111,40 +109,10 @@ void listAsTheProgramDoes(const std::vector<const char*>& argv) {
   }
 }
 
-void removeDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(directory, ignored);
-}
-
-// A crash or a timeout ends the process without atexit, leaving its
-// directory behind; the next run clears those whose process is gone.
-void removeDirectoriesLeftBehind(const std::filesystem::path& base) {
-  const std::string prefix = "dorvane-fuzz-";
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind(prefix, 0) != 0)
-      continue;
-    const pid_t pid = static_cast<pid_t>(atol(name.c_str() + prefix.size()));
-    if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH)
-      std::filesystem::remove_all(entry.path(), error);
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
-                     : getenv("TMPDIR")                        ? getenv("TMPDIR")
-                                                               : "/tmp";
-  removeDirectoriesLeftBehind(base);
-  directory = std::string(base) + "/dorvane-fuzz-" + std::to_string(getpid());
-  std::error_code error;
-  std::filesystem::remove_all(directory, error);
-  if (!std::filesystem::create_directory(directory, error))
-    abort();
-  atexit(removeDirectory);
-
+  directory = makePrivateDirectory();
   output = open("/dev/null", O_WRONLY | O_CLOEXEC);
   diagnostics = getenv("DORVANE_FUZZ_STDERR") ? stderr : fopen("/dev/null", "w");
   if (output < 0 || !diagnostics)

@@ -2,8 +2,9 @@
 // databases and of the default fixture game for the listing target, each
 // behind several option bytes and, for the Spectrum, also in the other
 // snapshot and tape formats the road reads; command scripts for the game
-// target; tapes of several programs, CPC disks and packed files for the
-// image target.
+// target, and for the engine target with the # commands among them; tapes
+// of several programs, CPC disks and packed files for the image target,
+// and for the export target with the fuzz databases' snapshots.
 #include <zlib.h>
 
 #include <cstdio>
@@ -344,6 +345,37 @@ void writeImageSeeds(const std::string& dir) {
   writeSmallImageSeeds(dir, rich);
 }
 
+// The game target's scripts, and the # commands and the game's own
+// questions, on every database and every screen.
+void writeEngineSeeds(const std::string& dir) {
+  std::vector<std::string> scripts = fuzzScripts();
+  scripts.insert(scripts.end(),
+                 {"#help\n#flags\n#objects\nget lamp\n#undo\n#undo\n#undo\nlook\n",
+                  "#save one\nget lamp\ne\n#restore one\nlook\n#restart\n#quit\n",
+                  "#transcript t\nlook\n#restore t\n#save\n#restore none\n#SAVE  x  \n",
+                  "save\n\nget lamp\nload\n\nsave\nf0\nload\nf0\n#restore f0\n",
+                  "wait\nwait\nscore\nquit\ny\ny\nquit\nn\nquit\ny\nn\n",
+                  "get lamp\n#undo\n#undo\n#restart\n#undo\n#bogus\n#\n"});
+  const size_t databases = fuzzDatabases().size();
+  for (size_t d = 0; d < databases; ++d)
+    for (uint8_t screen = 0; screen < 4; ++screen)
+      for (size_t s = 0; s < scripts.size(); ++s)
+        writeSeed(dir + "/script-" + std::to_string(d) + "-" + std::to_string(screen) +
+                      "-" + std::to_string(s),
+                  {static_cast<uint8_t>(d | screen << 2), static_cast<uint8_t>(s)},
+                  Bytes(scripts[s].begin(), scripts[s].end()));
+}
+
+// The image target's files, and snapshots of the fuzz databases, whose
+// tables give the exports the most to do.
+void writeExportSeeds(const std::string& dir) {
+  writeImageSeeds(dir);
+  const char* const kNames[] = {"early", "later", "cpc", "c64"};
+  std::vector<Fixture> rich = fuzzDatabases();
+  for (size_t i = 0; i < rich.size(); ++i)
+    writeSeed(dir + "/rich-" + kNames[i], {0, 0}, rich[i].snapshot());
+}
+
 void writeGameSeeds(const std::string& dir) {
   std::vector<std::string> scripts = fuzzScripts();
   const size_t databases = fuzzDatabases().size();
@@ -357,13 +389,17 @@ void writeGameSeeds(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    fprintf(stderr, "usage: %s listing-seed-dir game-seed-dir image-seed-dir\n",
+  if (argc != 6) {
+    fprintf(stderr,
+            "usage: %s listing-seed-dir game-seed-dir image-seed-dir "
+            "engine-seed-dir export-seed-dir\n",
             argv[0]);
     return 2;
   }
   writeListingSeeds(argv[1]);
   writeGameSeeds(argv[2]);
   writeImageSeeds(argv[3]);
+  writeEngineSeeds(argv[4]);
+  writeExportSeeds(argv[5]);
   return 0;
 }

@@ -21,7 +21,9 @@
 #include "export/catalog.h"
 #include "export/ordered_pool.h"
 #include "support/child_process.h"
+#include "support/cpc_disk_file.h"
 #include "support/fixture.h"
+#include "support/spectrum_files.h"
 #include "support/tap_file.h"
 #include "support/temp_files.h"
 
@@ -239,11 +241,12 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   fclose(f);
 }
 
-// A directory of fixture games of the four kinds, a tape, a snapshot
-// without a database and one whose database is broken, a CPC snapshot of
-// something else, and junk.  (The
-// fixture's C64 texts are not written in the C64's own case, so its title
-// comes out in lower case, as the listing shows it.)
+// A directory of fixture games of the four kinds, a tape of one game and
+// one of three programs (the second of them no game), a CPC disk of two
+// games, a snapshot without a database and one whose database is broken,
+// a CPC snapshot of something else, and junk.  (The fixture's C64 texts are
+// not written in the C64's own case, so its title comes out in lower case,
+// as the listing shows it.)
 std::string catalogTree() {
   const std::string root = tempPath("archive");
   fs::create_directories(root + "/tapes");
@@ -255,6 +258,16 @@ std::string catalogTree() {
   writeBytes(root + "/cpc.sna", cpc.snapshot());
   writeBytes(root + "/c64.vsf", c64.snapshot());
   writeBytes(root + "/tapes/game.tap", windowTape(early.memory()));
+  Fixture moor(Machine::Spectrum, true);
+  moor.locations[0] = "You are on a windy moor.";
+  writeBytes(root + "/tapes/three.tap",
+             tapFile(basicLoader("alpha") + codeBlock(early.memory(), 0x5C00, 0xA400) +
+                     basicLoader("beta") + basicLoader("gamma") +
+                     codeBlock(moor.memory(), 0x5C00, 0xA400)));
+  Fixture keep(Machine::Cpc);
+  keep.locations[0] = "You are in the keep.";
+  writeBytes(root + "/disk.dsk", cpcDiskImage({windowFile("FIRST", cpc.memory()),
+                                               windowFile("SECOND", keep.memory())}));
   writeBytes(root + "/tapes/blank.tap", {});
   writeBytes(root + "/other.sna", snapshotWithoutQuill());
   writeBytes(root + "/broken.sna", snapshotWithBrokenDatabase());
@@ -273,6 +286,8 @@ const char kExpectedCatalog[] =
 {"path":"ROOT/c64.vsf","program":1,"quill":true,"machine":"c64","format":"VICE snapshot","layout":"c64","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"you are in a dark hall."}
 {"path":"ROOT/cpc-other.sna","program":1,"quill":false,"machine":"cpc","format":"CPC snapshot","reason":"the database does not fit the later layout: the vocabulary is empty"}
 {"path":"ROOT/cpc.sna","program":1,"quill":true,"machine":"cpc","format":"CPC snapshot","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in a dark hall."}
+{"path":"ROOT/disk.dsk","program":1,"quill":true,"machine":"cpc","format":"CPC disk","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in a dark hall."}
+{"path":"ROOT/disk.dsk","program":2,"quill":true,"machine":"cpc","format":"CPC disk","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in the keep."}
 {"path":"ROOT/early.sna","program":1,"quill":true,"machine":"spectrum","format":"SNA snapshot","layout":"early","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"GULL ROCK"}
 {"path":"ROOT/junk.bin","program":null,"quill":false,"reason":"not a snapshot: a 48K .SNA is 49179 bytes, this file has 5000"}
 {"path":"ROOT/later.sna","program":1,"quill":true,"machine":"spectrum","format":"SNA snapshot","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in a dark hall."}
@@ -280,6 +295,9 @@ const char kExpectedCatalog[] =
 {"path":"ROOT/readme.txt","program":null,"quill":false,"reason":"not a snapshot: a 48K .SNA is 49179 bytes, this file has 3"}
 {"path":"ROOT/tapes/blank.tap","program":null,"quill":false,"reason":"the tape holds no standard CODE block (header and data); the game may load with a custom loader"}
 {"path":"ROOT/tapes/game.tap","program":1,"quill":true,"machine":"spectrum","format":"TAP tape","layout":"early","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"GULL ROCK"}
+{"path":"ROOT/tapes/three.tap","program":1,"quill":true,"machine":"spectrum","format":"TAP tape","layout":"early","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"GULL ROCK"}
+{"path":"ROOT/tapes/three.tap","program":2,"quill":false,"machine":"spectrum","format":"TAP tape","reason":"program 2 of the tape, \"beta\", holds no standard CODE block (header and data); the game may load with a custom loader"}
+{"path":"ROOT/tapes/three.tap","program":3,"quill":true,"machine":"spectrum","format":"TAP tape","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are on a windy moor."}
 )LINES";
 
 std::string withRoot(std::string text, const std::string& root) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "export/graphviz.h"
 #include "export/snapshot.h"
 #include "image/spectrum_library.h"
@@ -44,20 +46,55 @@ const SnapshotCase kCases[] = {
     {"sna_to_z80", "sna", ".z80", "Z80 snapshot"},
     {"sna_to_szx", "sna", ".SZX", "SZX snapshot"},
     {"later_sna_to_sna", "later-sna", ".sna", ""},
+    {"second_program_to_z80", "second-program", ".z80", "Z80 snapshot"},
+    {"second_program_to_szx", "second-program", ".szx", "SZX snapshot"},
 };
 
 struct Source {
   std::string path;
   std::string notes;  // what exporting it writes to standard error
   std::vector<std::string> listingOptions;
+  std::vector<std::string> exportOptions{};
+  // What dorvane lists as the source: the source itself, or for a program
+  // dorvane does not read, a .sna of that program's memory.
+  std::string listedAs{};
 };
 
+// A tape of two games, "first" (early) and "second" (later, its messages
+// longer), each a loader and the whole window.
+struct TwoGameTape {
+  Fixture first{Machine::Spectrum};
+  Fixture second{Machine::Spectrum, true};
+  std::string path;
+
+  TwoGameTape() {
+    second.messages.push_back("Gold \x10\x06shines\x10\x00!");
+    second.locations[0] = "You are on a windy moor.";
+    std::vector<uint8_t> tape = windowTape(first.memory(), "first");
+    const std::vector<uint8_t> more = windowTape(second.memory(), "second");
+    tape.insert(tape.end(), more.begin(), more.end());
+    path = writeFile("games.tap", tape);
+  }
+};
+
+const char kSecondProgramNotes[] =
+    "TAP tape read.\nProgram 2 of 2 read: \"second\".\n"
+    "Program 1: \"first\" (read it with --program 1 of dorvane-play or dorvane-export).\n";
+
 Source sourceFor(const std::string& kind) {
+  if (kind == "second-program") {
+    TwoGameTape tape;
+    return {tape.path, kSecondProgramNotes, {"-L"}, {"--program", "2"}, tape.second.write()};
+  }
   Fixture f(Machine::Spectrum, kind == "later-sna");
   f.messages.push_back("Gold \x10\x06shines\x10\x00!");
   if (kind == "tap")
     return {writeFile("game.tap", windowTape(f.memory())), "TAP tape read.\n", {}};
   return {f.write("game.sna"), "", kind == "later-sna" ? Args{"-L"} : Args{}};
+}
+
+std::string listedAs(const Source& source) {
+  return source.listedAs.empty() ? source.path : source.listedAs;
 }
 
 class SnapshotOut : public testing::TestWithParam<SnapshotCase> {};
@@ -68,12 +105,12 @@ TEST_P(SnapshotOut, ListsAsTheSourceDoes) {
   const SnapshotCase& c = GetParam();
   const Source source = sourceFor(c.source);
   const std::string out = tempPath(std::string("out") + c.extension);
-  const RunResult r = runExport({"snapshot", source.path, "-o", out});
+  const RunResult r = runExport(cat({"snapshot", source.path, "-o", out}, source.exportOptions));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, source.notes);
 
-  const RunResult original = runDorvane(cat({source.path}, source.listingOptions));
+  const RunResult original = runDorvane(cat({listedAs(source)}, source.listingOptions));
   const RunResult copy = runDorvane(cat({out}, source.listingOptions));
   ASSERT_EQ(original.exitCode, 0);
   EXPECT_EQ(copy.exitCode, 0);
@@ -90,13 +127,45 @@ TEST_P(SnapshotOut, SnapconvReadsIt) {
   const SnapshotCase& c = GetParam();
   const Source source = sourceFor(c.source);
   const std::string out = tempPath(std::string("out") + c.extension);
-  ASSERT_EQ(runExport({"snapshot", source.path, "-o", out}).exitCode, 0);
+  ASSERT_EQ(runExport(cat({"snapshot", source.path, "-o", out}, source.exportOptions)).exitCode,
+            0);
   const std::string converted = tempPath(std::string(c.extension) == ".z80" ? "back.szx"
                                                                             : "back.z80");
   const RunResult conv = runChild({.args = {out, converted}, .program = snapconv});
   EXPECT_EQ(conv.exitCode, 0) << conv.err;
   EXPECT_EQ(runDorvane(cat({converted}, source.listingOptions)).out,
-            runDorvane(cat({source.path}, source.listingOptions)).out);
+            runDorvane(cat({listedAs(source)}, source.listingOptions)).out);
+}
+
+// The JSON of a program is the JSON of its memory alone, and of the
+// snapshot written of it: all but the source it names.  Its map is theirs.
+TEST(SecondProgram, JsonAndMapAreThoseOfItsMemory) {
+  TwoGameTape tape;
+  const std::string alone = tape.second.write("moor.sna");
+  const std::string z80 = tempPath("moor.z80");
+  ASSERT_EQ(runExport({"snapshot", "--program=2", tape.path, "-o", z80}).exitCode, 0);
+
+  const RunResult program = runExport({"json", "--program", "2", tape.path});
+  ASSERT_EQ(program.exitCode, 0) << program.err;
+  EXPECT_EQ(program.err, kSecondProgramNotes);
+  nlohmann::json document = nlohmann::json::parse(program.out);
+  EXPECT_EQ(document["source"],
+            nlohmann::json({{"file", tape.path}, {"format", "TAP tape"}, {"program", 2}}));
+  EXPECT_EQ(document["locations"][0]["text"], "You are on a windy moor.");
+  for (const std::string& other : {alone, z80}) {
+    SCOPED_TRACE(other);
+    const RunResult r = runExport({"json", other});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::json expected = nlohmann::json::parse(r.out);
+    expected["source"] = document["source"];
+    EXPECT_TRUE(document == expected) << "the documents differ";
+  }
+
+  const RunResult map = runExport({"map", tape.path, "--program=2"});
+  EXPECT_EQ(map.exitCode, 0);
+  EXPECT_EQ(map.err, kSecondProgramNotes);
+  EXPECT_EQ(map.out, runExport({"map", alone}).out);
+  EXPECT_NE(map.out, runExport({"map", tape.path}).out) << "the first game's map";
 }
 
 struct SnapFree {
@@ -190,7 +259,8 @@ TEST(SnapshotRefusals, NamedWithTheFileAndNothingWritten) {
        "dorvane-export: " + out + ".tzx: the snapshot's kind comes from its extension: "
        ".z80, .szx or .sna\n"},
       {{"snapshot", spectrumPath, "--program=2"}, ".z80",
-       spectrumPath + ": there is no program 2: every file is read as one program, number 1\n"},
+       spectrumPath + ": there is no program 2; the SNA snapshot holds one:\n"
+                      "  program 1: (no name)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);

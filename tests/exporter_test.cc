@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -14,6 +13,7 @@
 #include "exporter/command_line.h"
 #include "exporter/exporter.h"
 #include "support/child_process.h"
+#include "support/expected_text.h"
 #include "support/fixture.h"
 #include "support/temp_files.h"
 
@@ -155,7 +155,8 @@ TEST(ExporterInput, ProblemsNameTheFile) {
        "CPC snapshot signature found.\n" + outside +
            ": the database reads address 0xc000, outside the image, in the later layout\n"},
       {{"json", noQuill, "--program=3"},
-       noQuill + ": there is no program 3: every file is read as one program, number 1\n"},
+       noQuill + ": there is no program 3; the SNA snapshot holds one:\n"
+                 "  program 1: (no name)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
@@ -183,16 +184,35 @@ TEST(ExporterInput, OutputFileIsSafe) {
   EXPECT_EQ(readFile(kept), "old");
 }
 
-// A full standard output is a failure, named as such.
+// A full or closed standard output is a failure, named as such, whether
+// the export is written whole at the end (json) or line by line
+// (catalog).  Closed, it stays closed to writing: no file the run opens
+// takes its place.
 TEST(ExporterInput, AFailedWriteIsReported) {
-  if (access("/dev/full", W_OK) != 0)
-    GTEST_SKIP() << "no /dev/full";
   Fixture f(Machine::Spectrum);
-  const RunResult r = runChild({.args = {"json", f.write()},
-                                .program = DORVANE_EXPORT_BINARY,
-                                .outputPath = "/dev/full"});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "stdout: No space left on device\n");
+  const std::string game = f.write();
+  const struct {
+    Args args;
+    bool closed;
+    const char* reason;
+  } cases[] = {
+      {{"json", game}, false, "No space left on device"},
+      {{"json", game}, true, "Bad file descriptor"},
+      {{"catalog", game}, false, "No space left on device"},
+      {{"catalog", game}, true, "Bad file descriptor"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.closed ? " closed" : " /dev/full"));
+    ChildSetup setup{.args = c.args, .program = DORVANE_EXPORT_BINARY,
+                     .argv0 = "dorvane-export"};
+    if (c.closed)
+      setup.closed = {1};
+    else
+      setup.outputPath = "/dev/full";
+    const RunResult r = runChild(setup);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, std::string("stdout: ") + c.reason + "\n");
+  }
 }
 
 // ---- In one process

@@ -13,6 +13,7 @@
 #include "base/stop.h"
 #include "image/image.h"
 #include "image/input_file.h"
+#include "image/machine.h"
 #include "quill/game.h"
 #include "quill/header.h"
 #include "quill/layout.h"
@@ -216,6 +217,32 @@ INSTANTIATE_TEST_SUITE_P(
         Detection{.name = "ViceFirstByteLowerCase", .built = Machine::C64, .bytes = "v",
                   .err = tooShort(44404), .exitCode = 1}),
     [](const auto& info) { return info.param.name; });
+
+// The signature is compared in one place, for the machines' own readers
+// and for telling them from libspectrum's formats alike: all of it, its
+// final byte too, and never past the bytes there are.
+TEST(MachineBySignature, AllOfItOrNone) {
+  const struct {
+    std::string bytes;
+    Machine machine;
+  } cases[] = {
+      {kCpcSignature + "rest", Machine::Cpc},
+      {kCpcSignature, Machine::Cpc},
+      {kCpcSignature.substr(0, 8), Machine::Spectrum},
+      {"MV - SNA\x01", Machine::Spectrum},
+      {kViceSignature + "\x00\x01", Machine::C64},
+      {kViceSignature.substr(0, 18), Machine::Spectrum},
+      {"VICE Snapshot File\x1B", Machine::Spectrum},
+      {"", Machine::Spectrum},
+      {std::string(49179, '\0'), Machine::Spectrum},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 20));
+    // A buffer of exactly that size, so that a read past it is seen.
+    const Bytes bytes = bytesOf(c.bytes);
+    EXPECT_EQ(machineBySignature(bytes.data(), bytes.size()), c.machine);
+  }
+}
 
 // In-process: what loading leaves in the image, and the layout it gives
 // the CPC and the Commodore 64 whatever -L said.

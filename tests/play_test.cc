@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -13,10 +14,15 @@
 #include <vector>
 
 #include "base/version.h"
+#include "image/image.h"
+#include "image/input_file.h"
 #include "quill/layout.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"
+#include "support/in_process.h"
+#include "support/real_games.h"
+#include "support/tap_file.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -110,8 +116,10 @@ const RefusalCase kRefusals[] = {
      .err = "dorvane-play: --layout middle: the layouts are auto, early, later and c64" + kTry},
     {.name = "ProgramZero", .args = {"GAME", "-p", "0"},
      .err = "dorvane-play: --program 0: a number from 1 to 255" + kTry},
-    {.name = "ASecondProgram", .args = {"GAME", "--program", "2"},
-     .err = "dorvane-play: --program 2: only the first program of a file can be played\n"},
+    {.name = "ProgramNotANumber", .args = {"GAME", "--program", "two"},
+     .err = "dorvane-play: --program two: a number from 1 to 255" + kTry},
+    {.name = "ProgramWithATail", .args = {"GAME", "-p2x"},
+     .err = "dorvane-play: --program 2x: a number from 1 to 255" + kTry},
     {.name = "ALayoutOfAnotherMachine", .args = {"GAME", "--layout", "c64"},
      .err = "dorvane-play: --layout c64 does not fit a game of the ZX Spectrum "
             "(its layout is early)\n"},
@@ -374,6 +382,215 @@ TEST(PlaySaves, AFileThatCannotBeWrittenIsSaidInOneLine) {
                        saveNameOf(game) + "):\n>" + path + "\nCannot save to " + path +
                        ": No such file or directory\nTell me what to do.\n>\n");
 }
+
+// ------------------------------------------------- the games of one tape
+
+// Location 0's text in a listing as the game shows it: the listing's
+// indent of six and the blanks that pad each line dropped.
+std::string locationZeroAsShown(const std::string& listing) {
+  const size_t first = listing.find("Location 0:\n");
+  const size_t end = listing.find(": Location 1:\n");
+  if (first == std::string::npos || end == std::string::npos)
+    return "";
+  const std::string block = listing.substr(first + 12, listing.rfind('\n', end) + 1 - first - 12);
+  std::string shown;
+  for (size_t at = 0; at < block.size();) {
+    const size_t newline = block.find('\n', at);
+    std::string line = block.substr(at, newline - at);
+    line.erase(0, std::min<size_t>(6, line.size()));
+    line.erase(line.find_last_not_of(' ') + 1);
+    shown += line + "\n";
+    at = newline + 1;
+  }
+  return shown;
+}
+
+
+// A tape of two games, told apart by their places: the session's game
+// ("alpha"), then one on a moor ("beta"), each with its loader.
+struct TwoGameTape {
+  Fixture first = sessionFixture();
+  Fixture second = moorFixture();
+  std::string path;
+
+  TwoGameTape() {
+    std::vector<uint8_t> tape = windowTape(first.memory(), "alpha");
+    const std::vector<uint8_t> more = windowTape(second.memory(), "beta");
+    tape.insert(tape.end(), more.begin(), more.end());
+    path = writeFile("games.tap", tape);
+  }
+
+  static Fixture moorFixture() {
+    Fixture f = sessionFixture();
+    f.locations = {"You are on a windy moor.", "You are in a dry ditch.",
+                   "You are by a stone."};
+    return f;
+  }
+};
+
+// What loading the tape says when it reads program `chosen` of "alpha"
+// and "beta".
+std::string tapeNotes(int chosen) {
+  const char* const names[] = {"alpha", "beta"};
+  std::string notes = "TAP tape read.\nProgram " + std::to_string(chosen) + " of 2 read: \"" +
+                      names[chosen - 1] + "\".\n";
+  const int other = 3 - chosen;
+  return notes + "Program " + std::to_string(other) + ": \"" + names[other - 1] +
+         "\" (read it with --program " + std::to_string(other) +
+         " of dorvane-play or dorvane-export).\n";
+}
+
+struct ProgramCase {
+  const char* name;
+  Args options;
+  int plays;  // 1 or 2: the game played; 0: none
+};
+
+void PrintTo(const ProgramCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const ProgramCase kProgramCases[] = {
+    {.name = "NoOptionPlaysTheFirst", .options = {}, .plays = 1},
+    {.name = "ProgramOne", .options = {"-p", "1"}, .plays = 1},
+    {.name = "ProgramTwo", .options = {"-p", "2"}, .plays = 2},
+    {.name = "LongProgramTwo", .options = {"--program=2"}, .plays = 2},
+    {.name = "ProgramThreeIsNotThere", .options = {"--program", "3"}, .plays = 0},
+};
+
+class PlayProgram : public testing::TestWithParam<ProgramCase> {};
+
+INSTANTIATE_TEST_SUITE_P(PlayTape, PlayProgram, testing::ValuesIn(kProgramCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The game played is the one a .sna of its memory alone holds, its saves
+// named after the tape and the program.
+TEST_P(PlayProgram, PlaysTheGameChosen) {
+  const ProgramCase& c = GetParam();
+  TwoGameTape tape;
+  const std::string saved = tempPath("moor.sav");
+  const std::string input = "look\neast\nsave\n" + saved + "\n";
+  const RunResult r = play(cat({tape.path, "--seed", "1", "-w", "127"}, c.options), input);
+  if (c.plays == 0) {
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, tape.path + ": there is no program 3; the TAP tape holds 2:\n"
+                                 "  program 1: \"alpha\"\n"
+                                 "  program 2: \"beta\"\n");
+    return;
+  }
+  Fixture& game = c.plays == 1 ? tape.first : tape.second;
+  const std::string sna = game.write();
+  const RunResult alone = play({sna, "--seed", "1", "-w", "127"}, input);
+  ASSERT_EQ(alone.exitCode, 0) << alone.err;
+  std::string expected = alone.out;
+  std::string offered = saveNameOf(tape.path);  // NN-games.sav
+  if (c.plays == 2)
+    offered.insert(offered.size() - 4, "-2");
+  const size_t at = expected.find(saveNameOf(sna));
+  ASSERT_NE(at, std::string::npos) << expected;
+  expected.replace(at, saveNameOf(sna).size(), offered);
+  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(r.err, tapeNotes(c.plays));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find(c.plays == 1 ? "dark hall" : "windy moor"), std::string::npos);
+}
+
+// A program that is no Quill game is named as such, not the whole tape.
+TEST(PlayTape, AProgramWithoutADatabaseIsNamed) {
+  TwoGameTape tape;
+  std::vector<uint8_t> blank(65536, 0);
+  std::vector<uint8_t> bytes = windowTape(tape.first.memory(), "alpha");
+  const std::vector<uint8_t> more = windowTape(blank, "beta");
+  bytes.insert(bytes.end(), more.begin(), more.end());
+  const std::string path = writeFile("games.tap", bytes);
+  const RunResult r = play({path, "-p", "2"}, "look\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, tapeNotes(2) + "dorvane-play: program 2 of " + path +
+                       " holds no Quill database\n");
+}
+
+// "The Gerbil Riot of '67" holds two games: each is played from its first
+// location, whose text is the one dorvane lists.
+TEST(PlayTapeReal, GerbilRiotThenDancesWithBunnyRabbits) {
+  const std::string tape = realGame("gerbil-riot.tzx");
+  if (tape.empty())
+    GTEST_SKIP() << missingRealGame("gerbil-riot.tzx");
+  const struct {
+    Args options;
+    int program;
+    const char* title;
+  } cases[] = {
+      {{}, 1, "The Gerbil Riot of '67"},
+      {{"-p", "2"}, 2, "'DANCES WITH BUNNY RABBITS'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    const RunResult r = play(cat({tape, "--seed", "1"}, c.options), "");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    Notes notes;
+    const std::string listing = listingOf(
+        loadImage(readInputFile(tape), notes.file(), LoadChoice{.program = c.program}),
+        Layout::Later);
+    const std::string text = locationZeroAsShown(listing);
+    ASSERT_NE(text.find(c.title), std::string::npos) << text;
+    EXPECT_EQ(r.out.substr(0, text.size()), text);
+  }
+}
+
+// -------------------------------------------------------- lost output
+
+enum class Sink { DevFull, Closed, ClosedWithATranscript };
+
+struct LostOutput {
+  const char* name;
+  Sink sink;
+  const char* reason;
+};
+
+void PrintTo(const LostOutput& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PlayLostOutput : public testing::TestWithParam<LostOutput> {};
+
+// The first failed write ends the game.  A closed standard output stays
+// closed to writing: the transcript, opened next, does not take its place
+// and receive the game twice.
+TEST_P(PlayLostOutput, StopsTheGameAtTheFirstFailedWrite) {
+  const LostOutput& c = GetParam();
+  Fixture f = sessionFixture();
+  const std::string transcript = tempPath("lost.txt");
+  ChildSetup setup{.args = {f.write(), "--seed", "1"},
+                   .program = DORVANE_PLAY_BINARY,
+                   .argv0 = "dorvane-play",
+                   .inputPath = "/dev/zero",
+                   .timeLimit = 20};
+  if (c.sink == Sink::DevFull)
+    setup.outputPath = "/dev/full";
+  else
+    setup.closed = {1};
+  if (c.sink == Sink::ClosedWithATranscript)
+    setup.args = cat(setup.args, {"-t", transcript});
+  const RunResult r = runChild(setup);
+  EXPECT_FALSE(r.timedOut) << "went on after the output was lost";
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, std::string("stdout: ") + c.reason + "\n");
+  if (c.sink == Sink::ClosedWithATranscript) {
+    EXPECT_EQ(readFile(transcript), kOpening + "What next?\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Play, PlayLostOutput,
+    testing::Values(
+        LostOutput{.name = "ToDevFull", .sink = Sink::DevFull, .reason = "No space left on device"},
+        LostOutput{.name = "ToAClosedStdout", .sink = Sink::Closed,
+                   .reason = "Bad file descriptor"},
+        LostOutput{.name = "ToAClosedStdoutWithATranscript",
+                   .sink = Sink::ClosedWithATranscript, .reason = "Bad file descriptor"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------- # commands
 

@@ -174,13 +174,25 @@ std::string fileLine(const std::string& path, const std::string& reason) {
       {{"path", path}, {"program", nullptr}, {"quill", false}, {"reason", reason}});
 }
 
-// The lines of a file read whole; a stop while loading is its line.
+// A program of several that cannot be loaded: the others still are.
+std::string unloadedProgramLine(const std::string& path, const ProgramLoad& program) {
+  return jsonLine({{"path", path},
+                   {"program", program.number},
+                   {"quill", false},
+                   {"machine", machineName(program.machine)},
+                   {"format", program.format},
+                   {"reason", reasonOf(*program.stop, path)}});
+}
+
+// The lines of a file read whole; a stop while loading the file is its
+// line.
 std::string fileLines(const std::string& path, const InputFile& file,
                       const CatalogOptions& options, FILE* notes) {
   std::string lines;
   try {
-    forEachProgram(file, notes, [&](int number, const LoadedImage& image) {
-      lines += programLine(path, number, image, options);
+    forEachProgram(file, notes, [&](const ProgramLoad& program) {
+      lines += program.image ? programLine(path, program.number, *program.image, options)
+                             : unloadedProgramLine(path, program);
     });
   } catch (const RunStop& stop) {
     return fileLine(path, reasonOf(stop, path));

@@ -1,5 +1,7 @@
+#include "base/standard_streams.h"
 #include "exporter/exporter.h"
 
 int main(int argc, char** argv) {
+  prepareStandardStreams();
   return runExporter(argc, argv);
 }

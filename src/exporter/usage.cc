@@ -27,8 +27,8 @@ const char kGameOptions[] =
     "  -o, --output=FILE  write to FILE instead of standard output\n"
     "      --layout=LAYOUT  auto (the default: told from the database), early,\n"
     "                     later or c64\n"
-    "      --program=N    program N of a tape or disk (every file holds one\n"
-    "                     program for now: only 1)\n";
+    "      --program=N    program N of a tape or disk that holds several\n"
+    "                     (default 1, the first)\n";
 
 const char kJsonHelp[] =
     "Usage: dorvane-export json [OPTION]... GAME\n"
@@ -68,7 +68,8 @@ const char kSnapshotHelp[] =
     "take it; dorvane lists OUT as it lists GAME. Only Spectrum games.\n"
     "\n"
     "  -o, --output=OUT   the snapshot to write (needed)\n"
-    "      --program=N    program N of a tape or disk (only 1 for now)\n";
+    "      --program=N    program N of a tape or disk that holds several\n"
+    "                     (default 1, the first)\n";
 
 const char kInformHelp[] =
     "Usage: dorvane-export inform [OPTION]... GAME\n"

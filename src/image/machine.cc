@@ -1,5 +1,7 @@
 #include "image/machine.h"
 
+#include <cstring>
+
 namespace {
 
 // Indexed by Machine.
@@ -15,4 +17,16 @@ const MachineTraits kMachines[] = {
 
 const MachineTraits& traitsOf(Machine machine) {
   return kMachines[static_cast<int>(machine)];
+}
+
+Machine machineBySignature(const uint8_t* bytes, size_t size) {
+  // The two cannot both match: they differ in their first byte.
+  const Machine kSigned[] = {Machine::Cpc, Machine::C64};
+  for (Machine machine : kSigned) {
+    const MachineTraits& traits = traitsOf(machine);
+    if (size >= traits.signatureLength &&
+        memcmp(bytes, traits.snapshotSignature, traits.signatureLength) == 0)
+      return machine;
+  }
+  return Machine::Spectrum;
 }

@@ -33,4 +33,9 @@ struct MachineTraits {
 
 const MachineTraits& traitsOf(Machine machine);
 
+/// The machine whose own snapshot signature the `size` bytes at `bytes`
+/// begin with, final byte and all; the Spectrum, whose .SNA has none, when
+/// they begin with neither the CPC's nor VICE's.
+Machine machineBySignature(const uint8_t* bytes, size_t size);
+
 #endif  // DORVANE_IMAGE_MACHINE_H_

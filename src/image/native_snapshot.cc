@@ -11,20 +11,8 @@ namespace {
 const char* const kFormatNames[] = {"SNA snapshot", "CPC snapshot",
                                     "VICE snapshot"};
 
-bool hasSignature(const InputFile& file, Machine machine) {
-  const MachineTraits& traits = traitsOf(machine);
-  return file.bytes.size() >= traits.signatureLength &&
-         memcmp(file.bytes.data(), traits.snapshotSignature,
-                traits.signatureLength) == 0;
-}
-
-// The VICE signature is the longer one, and they cannot both match.
 Machine machineOf(const InputFile& file) {
-  if (hasSignature(file, Machine::Cpc))
-    return Machine::Cpc;
-  if (hasSignature(file, Machine::C64))
-    return Machine::C64;
-  return Machine::Spectrum;
+  return machineBySignature(file.bytes.data(), file.bytes.size());
 }
 
 size_t windowEnd(Machine machine) {

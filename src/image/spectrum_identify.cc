@@ -22,13 +22,6 @@ const SpectrumFormat kFormats[] = {
     {LIBSPECTRUM_ID_TAPE_TZX, ".tzx", true, true, "TZX tape"},
 };
 
-bool hasSignatureOf(const InputFile& file, Machine machine) {
-  const MachineTraits& traits = traitsOf(machine);
-  return file.bytes.size() >= traits.signatureLength &&
-         memcmp(file.bytes.data(), traits.snapshotSignature,
-                traits.signatureLength) == 0;
-}
-
 const SpectrumFormat* formatOf(libspectrum_id_t id) {
   for (const SpectrumFormat& format : kFormats)
     if (format.id == id)
@@ -73,8 +66,8 @@ bool leftToNativeReader(const InputFile& file) {
   // Pipes and devices cannot be read twice, and directories not at all:
   // those go to the .SNA reader untouched, with its diagnostics.
   return !file.regular || file.readError != 0 ||
-         hasSignatureOf(file, Machine::Cpc) ||
-         hasSignatureOf(file, Machine::C64) || isPlain48kSna(file);
+         machineBySignature(file.bytes.data(), file.bytes.size()) != Machine::Spectrum ||
+         isPlain48kSna(file);
 }
 
 const SpectrumFormat* identifyFormat(const Contents& contents) {

@@ -1,5 +1,7 @@
+#include "base/standard_streams.h"
 #include "play/play.h"
 
 int main(int argc, char** argv) {
+  prepareStandardStreams();
   return runPlay(argc, argv);
 }

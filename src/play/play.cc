@@ -35,13 +35,19 @@ Layout layoutFor(const PlayOptions& o, const LoadedImage& image) {
   return *verdict.layout;
 }
 
-// tizpan.z80 saves as tizpan.sav.
-std::string saveNameFor(const std::string& gamePath) {
+// tizpan.z80 saves as tizpan.sav; the second game of prison.tzx as
+// prison-2.sav, so that the games of one tape keep saves of their own.
+std::string saveNameFor(const std::string& gamePath, int program) {
   std::string name = gamePath.substr(gamePath.find_last_of('/') + 1);
   const size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && dot > 0)
     name.erase(dot);
-  return name + ".sav";
+  if (program > 1) {
+    name += '-';
+    name += std::to_string(program);
+  }
+  name += ".sav";
+  return name;
 }
 
 uint32_t clockSeed() {
@@ -61,7 +67,7 @@ void play(const PlayOptions& o, const Game& game, OutputStream& out,
 
   EngineOptions engine;
   engine.programName = o.programName;
-  engine.saveName = saveNameFor(o.gamePath);
+  engine.saveName = saveNameFor(o.gamePath, o.program);
   engine.reflow = o.reflow;
   if (o.reflow) {
     const int terminal = terminalWidth(streams.output);
@@ -99,14 +105,16 @@ void runToEnd(int argc, char** argv, OutputStream& out, const PlayStreams& strea
     out.puts((o.programName + " (Dorvane) " DORVANE_VERSION "\n").c_str());
     return;
   }
-  if (o.program > 1)
-    stopRun(1, o.programName + ": --program " + std::to_string(o.program) +
-                   ": only the first program of a file can be played\n");
   const InputFile file = readInputFile(o.gamePath);
-  const LoadedImage image = loadImage(file, streams.errors);
+  const LoadedImage image =
+      loadImage(file, streams.errors, LoadChoice{.program = o.program});
   const std::optional<uint16_t> header = locateDatabase(image.machine, image.memory);
-  if (!header)
-    stopRun(1, o.programName + ": " + o.gamePath + " holds no Quill database\n");
+  if (!header) {
+    const std::string what = image.programs.size() > 1
+                                 ? "program " + std::to_string(image.program) + " of " + o.gamePath
+                                 : o.gamePath;
+    stopRun(1, o.programName + ": " + what + " holds no Quill database\n");
+  }
   const Layout layout = layoutFor(o, image);
   Game game;
   try {
