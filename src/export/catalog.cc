@@ -179,7 +179,7 @@ std::string unloadedProgramLine(const std::string& path, const ProgramLoad& prog
   return jsonLine({{"path", path},
                    {"program", program.number},
                    {"quill", false},
-                   {"machine", machineName(program.machine)},
+                   {"machine", traitsOf(program.machine).key},
                    {"format", program.format},
                    {"reason", reasonOf(*program.stop, path)}});
 }
