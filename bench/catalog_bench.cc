@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast the catalogue reads many files: a directory of generated files
 // (fixture games of the four kinds, tapes, snapshots that hold no game,
 // junk) catalogued in-process with 1, 2, 4 and every core, in files per

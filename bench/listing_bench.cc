@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast the listing road is: listing a database in-process (bytes of
 // listing per second), and the largest listings a 48K image can ask for,
 // at growing sizes, to show the cost per output byte stays the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run must end with the descriptors it started with, however it ends:
 // one fuzzing process runs many times, and a descriptor left open by each
 // run (a file, a disk image handed to libdsk) brings the day nearer when

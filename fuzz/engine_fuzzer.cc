@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine of dorvane-play on arbitrary lines, as the program plays a
 // piped game: no waits, the output to /dev/null, the meta commands
 // (#undo, #save, #restore, #transcript, ...) and the game's own SAVE and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dorvane-export's inputs: arbitrary files through the json and map
 // exports with --layout auto, as src/exporter runs them (the procedures of
 // src/export, the text written to /dev/null), and through the catalogue,

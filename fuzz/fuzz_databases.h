@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The databases the fuzz targets start from: one per layout, each richer
 // than the fixture builder's default game in what the parser, the turn loop
 // and the renderer have to cope with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parser and the turn loop on arbitrary command lines.  The first input
 // byte picks one of the fuzz databases, the rest is what the player types.
 #include <fcntl.h>

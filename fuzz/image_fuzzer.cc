@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readers of files on arbitrary bytes: unpacking, tapes program by
 // program, CPC disks, and the layout told from what was loaded.  Input
 // byte 0 picks the program (bits 0 and 1: program 1 to 4), byte 1 the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole listing road on an arbitrary file, as the command line runs it:
 // the options parsed, the file written and read back, loaded, its database
 // found and listed.  Input byte 0 picks the options, byte 1 the file name's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A directory of the fuzzing process's own, for the files its runs write:
 // in memory (/dev/shm) where there is one.  It is removed when the process
 // exits; a crash or a timeout ends the process without that, so each new

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bound on the work of one run.  A 48K database can ask for a listing of
 // many gigabytes (long annotations, each full of long tokens), or for hours
 // of rendering codes that print nothing, and a fuzzer that spends minutes on

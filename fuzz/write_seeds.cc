@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpora of the fuzz targets: snapshots of the fuzz
 // databases and of the default fixture game for the listing target, each
 // behind several option bytes and, for the Spectrum, also in the other

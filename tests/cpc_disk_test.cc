@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Amstrad CPC disk images, written with libdsk as a CPC would have written
 // them: each game file must list and play exactly as the CPC snapshot of
 // the same memory, whatever else the disk holds; a disk without a game, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling a game's layout from its bytes, for the programs that never ask
 // for -L: every database the fixture builder makes is found in its own
 // layout and only in it, the sample's and the real games' too; what holds

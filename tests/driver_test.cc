@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line, the usage text, the choice of output and the listing
 // road, checked end to end on the real binary: stdout, stderr and the exit
 // code byte for byte.  Last, the driver run inside the test process must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's conditions and actions, one table each, on the default
 // fixture game played in-process: each case sets the state up, tests or
 // carries out one step, and compares what was shown, what the scan does

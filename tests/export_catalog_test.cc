@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dorvane-export catalog: the pool that keeps results in order, the walk's
 // order and what it does with links and special files, and whole runs on a
 // directory of games, tapes, other snapshots and junk, compared line for

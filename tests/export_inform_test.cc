@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dorvane-export inform and z5: the game as an Inform 6 program and as a
 // Z-machine story.  The stories are played by dfrotz from a script and set
 // beside dorvane-play --reflow on the same script (support/story_play.h

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dorvane-export json, end to end: the sample's documents byte for byte,
 // every fixture kind, the sample and the real games (when they are there)
 // valid under the schema with a real validator, and a round trip: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dorvane-export map: the DOT graph byte for byte, its labels, and the SVG
 // that Graphviz's dot makes of it when it is installed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dorvane-export snapshot: a tape or snapshot written as .z80, .szx and
 // .sna; dorvane lists each as it lists the source, libspectrum and
 // snapconv read it back, and its registers are those of a machine waiting

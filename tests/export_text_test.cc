@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts as the exports show them: each machine's characters in Unicode,
 // the controls kept beside the text, tokens expanded, and the title line;
 // and the walk of a token's letters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dorvane-export program's command line, end to end: help, version,
 // every malformed command, and bad input, each with its exact output and
 // exit code; and runs in one process one after another.

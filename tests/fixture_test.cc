@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixture builder is what every other test trusts to hold a database in
 // the right format, so it is checked here against a reading of that format
 // of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Snapshots and tapes in the formats other than the 48K .SNA must list and
 // play exactly like the .SNA of the same memory; files of those formats
 // that are damaged must end with a diagnostic, and everything else must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted games: commands piped into the real binary with -TR, the whole
 // console dialogue compared byte for byte.
 #include <sys/stat.h>

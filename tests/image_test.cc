@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a snapshot, the three memory windows, the signature search and
 // the two header layouts: end to end on the real binary where the output
 // shows the behaviour, in-process where the records themselves are clearer.

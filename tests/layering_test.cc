@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folders of src/ form layers: a file may include its own folder and
 // the layers below it, never a layer above or a neighbour on its own
 // layer.  Checked on the sources themselves, so that a new include that

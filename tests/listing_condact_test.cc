@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The response and process tables: entry lines, condition and action names
 // with their parameters for each kind of database, and the verbose
 // annotations with their column geometry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vocabulary, the word lookup, the connections, the initial object
 // positions, the object words and the graphics dump, each listed alone by
 // the real binary with every other section skipped.

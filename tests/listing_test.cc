@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Complete listings of one rich database in each of the four kinds,
 // compared byte for byte with reviewed files in tests/golden/listing; the
 // skip switches; and input that runs off the memory window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The buffered output: its own printf against the C library's for the
 // listing's formats, and what happens to a file when a write fails or a
 // run writes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command parser: how a typed line becomes vocabulary word numbers, and
 // where the cursor is left for the next call; and the vocabulary lookup
 // behind it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dorvane-play program run as a player runs it: its command line, a
 // fixture game played from piped commands with --seed 1 (standard output,
 // standard error and the exit code compared byte for byte), transcripts,

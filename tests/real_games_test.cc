@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real games of the 1980s, kept outside the repository in
 // shared/real-games (see its README): each command list is played by
 // dorvane-play with --seed 1 and compared, from the first command on, line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults that fuzzing found, each kept with the smallest input that shows
 // it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen column behind emitChar, and how each database code renders on
 // each machine in plain text and in ZXML.  Run in-process: a fixture's game
 // with an output kept in memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample's Spectrum snapshots as the field's tools take them: libspectrum
 // (and so Debian's snapconv, which is built on it) accepts their registers,
 // and every form it converts them to, packed or not, lists exactly like the

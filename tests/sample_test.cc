@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample adventure, listed and walked through by dorvane and played to
 // its end by dorvane-play (walkthrough.txt, --seed 1), compared byte for
 // byte with the golden files in tests/golden/sample/: NAME.out holds the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saved games as bytes: what a save holds, and every way a file can fail
 // to be a save of this game.
 #include "engine/save_file.h"

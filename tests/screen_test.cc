@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen of a game in play and its two layouts: the lines as the
 // machine has them, and --reflow's paragraphs.
 #include "text/screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tapes that hold several games, one after another as they were sold: each
 // program is a BASIC header and the blocks up to the next, and each must
 // list exactly as a .sna of that program's memory alone does, however the

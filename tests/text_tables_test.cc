@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing stored texts: one text by number, a whole listed section and a
 // system message; then the four text sections of real listings, and what a
 // damaged database does to them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame of a turn, played in-process on small fixture games with a
 // script: the description and the darkness, the process table every turn,
 // the count-down flags, the exits before the response table, what is said

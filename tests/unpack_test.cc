@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packed files: gzip, bzip2 and zip are unpacked before any reader sees
 // them, each checked against its own checksums, none allowed to grow past
 // the cap however small the file, and every failure told as the file being

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Emulated memory and the one gate through which everything reads it.
 #ifndef DORVANE_BASE_MEMORY_H_
 #define DORVANE_BASE_MEMORY_H_

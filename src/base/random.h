@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pseudo-random generator of the games: a 32-bit linear congruential
 // state, each draw yielding 15 bits.  Seeded, it repeats exactly.
 #ifndef DORVANE_BASE_RANDOM_H_

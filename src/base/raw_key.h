@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One key from a terminal, as a machine's "press any key" takes it.
 #ifndef DORVANE_BASE_RAW_KEY_H_
 #define DORVANE_BASE_RAW_KEY_H_

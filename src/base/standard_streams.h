@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standard streams made safe to use, before a program opens anything.
 #ifndef DORVANE_BASE_STANDARD_STREAMS_H_
 #define DORVANE_BASE_STANDARD_STREAMS_H_

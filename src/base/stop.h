@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a run ends early.  Code that a test calls in-process never exits: it
 // throws RunStop, which carries the text for standard error and the exit
 // code; each program's main writes the one and returns the other, after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program driver of dorvane: from the command line to the exit code.
 //   main.cc     the standard streams made safe, then one run
 //   options.cc  the command line; usage.cc  the usage text

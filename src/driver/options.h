@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of dorvane as one record.
 #ifndef DORVANE_DRIVER_OPTIONS_H_
 #define DORVANE_DRIVER_OPTIONS_H_

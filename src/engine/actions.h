@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The actions of an entry, each a change to the state or something shown.
 #ifndef DORVANE_ENGINE_ACTIONS_H_
 #define DORVANE_ENGINE_ACTIONS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conditions of an entry, each a test of the state.
 #ifndef DORVANE_ENGINE_CONDITIONS_H_
 #define DORVANE_ENGINE_CONDITIONS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a game in play meets its player: the text shown, the lines read,
 // the waits.  The play program gives a terminal with line editing or plain
 // streams; tests give streams of their own.

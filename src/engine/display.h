@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the engine prints, all of it through the screen: the database's
 // texts by number, numbers, its own lines, and the screen's clearing.
 #ifndef DORVANE_ENGINE_DISPLAY_H_

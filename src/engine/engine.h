@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine: a Quill game played as its own interpreter played it.  This
 // header is the folder's table of contents:
 //   session.h    one game in play: database, state, screen, console

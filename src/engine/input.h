@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the player: the line after the prompt, for a command or for the
 // answer to a question (QUIT, END, SAVE, LOAD).
 #ifndef DORVANE_ENGINE_INPUT_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's meta commands, lines that begin with '#' and never reach
 // the game: #undo, #save FILE, #restore FILE, #restart, #transcript FILE,
 // #flags, #objects, #quit, #help.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saved games: the whole state in a small versioned binary file that names
 // its game by a hash of the database's memory, so that a save is never
 // restored into another game.

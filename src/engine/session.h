@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game in play: the database, the state, the screen between the texts
 // and the console, and what the player asked for on the command line.
 // Every part of the engine takes a Session by reference.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a game in play remembers: the 36 flags and where each object is.
 // The player's location is flag 35.
 #ifndef DORVANE_ENGINE_STATE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The turn: the frame every game runs in, one pass per command.
 //   1. When a description is due, the location is described (or the
 //      darkness), and flags 2 to 4 count down.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue: every file under the paths given, and every program in
 // them, as one JSON line each, saying what Quill game it holds or why it
 // holds none.

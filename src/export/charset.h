@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The characters of the three machines as a reader sees them on the
 // screen, in Unicode.  Only printable codes are here; controls are the
 // business of text.h.

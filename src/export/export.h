@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exports of a loaded game, for programs above this layer (the
 // dorvane-export program in src/exporter).  This header is the folder's
 // table of contents:

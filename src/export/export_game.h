@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a loaded image to the game an export reads: finding the database
 // and choosing its layout, by detection or as the user forces it.
 #ifndef DORVANE_EXPORT_EXPORT_GAME_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rendering a DOT graph with Graphviz's dot, when it is installed.
 #ifndef DORVANE_EXPORT_GRAPHVIZ_H_
 #define DORVANE_EXPORT_GRAPHVIZ_H_

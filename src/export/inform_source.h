@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game as one self-contained Inform 6 program that plays it by the rules
 // of dorvane-play --reflow: the runtime (inform_runtime.inf, the engine's
 // routines in Inform) after the constants and tables that describe the

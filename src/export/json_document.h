@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole database as one JSON document; its schema is
 // docs/dorvane-export.schema.json, and the two change together.
 #ifndef DORVANE_EXPORT_JSON_DOCUMENT_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map of the locations as a Graphviz graph (DOT): a node per location,
 // an edge per connection, and a dashed edge per GOTO of the response table,
 // the exits a player finds by doing something.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work on every core with results in a fixed order: items are handed to a
 // fixed pool of threads as they come free, and each result is passed on
 // in item order as soon as it and all before it are done.  So the output

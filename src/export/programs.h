@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programs of an input file: a tape or a disk may hold several games,
 // each loaded alone (image/image.h).  Everything here that picks or counts
 // programs goes through these two.

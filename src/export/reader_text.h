@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stored text as a reader sees it: the characters in Unicode, tokens
 // expanded, newlines as "\n", and beside them the controls that colour,
 // place or pick what is shown, each at the character it comes before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A loaded Spectrum image written back out as a 48K snapshot, through
 // libspectrum.  The image keeps RAM from 0x5C00 up, where every game
 // lives; below it the snapshot gets a blank screen (black on white) and,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compiling an Inform 6 program into a version 5 story with the Inform 6
 // compiler (Debian: inform6-compiler), run without a shell.
 #ifndef DORVANE_EXPORT_STORY_COMPILER_H_

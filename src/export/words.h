@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Vocabulary words as the exports show them.
 #ifndef DORVANE_EXPORT_WORDS_H_
 #define DORVANE_EXPORT_WORDS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of dorvane-export: a subcommand and its options, in
 // getopt_long's conventions, as one record.
 #ifndef DORVANE_EXPORTER_COMMAND_LINE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dorvane-export program: from the command line to the exit code.
 //   command_line.cc  the subcommands and their options; usage.cc  --help
 //   exporter.cc      the road of a run: the input, the export, the output

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run mode (-TR): a walk through the game.  The loop describes, prompts,
 // reads a command, looks it up in the response table and otherwise moves
 // the player; conditions and actions are never carried out.

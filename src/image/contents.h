@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain bytes of a file as every reader of a format sees them: the
 // file's own, or what they unpack to, under the name that tells their
 // format.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/cpc_disk.h"
 
 #include <sys/mman.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Amstrad CPC disk images (.dsk, standard and extended), read through
 // libdsk.  The AMSDOS directory names the files; a binary file (one with
 // an AMSDOS header of type binary) loads at the address its header gives,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The structure of a .dsk file, checked before libdsk reads it.  libdsk
 // 1.5.9 copies each sector by the size its header claims, whatever the
 // track holds; divides by the sector count of the first track; reports a

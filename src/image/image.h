@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading: from the bytes of a snapshot, tape or disk file to the memory
 // window of the machine it comes from.  This header is the folder's table
 // of contents:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file read whole, once: every reader of a format works on its bytes,
 // and no file stays open behind a run.
 #ifndef DORVANE_IMAGE_INPUT_FILE_H_

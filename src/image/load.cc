@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling a file's kind and handing it to its reader.  The order matters:
 // the machines' own snapshots are told by their signature (or by being a
 // plain 48K .SNA) before anything is unpacked or opened; then disk images

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three machines, and everything about them that loading, the database
 // format and the screen depend on, side by side in one table.
 #ifndef DORVANE_IMAGE_MACHINE_H_

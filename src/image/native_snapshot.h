@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machines' own snapshots: the 48K .SNA, the CPC's and VICE's.  A
 // file that no other reader takes is read as a 48K .SNA, so that anything
 // at all gets the Spectrum's diagnostics.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file's programs: checking the one asked for, and telling the user
 // which was read and how to read the others.
 #ifndef DORVANE_IMAGE_PROGRAMS_H_

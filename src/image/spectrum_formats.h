@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spectrum snapshot and tape files other than the 48K .SNA (.z80, .szx,
 // .snp, .zxs, 128K .sna, .tap, .tzx), read through libspectrum into the
 // same 48K view that a .SNA gives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which of libspectrum's formats a file holds.
 #ifndef DORVANE_IMAGE_SPECTRUM_IDENTIFY_H_
 #define DORVANE_IMAGE_SPECTRUM_IDENTIFY_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libspectrum, opened when a file needs it.  Linked, it would map itself
 // and ten more libraries into every run, which doubles the time of one
 // that reads a plain .SNA.  Its errors are captured for our own messages,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spectrum snapshots through libspectrum: the RAM pages that a 48K
 // program sees, whatever machine the snapshot was taken on.
 #include <cstring>

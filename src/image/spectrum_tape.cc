@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spectrum tapes through libspectrum: the standard ROM blocks loaded as
 // LOAD "" and LOAD ""CODE would load them, over a freshly started machine.
 // A tape may hold several games one after another: a program is a BASIC

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tape's blocks counted from its bytes alone, before libspectrum builds
 // a structure for each: its cost is per block, whatever the block holds.
 #ifndef DORVANE_IMAGE_TAPE_BLOCKS_H_

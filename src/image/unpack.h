@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unpacking compressed files before a reader sees them, within a limit:
 // gzip and zip through zlib, bzip2 through libbz2.  Every reader then works
 // on plain bytes, and every packing is checked against its own checksums.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "listing/listing.h"
 #include "quill/condact.h"
 #include "text/text_tables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "listing/listing.h"
 
 // The 21 characters side by side: row r of the bitmap is byte r of each

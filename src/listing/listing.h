@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The database listing, section by section, in the order it is written:
 //   database.cc     the header line and the order of the sections
 //   condact.cc      the response and process tables

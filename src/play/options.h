@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of dorvane-play as one record.
 #ifndef DORVANE_PLAY_OPTIONS_H_
 #define DORVANE_PLAY_OPTIONS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dorvane-play program: from the command line to the exit code.
 //   options.cc           the command line (getopt_long), usage and version
 //   terminal_console.cc  the player at a terminal: line editing (libedit),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player at a terminal: commands edited with libedit (history, the
 // usual keys), single keys read raw for ANYKEY and PAUSE, the screen
 // cleared with the terminal's own control sequence.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The response and process tables: a run of 4-byte entries (verb, noun,
 // address of the entry's conditions and actions) ended by a verb of 0, and
 // behind each entry its conditions, the end byte 255, its actions and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connections: a pointer table with one word per location, each the
 // address of that location's list of (word number, destination) pairs
 // ended by 255.  The lists lie one after another, so a walk that steps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling the layout of a game from its bytes, for the programs that do
 // not ask the user: the machine decides off the Spectrum; on it both
 // layouts are read and checked for a database that holds together.

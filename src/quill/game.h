@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A loaded game: the memory image, the machine it came from, the layout of
 // its database and the header.  A value: callers pass it by reference, and
 // several can be open at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the database in a memory image and reading its header.
 #ifndef DORVANE_QUILL_HEADER_H_
 #define DORVANE_QUILL_HEADER_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three layouts of a Quill database and everything that differs
 // between them, as tables: the header's fields, the conditions, and the
 // actions with their opcodes, parameters and annotations.

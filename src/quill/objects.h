@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The object start table (where each object is when a game begins) and,
 // in the later layouts, the object word table: one byte per object.
 #ifndef DORVANE_QUILL_OBJECTS_H_

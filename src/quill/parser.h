@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning a typed command line into vocabulary word numbers.
 #ifndef DORVANE_QUILL_PARSER_H_
 #define DORVANE_QUILL_PARSER_H_

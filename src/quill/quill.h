@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Quill database format: everything that knows how a database lies in
 // memory.  Every walk through a table is written here, once, and the
 // listing, the walk-through and the engine read the database only through

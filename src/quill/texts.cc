@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "quill/texts.h"
 
 uint16_t systemMessageAddress(const Game& game, uint8_t n) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stored texts: every code complemented (a stored byte b stands for
 // 255 - b), ended by the machine's end code.  The parameters of the
 // Spectrum's controls lie inside the text, complemented too; only the

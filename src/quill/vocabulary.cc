@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "quill/vocabulary.h"
 
 std::optional<uint16_t> WordIndex::entryOf(uint8_t number) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vocabulary: 5-byte entries of four stored letters (complemented) and
 // a word number, ended by an entry whose first byte is 0.  Several entries
 // may carry one number; the first in table order names it.

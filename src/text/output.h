@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text output: a stream and the emulated text screen in front of it.
 // Database text goes through emitChar, which counts the screen column,
 // breaks the line when the screen width is full and starts each new line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bytes a program writes, buffered: to a file descriptor (standard
 // output, the -O file) or into memory.  A write that fails stops the run at
 // once with the system's words for it, instead of going on unheard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What printing database text needs: the game, the output, and the token
 // index that grows as tokens are printed.
 #ifndef DORVANE_TEXT_PRINTER_H_

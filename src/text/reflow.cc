@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/reflow.h"
 
 void Reflow::writeCut(std::string_view word) {

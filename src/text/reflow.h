@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --reflow: the screen's lines joined back into paragraphs and wrapped at
 // whole words to another width.  The rule, exactly (another program must
 // lay texts out the same way):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning one database character code into output, by machine and mode.
 #ifndef DORVANE_TEXT_RENDER_H_
 #define DORVANE_TEXT_RENDER_H_

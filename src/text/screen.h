@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text screen of a game in play, as the machine's print routine fills
 // it, and the layouts that turn its lines into the text a player reads.
 //

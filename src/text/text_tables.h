@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ways database texts are printed: one text by number, a whole listed
 // section, a system message during the walk-through, and any stored text
 // from where the output stands (the engine's way).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running the real programs as child processes, as a user would: standard
 // input from bytes, a file or a pseudo-terminal, standard output captured
 // or sent to a file, standard error captured.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes Amstrad CPC disk images through libdsk, as a CPC would: AMSDOS
 // files in the directory of a data- or system-format disk, binary files
 // behind their 128-byte AMSDOS header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fixture's game played by the engine inside the test process: commands
 // from a script, everything shown kept in memory, warnings too.
 #ifndef DORVANE_TESTS_SUPPORT_ENGINE_IN_PROCESS_H_

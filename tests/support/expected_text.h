@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers for writing expected listings, notes and command lines by
 // hand.
 #ifndef DORVANE_TESTS_SUPPORT_EXPECTED_TEXT_H_

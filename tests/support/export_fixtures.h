@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixture games the export tests share: the default game of each of
 // the four kinds (three layouts, three machines), plus what an export must
 // carry through: colour and other controls, the machine's own characters,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds small Quill databases in an emulated 64K memory and writes them as
 // Spectrum, CPC or VICE snapshot files, so that a test states only what it
 // changes from a tiny default game.

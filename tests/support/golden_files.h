@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Golden files: expected output kept under tests/golden/, compared byte for
 // byte.  After a deliberate change, rewrite them with
 //   DORVANE_UPDATE_GOLDEN=1 ctest --test-dir BUILD -R <the tests>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running pieces of the program inside the test process: a fixture's
 // database as a loaded game, and an output that keeps what is written.
 #ifndef DORVANE_TESTS_SUPPORT_IN_PROCESS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the sample adventure, "Gull Rock", as four snapshots: the same game
 // in the early and the later Spectrum layout, for the Amstrad CPC and for
 // the Commodore 64.  The golden listings in tests/golden/sample/ are the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real games kept beside the repository (../shared/real-games, see its
 // README), never in it: tests that read them skip when they are absent.
 #ifndef DORVANE_TESTS_SUPPORT_REAL_GAMES_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spectrum tapes and packed files built by the tests: tapes block by block
 // (.tap by hand, .tzx through libspectrum), gzip with stored blocks (so
 // that packing needs no compressor), bzip2 through libbz2, zip archives by

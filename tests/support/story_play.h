@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stories made by dorvane-export z5, played by dfrotz from a script, set
 // beside dorvane-play --reflow playing the same game from the same script.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spectrum tapes for tests, written by hand as .tap files: each block its
 // length, then flag, data and checksum.
 #ifndef DORVANE_TESTS_SUPPORT_TAP_FILE_H_

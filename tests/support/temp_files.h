@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Temporary files for tests: snapshots, standard input, captured output.
 #ifndef DORVANE_TESTS_SUPPORT_TEMP_FILES_H_
 #define DORVANE_TESTS_SUPPORT_TEMP_FILES_H_
