@@ -147,24 +147,11 @@ class EveryDisk : public testing::TestWithParam<Disk> {};
 INSTANTIATE_TEST_SUITE_P(CpcDisk, EveryDisk, testing::ValuesIn(kDisks),
                          [](const auto& info) { return info.param.name; });
 
-struct Mode {
-  const char* name;
-  Args options;
-  std::string input;
-};
-
-const Mode kModes[] = {
-    {"plain", {}, ""},
-    {"verbose", {"-V"}, ""},
-    {"zxml", {"-TZ"}, ""},
-    {"game", {"-TR"}, "LOOK\nGET LAMP\nEAST\nSOUTH\nNORTH\nWEST\n"},
-};
-
 TEST_P(EveryDisk, ListsAndPlaysLikeTheCpcSnapshotOfTheSameMemory) {
   Fixture f = cpcGame("granite");
   const std::string snapshot = f.write();
   const std::string disk = writeFile(GetParam().fileName, GetParam().make(f));
-  for (const Mode& mode : kModes) {
+  for (const ListingMode& mode : kListingModes) {
     SCOPED_TRACE(mode.name);
     const RunResult sna = runDorvane(cat({snapshot}, mode.options), mode.input);
     ASSERT_EQ(sna.exitCode, 0) << sna.err;

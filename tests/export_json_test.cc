@@ -8,7 +8,6 @@
 
 #include <unistd.h>
 
-#include <cstdarg>
 #include <cstdlib>
 #include <cstdio>
 #include <string>
@@ -18,6 +17,7 @@
 
 #include "export/charset.h"
 #include "support/child_process.h"
+#include "support/expected_text.h"
 #include "support/export_fixtures.h"
 #include "support/golden_files.h"
 #include "support/temp_files.h"
@@ -189,15 +189,6 @@ TEST(JsonSchema, ABrokenDocumentFails) {
 }
 
 // ---- The round trip: the ZXML listing, from the JSON alone
-
-std::string format(const char* pattern, ...) {
-  char buffer[256];
-  va_list args;
-  va_start(args, pattern);
-  vsnprintf(buffer, sizeof buffer, pattern, args);
-  va_end(args);
-  return buffer;
-}
 
 Machine machineOf(const Json& doc) {
   const std::string m = doc["machine"];

@@ -20,6 +20,7 @@
 #include "driver/driver.h"
 #include "image/spectrum_library.h"
 #include "support/child_process.h"
+#include "support/expected_text.h"
 #include "support/fixture.h"
 #include "support/spectrum_files.h"
 #include "support/temp_files.h"
@@ -102,20 +103,7 @@ Bytes snpFile(const Bytes& memory) {
 
 // ---- Comparing with the .SNA
 
-struct Mode {
-  const char* name;
-  std::vector<std::string> options;
-  std::string input;
-};
-
-const Mode kModes[] = {
-    {"plain", {}, ""},
-    {"verbose", {"-V"}, ""},
-    {"zxml", {"-TZ"}, ""},
-    {"game", {"-TR"}, "LOOK\nGET LAMP\nEAST\nSOUTH\nNORTH\nWEST\n"},
-};
-
-std::vector<std::string> argsFor(const std::string& path, const Mode& mode,
+std::vector<std::string> argsFor(const std::string& path, const ListingMode& mode,
                                  bool later) {
   std::vector<std::string> args = {path};
   if (later)
@@ -128,7 +116,7 @@ std::vector<std::string> argsFor(const std::string& path, const Mode& mode,
 // standard error behind the line that names the format.
 void expectListsLikeSna(const std::string& path, const std::string& snaPath,
                         bool later, const std::string& announcement) {
-  for (const Mode& mode : kModes) {
+  for (const ListingMode& mode : kListingModes) {
     SCOPED_TRACE(mode.name);
     RunResult sna = runDorvane(argsFor(snaPath, mode, later), mode.input);
     ASSERT_EQ(sna.exitCode, 0) << sna.err;

@@ -20,6 +20,7 @@
 
 #include "support/child_process.h"
 #include "support/expected_text.h"
+#include "support/golden_files.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -62,11 +63,6 @@ const GoldenCase kCases[] = {
     {.name = "c64-game", .snapshot = "sample-c64.vsf", .engine = true},
 };
 
-bool updating() {
-  const char* value = std::getenv("DORVANE_UPDATE_GOLDEN");
-  return value != nullptr && std::string(value) == "1";
-}
-
 std::string readGolden(const std::string& file) {
   std::ifstream stream(kGoldenDir + file, std::ios::binary);
   if (!stream) {
@@ -78,47 +74,8 @@ std::string readGolden(const std::string& file) {
   return text.str();
 }
 
-void writeGolden(const std::string& file, const std::string& text) {
-  std::ofstream stream(kGoldenDir + file, std::ios::binary | std::ios::trunc);
-  stream << text;
-  if (!stream)
-    ADD_FAILURE() << "cannot write " << kGoldenDir << file;
-}
-
-// Whole listings are too long to print on failure; the first line that
-// differs says where to look.
-std::string firstDifference(const std::string& expected,
-                            const std::string& actual) {
-  size_t at = 0;
-  while (at < expected.size() && at < actual.size() &&
-         expected[at] == actual[at])
-    ++at;
-  size_t lineStart = expected.rfind('\n', at == 0 ? 0 : at - 1);
-  lineStart = lineStart == std::string::npos || at == 0 ? 0 : lineStart + 1;
-  size_t line = 1;
-  for (size_t i = 0; i < lineStart; ++i)
-    line += expected[i] == '\n';
-  auto lineAt = [lineStart](const std::string& text) {
-    if (lineStart >= text.size())
-      return std::string("<end of output>");
-    size_t end = text.find('\n', lineStart);
-    return testing::PrintToString(text.substr(lineStart, end - lineStart));
-  };
-  std::ostringstream note;
-  note << "first difference in line " << line << " (byte " << at << ")\n"
-       << "  expected: " << lineAt(expected) << "\n"
-       << "  actual:   " << lineAt(actual) << "\n"
-       << "  sizes: expected " << expected.size() << ", actual "
-       << actual.size();
-  return note.str();
-}
-
 void expectSame(const std::string& file, const std::string& actual) {
-  if (updating())
-    writeGolden(file, actual);
-  std::string expected = readGolden(file);
-  EXPECT_TRUE(expected == actual) << file << ": "
-                                  << firstDifference(expected, actual);
+  expectGolden("sample/" + file, actual);
 }
 
 class SampleGolden : public testing::TestWithParam<GoldenCase> {};
@@ -174,7 +131,7 @@ TEST(SampleWalkthrough, WinsOnEveryMachine) {
 // The README's command for writing a ZXML listing to a file: the file gets
 // the very listing that standard output would, and standard output nothing.
 TEST(SampleFiles, ZxmlListingWrittenWithOptionO) {
-  if (updating())
+  if (updatingGolden())
     GTEST_SKIP() << "the golden file may be being rewritten";
   std::string path = tempPath("sample.zxml");
   RunResult r =

@@ -4,7 +4,6 @@
 // damaged database does to them.
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,15 +24,6 @@ const Machine Cpc = Machine::Cpc;
 const Machine C64 = Machine::C64;
 
 const std::string kBreak = "\n      ";
-
-std::string format(const char* pattern, ...) {
-  char buffer[256];
-  va_list args;
-  va_start(args, pattern);
-  vsnprintf(buffer, sizeof buffer, pattern, args);
-  va_end(args);
-  return buffer;
-}
 
 std::string countLine(const char* name, int count) {
   return format("\nThere are %d %ss.\n", count, name);

@@ -4,6 +4,7 @@
 #ifndef DORVANE_TESTS_SUPPORT_EXPECTED_TEXT_H_
 #define DORVANE_TESTS_SUPPORT_EXPECTED_TEXT_H_
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +18,16 @@ inline std::string hex4(unsigned address) {
   return text;
 }
 
+/// printf into a string, for short expected lines.
+inline std::string format(const char* pattern, ...) {
+  char buffer[256];
+  va_list args;
+  va_start(args, pattern);
+  vsnprintf(buffer, sizeof buffer, pattern, args);
+  va_end(args);
+  return buffer;
+}
+
 inline std::string spaces(size_t n) {
   return std::string(n, ' ');
 }
@@ -27,6 +38,21 @@ inline Args cat(Args a, const Args& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
+
+/// The four ways of running dorvane on a game that a file format must not
+/// change: the listing, -V, ZXML, and a short walk with -TR.
+struct ListingMode {
+  const char* name;
+  Args options;
+  std::string input;
+};
+
+inline const ListingMode kListingModes[] = {
+    {"plain", {}, ""},
+    {"verbose", {"-V"}, ""},
+    {"zxml", {"-TZ"}, ""},
+    {"game", {"-TR"}, "LOOK\nGET LAMP\nEAST\nSOUTH\nNORTH\nWEST\n"},
+};
 
 /// What a run that loads its file cleanly announces on standard error
 /// before anything else.  The CPC and the C64 are known by their snapshot's own
