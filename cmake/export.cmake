@@ -6,7 +6,6 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(Threads REQUIRED)
 
 set(DORVANE_EXPORT_SOURCES
-  src/export/programs.cc
   src/export/export_game.cc
   src/export/charset.cc
   src/export/reader_text.cc

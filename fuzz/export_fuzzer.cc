@@ -70,7 +70,7 @@ void writeOut(const std::string& text) {
 // `json` and `map` of one program, each on a copy of the game that its
 // work budget may empty.
 void exportProgram(const InputFile& file, int program) {
-  const LoadedImage image = loadProgram(file, program, notes);
+  const LoadedImage image = loadImage(file, notes, LoadChoice{program});
   const Game game = openExportGame(image, file.path, LayoutChoice{});
   try {
     Game copy = game;

@@ -189,6 +189,36 @@ TEST_P(EveryProgramTape, TheCatalogueAndTheImageNameEveryProgram) {
   }
 }
 
+// Loading every program in one go (the catalogue's way) gives each what
+// loading it alone gives, notes and all, in order.
+TEST_P(EveryProgramTape, LoadingEachGivesWhatLoadingItAloneGives) {
+  Games games;
+  const ProgramTape& t = GetParam();
+  const std::string tape = writeFile(t.fileName, t.make(games));
+  Notes each;
+  std::vector<ProgramLoad> loads;
+  loadEachProgram(fileOf(tape), each.file(),
+                  [&](const ProgramLoad& program) { loads.push_back(program); });
+  ASSERT_EQ(loads.size(), t.programs.size());
+  std::string alone;
+  for (size_t i = 0; i < loads.size(); ++i) {
+    SCOPED_TRACE(t.programs[i].name);
+    const int number = static_cast<int>(i) + 1;
+    Notes notes;
+    const LoadedImage expected =
+        loadImage(fileOf(tape), notes.file(), LoadChoice{.program = number});
+    alone += notes.text();
+    EXPECT_EQ(loads[i].number, number);
+    EXPECT_EQ(loads[i].format, t.format);
+    EXPECT_FALSE(loads[i].stop);
+    ASSERT_TRUE(loads[i].image);
+    EXPECT_EQ(loads[i].image->program, number);
+    EXPECT_EQ(loads[i].image->programs.size(), t.programs.size());
+    EXPECT_TRUE(loads[i].image->memory.bytes == expected.memory.bytes);
+  }
+  EXPECT_EQ(each.text(), alone);
+}
+
 // The program itself reads the first, and says what else is there.
 TEST_P(EveryProgramTape, DorvaneReadsTheFirstAndNamesTheOthers) {
   Games games;
@@ -270,6 +300,23 @@ TEST(TapePrograms, AProgramWithoutCodeEndsWithItsOwnDiagnostic) {
             tape + ": program 2 of the tape, \"beta\", holds no standard CODE "
                    "block (header and data); the game may load with a custom "
                    "loader\n");
+  EXPECT_EQ(exitCode, 1);
+
+  std::vector<ProgramLoad> loads;
+  loadEachProgram(fileOf(tape), Notes().file(),
+                  [&](const ProgramLoad& program) { loads.push_back(program); });
+  ASSERT_EQ(loads.size(), 2u);
+  EXPECT_TRUE(loads[0].image);
+  ASSERT_TRUE(loads[1].stop);
+  EXPECT_FALSE(loads[1].image);
+  EXPECT_EQ(loads[1].stop->message, stopMessage([&] { load(tape, 2); }, exitCode));
+
+  // The only program of a tape that loads nothing is the file's failure.
+  const std::string lone = writeFile("lone.tzx", tzxFile(basicLoader("beta")));
+  EXPECT_EQ(stopMessage([&] { loadEachProgram(fileOf(lone), Notes().file(), [](auto&) {}); },
+                        exitCode),
+            lone + ": the tape holds no standard CODE block (header and data); the game "
+                   "may load with a custom loader\n");
   EXPECT_EQ(exitCode, 1);
 }
 

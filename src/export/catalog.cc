@@ -17,8 +17,8 @@
 
 #include "base/stop.h"
 #include "export/ordered_pool.h"
-#include "export/programs.h"
 #include "export/reader_text.h"
+#include "image/image.h"
 #include "image/input_file.h"
 #include "image/spectrum_identify.h"
 #include "quill/texts.h"
@@ -191,7 +191,7 @@ std::string fileLines(const std::string& path, const InputFile& file,
                       const CatalogOptions& options, FILE* notes) {
   std::string lines;
   try {
-    forEachProgram(file, notes, [&](const ProgramLoad& program) {
+    loadEachProgram(file, notes, [&](const ProgramLoad& program) {
       lines += program.image ? programLine(path, program.number, *program.image, options)
                              : unloadedProgramLine(path, program);
     });

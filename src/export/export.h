@@ -2,7 +2,6 @@
 // The exports of a loaded game, for programs above this layer (the
 // dorvane-export program in src/exporter).  This header is the folder's
 // table of contents:
-//   programs.h       the programs of a file: the one place that picks them
 //   export_game.h    the game of an image: layout detected or forced
 //   charset.h        each machine's characters in Unicode
 //   reader_text.h    a stored text as a reader sees it, controls beside it
@@ -26,7 +25,6 @@
 #include "export/json_document.h"
 #include "export/map.h"
 #include "export/ordered_pool.h"
-#include "export/programs.h"
 #include "export/reader_text.h"
 #include "export/snapshot.h"
 #include "export/story_compiler.h"

@@ -16,6 +16,7 @@
 #include "base/version.h"
 #include "export/export.h"
 #include "exporter/command_line.h"
+#include "image/image.h"
 #include "image/input_file.h"
 #include "text/output_stream.h"
 
@@ -87,7 +88,7 @@ struct Input {
 
 Input loadInput(const ExportCommand& c, FILE* notes) {
   const InputFile file = readInputFile(c.inputs[0]);
-  return {file.path, loadProgram(file, c.program, notes)};
+  return {file.path, loadImage(file, notes, LoadChoice{c.program})};
 }
 
 // The document as JSON text: indented, UTF-8 as it is, and a file name

@@ -4,7 +4,8 @@
 // of contents:
 //   machine.h            the three machines and their traits
 //   input_file.h         reading a file whole
-//   image.h              loadImage and catalogueOf (below), in load.cc,
+//   image.h              loadImage, loadEachProgram and catalogueOf
+//                        (below), in load.cc,
 //                        which unpack the file and tell its kind
 //   unpack.h             gzip, bzip2 and zip, within a size limit
 //   contents.h           the plain bytes every reader of a kind sees
@@ -15,16 +16,20 @@
 //   spectrum_formats.h   the Spectrum's other formats, through libspectrum:
 //     spectrum_library.* opening libspectrum, its errors and allocators
 //     spectrum_identify.* telling its formats apart
-//     spectrum_snapshot.cc snapshots;  spectrum_tape.cc tapes, program by
-//     program;  tape_blocks.* a tape's blocks counted before libspectrum
+//     spectrum_snapshot.cc snapshots;  spectrum_tape.* tapes, read once
+//     and loaded program by program;  tape_blocks.* a tape's blocks
+//     counted before libspectrum
 #ifndef DORVANE_IMAGE_IMAGE_H_
 #define DORVANE_IMAGE_IMAGE_H_
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/memory.h"
+#include "base/stop.h"
 #include "image/input_file.h"
 #include "image/machine.h"
 
@@ -63,6 +68,26 @@ struct LoadedImage {
 /// number (the diagnostic lists those it holds).
 LoadedImage loadImage(const InputFile& file, FILE* notes,
                       const LoadChoice& choice = {});
+
+/// One program of a file as loadEachProgram gives it: loaded, or with the
+/// stop that kept it from loading.
+struct ProgramLoad {
+  int number = 1;
+  Machine machine = Machine::Spectrum;  // the file's
+  std::string format;                   // the file's
+  std::optional<LoadedImage> image;     // nothing: it cannot be loaded,
+  std::optional<RunStop> stop;          // and this says why
+};
+
+using ProgramVisit = std::function<void(const ProgramLoad&)>;
+
+/// Calls `visit` with each program of `file` in order, each loaded alone
+/// as loadImage would load it, notes and all; the file is unpacked and
+/// read once, however many programs it holds.  A program of several that
+/// cannot be loaded is visited with its stop, and the others still are.
+/// Stops the run, as loadImage does, when the file cannot be read at all,
+/// and when its only program cannot be loaded.
+void loadEachProgram(const InputFile& file, FILE* notes, const ProgramVisit& visit);
 
 /// The programs of `file`, its machine and format, for a listing of what
 /// it holds; stops the run as loadImage does for a file it cannot read.

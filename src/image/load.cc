@@ -9,6 +9,7 @@
 #include "image/contents.h"
 #include "image/cpc_disk.h"
 #include "image/native_snapshot.h"
+#include "image/programs.h"
 #include "image/spectrum_formats.h"
 #include "image/spectrum_identify.h"
 
@@ -19,6 +20,23 @@ InputFile unpackedFile(const Contents& contents) {
   return inputFromBytes(contents.path,
                         std::vector<uint8_t>(contents.data(),
                                              contents.data() + contents.size));
+}
+
+// A file of one program, or of programs loaded from scratch each time.
+void visitLoads(const Catalogue& catalogue,
+                const std::function<LoadedImage(int number)>& load,
+                const ProgramVisit& visit) {
+  visitEachProgram(catalogue.programs, catalogue.machine, catalogue.format, load,
+                   visit);
+}
+
+void visitSnapshot(const InputFile& file, Packing packing, FILE* notes,
+                   const ProgramVisit& visit) {
+  visitLoads(nativeCatalogue(file, packing),
+             [&](int number) {
+               return loadNativeSnapshot(file, packing, notes, LoadChoice{number});
+             },
+             visit);
 }
 
 }  // namespace
@@ -37,6 +55,24 @@ LoadedImage loadImage(const InputFile& file, FILE* notes,
     return loadNativeSnapshot(unpackedFile(contents), contents.packing, notes,
                               choice);
   return loadNativeSnapshot(file, Packing::None, notes, choice);
+}
+
+void loadEachProgram(const InputFile& file, FILE* notes, const ProgramVisit& visit) {
+  Contents contents;
+  if (leftToNativeReader(file) || !contentsOf(file, contents))
+    return visitSnapshot(file, Packing::None, notes, visit);
+  if (isCpcDisk(contents))
+    // A disk's directory holds a few dozen files at the most.
+    return visitLoads(cpcDiskCatalogue(contents),
+                      [&](int number) {
+                        return loadCpcDisk(contents, notes, LoadChoice{number});
+                      },
+                      visit);
+  if (loadEachSpectrumProgram(contents, notes, visit))
+    return;
+  if (contents.packed())
+    return visitSnapshot(unpackedFile(contents), contents.packing, notes, visit);
+  visitSnapshot(file, Packing::None, notes, visit);
 }
 
 Catalogue catalogueOf(const InputFile& file) {

@@ -54,3 +54,23 @@ LoadedImage programImage(Machine machine, const uint8_t* memory,
   loaded.program = chosen;
   return loaded;
 }
+
+void visitEachProgram(const std::vector<ProgramEntry>& programs, Machine machine,
+                      const std::string& format,
+                      const std::function<LoadedImage(int number)>& load,
+                      const ProgramVisit& visit) {
+  for (const ProgramEntry& entry : programs) {
+    ProgramLoad program;
+    program.number = entry.number;
+    program.machine = machine;
+    program.format = format;
+    try {
+      program.image = load(entry.number);
+    } catch (const RunStop& stop) {
+      if (programs.size() == 1)
+        throw;
+      program.stop = stop;
+    }
+    visit(program);
+  }
+}

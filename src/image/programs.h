@@ -5,6 +5,7 @@
 #define DORVANE_IMAGE_PROGRAMS_H_
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,15 @@ void checkChoice(const std::string& path, const std::string& holder,
 /// one for each of the others with the option that reads it.
 void notePrograms(FILE* notes, const std::vector<ProgramEntry>& programs,
                   int chosen);
+
+/// Calls `visit` with each of `programs` (of a `machine` file of
+/// `format`) as `load` loads it, by number; one that `load` stops on is
+/// visited with its stop, unless it is the only one: then the stop goes
+/// on, as loadImage's would.
+void visitEachProgram(const std::vector<ProgramEntry>& programs, Machine machine,
+                      const std::string& format,
+                      const std::function<LoadedImage(int number)>& load,
+                      const ProgramVisit& visit);
 
 /// The name in quotes, or "(no name)".
 std::string quotedName(const ProgramEntry& program);

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/spectrum_formats.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/stop.h"
 #include "image/programs.h"
 #include "image/spectrum_identify.h"
 #include "image/spectrum_library.h"
+#include "image/spectrum_tape.h"
 
 namespace {
 
@@ -29,6 +31,17 @@ void checkReadable(const Contents& contents, const SpectrumFormat& format) {
                                "convert it to .z80 or .sna first\n");
 }
 
+// Program `number` of `programs` as an image, and its notes.
+LoadedImage spectrumImage(const uint8_t* memory, const SpectrumFormat& format,
+                          const std::vector<ProgramEntry>& programs, int number,
+                          FILE* notes) {
+  LoadedImage loaded =
+      programImage(Machine::Spectrum, memory, format.name, programs, number);
+  fprintf(notes, "%s read.\n", format.name);
+  notePrograms(notes, programs, number);
+  return loaded;
+}
+
 }  // namespace
 
 void failSpectrumRead(const std::string& path, const SpectrumFormat& format,
@@ -46,20 +59,52 @@ bool loadSpectrumFormat(const Contents& contents, FILE* notes,
     return false;
   checkReadable(contents, *format);
   std::vector<uint8_t> memory(0x10000, 0);
-  std::vector<ProgramEntry> programs;
+  std::vector<ProgramEntry> programs = singleProgram();
+  const std::string holder = std::string("the ") + format->name;
   if (format->tape) {
     session.withoutMargins();
-    programs = readSpectrumTape(contents, *format, notes, choice, memory.data());
+    const SpectrumTape tape(contents, *format);
+    programs = tape.programs();
+    checkChoice(contents.path, holder, programs, choice);
+    tape.load(choice.program, notes, memory.data());
   } else {
-    programs = singleProgram();
-    checkChoice(contents.path, std::string("the ") + format->name, programs,
-                choice);
+    checkChoice(contents.path, holder, programs, choice);
     readSpectrumSnapshot(contents, *format, memory.data());
   }
-  loaded = programImage(Machine::Spectrum, memory.data(), format->name,
-                        programs, choice.program);
-  fprintf(notes, "%s read.\n", format->name);
-  notePrograms(notes, programs, choice.program);
+  loaded = spectrumImage(memory.data(), *format, programs, choice.program, notes);
+  return true;
+}
+
+bool loadEachSpectrumProgram(const Contents& contents, FILE* notes,
+                             const ProgramVisit& visit) {
+  openLibraryFor(contents);
+  SpectrumLibrarySession session;
+  const SpectrumFormat* format = identifyFormat(contents);
+  if (!format)
+    return false;
+  checkReadable(contents, *format);
+  std::vector<uint8_t> memory(0x10000, 0);
+  if (!format->tape) {
+    readSpectrumSnapshot(contents, *format, memory.data());
+    visitEachProgram(singleProgram(), Machine::Spectrum, format->name,
+                     [&](int number) {
+                       return spectrumImage(memory.data(), *format, singleProgram(),
+                                            number, notes);
+                     },
+                     visit);
+    return true;
+  }
+  session.withoutMargins();
+  const SpectrumTape tape(contents, *format);
+  const std::vector<ProgramEntry> programs = tape.programs();
+  visitEachProgram(programs, Machine::Spectrum, format->name,
+                   [&](int number) {
+                     std::fill(memory.begin(), memory.end(), 0);
+                     tape.load(number, notes, memory.data());
+                     return spectrumImage(memory.data(), *format, programs, number,
+                                          notes);
+                   },
+                   visit);
   return true;
 }
 
@@ -74,7 +119,7 @@ bool catalogueSpectrumFormat(const Contents& contents, Catalogue& catalogue) {
   catalogue.format = format->name;
   if (format->tape) {
     session.withoutMargins();
-    catalogue.programs = tapePrograms(contents, *format);
+    catalogue.programs = SpectrumTape(contents, *format).programs();
   } else {
     catalogue.programs = singleProgram();
   }

@@ -25,19 +25,16 @@ bool loadSpectrumFormat(const Contents& contents, FILE* notes,
 /// The same test, filling `catalogue` instead.
 bool catalogueSpectrumFormat(const Contents& contents, Catalogue& catalogue);
 
-// spectrum_snapshot.cc and spectrum_tape.cc, given what libspectrum reads
-// (spectrum_identify.h): each fills the 64K `memory`.
+/// Every program of the formats above, as loadEachProgram (image.h) gives
+/// them, the file read once; false as for loadSpectrumFormat.
+bool loadEachSpectrumProgram(const Contents& contents, FILE* notes,
+                             const ProgramVisit& visit);
+
+// spectrum_snapshot.cc, given what libspectrum reads (spectrum_identify.h):
+// fills the 64K `memory`.
 struct SpectrumFormat;
 void readSpectrumSnapshot(const Contents& input, const SpectrumFormat& format,
                           uint8_t* memory);
-/// The tape's programs; loads the chosen one.
-std::vector<ProgramEntry> readSpectrumTape(const Contents& input,
-                                           const SpectrumFormat& format,
-                                           FILE* notes, const LoadChoice& choice,
-                                           uint8_t* memory);
-/// The tape's programs alone.
-std::vector<ProgramEntry> tapePrograms(const Contents& input,
-                                       const SpectrumFormat& format);
 
 /// Stops the run for a file libspectrum could not read.
 [[noreturn]] void failSpectrumRead(const std::string& path,

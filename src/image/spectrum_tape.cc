@@ -4,15 +4,14 @@
 // A tape may hold several games one after another: a program is a BASIC
 // program's header and every block up to the next such header, and only
 // the chosen program is loaded, as LOAD "name" would find it.
+#include "image/spectrum_tape.h"
+
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <vector>
 
 #include "base/stop.h"
 #include "image/programs.h"
 #include "image/spectrum_formats.h"
-#include "image/spectrum_identify.h"
 #include "image/spectrum_library.h"
 #include "image/tape_blocks.h"
 
@@ -109,15 +108,6 @@ void loadProgram(uint8_t* memory, const uint8_t* data, size_t count,
     setWord(memory, variable, workspace);
 }
 
-// The 17 bytes a ROM header block carries behind its flag.
-struct TapeHeader {
-  uint8_t type;  // 0 program, 1 and 2 arrays, 3 bytes (CODE)
-  std::string name;
-  uint16_t length;
-  uint16_t param1;  // CODE: the start address
-  uint16_t param2;  // program: its length without the variables
-};
-
 const uint8_t kProgramHeader = 0;
 const uint8_t kCodeHeader = 3;
 
@@ -198,143 +188,104 @@ bool carriesOtherData(libspectrum_tape_type type) {
   }
 }
 
-// A standard header, and the data block behind it when the ROM would load
-// one: the next ROM block, with the data flag, and no custom block between.
-struct StandardFile {
-  TapeHeader header;
-  int dataNumber = 0;  // the data's block number; 0 for none
-  const uint8_t* data = nullptr;
-  size_t length = 0;
-};
-
-// One program's files: [first, end) of the tape's.
-struct TapeProgram {
-  ProgramEntry entry;
-  size_t first, end;
-};
-
-struct TapeFree {
-  void operator()(libspectrum_tape* tape) const { lib.tape_free(tape); }
-};
-
-// The tape as LOAD sees it: its standard files, in tape order, grouped by
-// program.  The blocks stay libspectrum's, alive as long as this is.
-class Tape {
- public:
-  Tape(const Contents& input, const SpectrumFormat& format) {
-    // libspectrum's cost is per block; it is counted before any is built.
-    const bool tzx = format.id == LIBSPECTRUM_ID_TAPE_TZX;
-    if (countTapeBlocks(input.data(), input.size, tzx) > kMaxTapeBlocks)
-      stopRun(1, input.path + ": too large: the " + format.name +
-                     " holds more than " + std::to_string(kMaxTapeBlocks) +
-                     " blocks\n");
-    tape_.reset(lib.tape_alloc());
-    const libspectrum_error error =
-        lib.tape_read(tape_.get(), input.data(), input.size,
-                      LIBSPECTRUM_ID_UNKNOWN, input.name.c_str());
-    if (error != LIBSPECTRUM_ERROR_NONE)
-      failSpectrumRead(input.path, format, error);
-    findFiles(input.path);
-    groupPrograms();
-  }
-
-  const std::vector<TapeProgram>& programs() const { return programs_; }
-  const std::vector<StandardFile>& files() const { return files_; }
-
-  std::vector<ProgramEntry> entries() const {
-    std::vector<ProgramEntry> entries;
-    for (const TapeProgram& program : programs_)
-      entries.push_back(program.entry);
-    return entries;
-  }
-
- private:
-  void findFiles(const std::string& path) {
-    int number = 0;
-    bool pending = false;  // the last file's header waits for its data
-    libspectrum_tape_iterator it;
-    for (libspectrum_tape_block* block = lib.tape_iterator_init(&it, tape_.get());
-         block; block = lib.tape_iterator_next(&it)) {
-      ++number;
-      const libspectrum_tape_type type = lib.tape_block_type(block);
-      if (type != LIBSPECTRUM_TAPE_BLOCK_ROM) {
-        pending = pending && !carriesOtherData(type);
-        continue;
-      }
-      const uint8_t* data = lib.tape_block_data(block);
-      const size_t length = data ? lib.tape_block_data_length(block) : 0;
-      if (length > blockSize(data))
-        stopRun(1, path + ": tape block " + std::to_string(number) +
-                       " is damaged\n");
-      if (length > 0 && isHeaderBlock(data, length)) {
-        files_.push_back(StandardFile{headerOf(data)});
-        pending = true;
-        continue;
-      }
-      if (pending && length > 0 && data[0] == 0xFF) {
-        StandardFile& file = files_.back();
-        file.dataNumber = number;
-        file.data = data;
-        file.length = length;
-      }
-      pending = false;
-    }
-  }
-
-  // Files before the first program's header belong to the first program;
-  // a tape without one is one program, named after its first file.
-  void groupPrograms() {
-    for (size_t i = 0; i < files_.size(); ++i)
-      if (files_[i].header.type == kProgramHeader) {
-        const int number = static_cast<int>(programs_.size()) + 1;
-        programs_.push_back(TapeProgram{{number, files_[i].header.name},
-                                        programs_.empty() ? 0 : i, 0});
-      }
-    if (programs_.empty())
-      programs_.push_back(TapeProgram{
-          {1, files_.empty() ? std::string() : files_[0].header.name}, 0, 0});
-    for (size_t p = 0; p < programs_.size(); ++p)
-      programs_[p].end = p + 1 < programs_.size() ? programs_[p + 1].first
-                                                  : files_.size();
-  }
-
-  std::unique_ptr<libspectrum_tape, TapeFree> tape_;
-  std::vector<StandardFile> files_;
-  std::vector<TapeProgram> programs_;
-};
-
 }  // namespace
 
-std::vector<ProgramEntry> tapePrograms(const Contents& input,
-                                       const SpectrumFormat& format) {
-  return Tape(input, format).entries();
+void SpectrumTape::Free::operator()(libspectrum_tape* tape) const {
+  lib.tape_free(tape);
 }
 
-std::vector<ProgramEntry> readSpectrumTape(const Contents& input,
-                                           const SpectrumFormat& format,
-                                           FILE* notes,
-                                           const LoadChoice& choice,
-                                           uint8_t* memory) {
-  const Tape tape(input, format);
-  const std::vector<ProgramEntry> entries = tape.entries();
-  checkChoice(input.path, std::string("the ") + format.name, entries, choice);
-  const TapeProgram& program = tape.programs()[choice.program - 1];
+SpectrumTape::SpectrumTape(const Contents& input, const SpectrumFormat& format)
+    : path_(input.path) {
+  // libspectrum's cost is per block; it is counted before any is built.
+  const bool tzx = format.id == LIBSPECTRUM_ID_TAPE_TZX;
+  if (countTapeBlocks(input.data(), input.size, tzx) > kMaxTapeBlocks)
+    stopRun(1, input.path + ": too large: the " + format.name +
+                   " holds more than " + std::to_string(kMaxTapeBlocks) +
+                   " blocks\n");
+  tape_.reset(lib.tape_alloc());
+  const libspectrum_error error =
+      lib.tape_read(tape_.get(), input.data(), input.size,
+                    LIBSPECTRUM_ID_UNKNOWN, input.name.c_str());
+  if (error != LIBSPECTRUM_ERROR_NONE)
+    failSpectrumRead(input.path, format, error);
+  findFiles();
+  groupPrograms();
+}
+
+std::vector<ProgramEntry> SpectrumTape::programs() const {
+  std::vector<ProgramEntry> entries;
+  entries.reserve(programs_.size());
+  for (const Program& program : programs_)
+    entries.push_back(program.entry);
+  return entries;
+}
+
+void SpectrumTape::findFiles() {
+  int number = 0;
+  bool pending = false;  // the last file's header waits for its data
+  libspectrum_tape_iterator it;
+  for (libspectrum_tape_block* block = lib.tape_iterator_init(&it, tape_.get());
+       block; block = lib.tape_iterator_next(&it)) {
+    ++number;
+    const libspectrum_tape_type type = lib.tape_block_type(block);
+    if (type != LIBSPECTRUM_TAPE_BLOCK_ROM) {
+      pending = pending && !carriesOtherData(type);
+      continue;
+    }
+    const uint8_t* data = lib.tape_block_data(block);
+    const size_t length = data ? lib.tape_block_data_length(block) : 0;
+    if (length > blockSize(data))
+      stopRun(1, path_ + ": tape block " + std::to_string(number) +
+                     " is damaged\n");
+    if (length > 0 && isHeaderBlock(data, length)) {
+      files_.push_back(StandardFile{headerOf(data)});
+      pending = true;
+      continue;
+    }
+    if (pending && length > 0 && data[0] == 0xFF) {
+      StandardFile& file = files_.back();
+      file.dataNumber = number;
+      file.data = data;
+      file.length = length;
+    }
+    pending = false;
+  }
+}
+
+// Files before the first program's header belong to the first program; a
+// tape without one is one program, named after its first file.
+void SpectrumTape::groupPrograms() {
+  for (size_t i = 0; i < files_.size(); ++i)
+    if (files_[i].header.type == kProgramHeader) {
+      const int number = static_cast<int>(programs_.size()) + 1;
+      programs_.push_back(Program{{number, files_[i].header.name},
+                                  programs_.empty() ? 0 : i, 0});
+    }
+  if (programs_.empty())
+    programs_.push_back(
+        Program{{1, files_.empty() ? std::string() : files_[0].header.name}, 0, 0});
+  for (size_t p = 0; p < programs_.size(); ++p)
+    programs_[p].end = p + 1 < programs_.size() ? programs_[p + 1].first : files_.size();
+}
+
+void SpectrumTape::load(int number, FILE* notes, uint8_t* memory) const {
+  const Program& program = programs_[number - 1];
   setFreshMachine(memory);
   int codeBlocks = 0;
   for (size_t i = program.first; i < program.end; ++i) {
-    const StandardFile& file = tape.files()[i];
-    if (file.data && loadDataBlock(input.path, notes, file.dataNumber,
-                                   file.header, file.data, file.length, memory))
+    const StandardFile& file = files_[i];
+    if (file.data && loadDataBlock(path_, notes, file.dataNumber, file.header,
+                                   file.data, file.length, memory))
       ++codeBlocks;
   }
   if (codeBlocks == 0) {
     const std::string which =
-        entries.size() == 1 ? "the tape"
-                            : "program " + std::to_string(choice.program) +
-                                  " of the tape, " + quotedName(program.entry) + ",";
-    stopRun(1, input.path + ": " + which +
+        programs_.size() == 1
+            ? "the tape"
+            : "program " + std::to_string(number) + " of the tape, " +
+                  quotedName(program.entry) + ",";
+    stopRun(1, path_ + ": " + which +
                    " holds no standard CODE block (header and data); the game "
                    "may load with a custom loader\n");
   }
-  return entries;
 }
