@@ -36,16 +36,17 @@ add_custom_command(
 # One target makes it, so that the flavours never write it at once.
 add_custom_target(dorvane_inform_runtime DEPENDS ${DORVANE_INFORM_RUNTIME})
 list(APPEND DORVANE_EXPORT_SOURCES ${DORVANE_INFORM_RUNTIME})
-list(APPEND DORVANE_CORE_SOURCES ${DORVANE_EXPORT_SOURCES})
 set_source_files_properties(src/export/catalog.cc src/export/snapshot.cc
   PROPERTIES INCLUDE_DIRECTORIES "${LIBSPECTRUM_INCLUDE_DIRS}")
-list(APPEND DORVANE_CORE_LIBS nlohmann_json::nlohmann_json Threads::Threads)
 
 configure_file(docs/dorvane-export.1.in docs/dorvane-export.1 @ONLY)
 
 # Called by dorvane_flavour: the program in the flavour's flags.
 function(dorvane_export_program suffix)
-  add_dependencies(dorvane_core${suffix} dorvane_inform_runtime)
+  add_library(dorvane_export${suffix} STATIC ${DORVANE_EXPORT_SOURCES})
+  target_link_libraries(dorvane_export${suffix} PUBLIC dorvane_engine${suffix}
+    nlohmann_json::nlohmann_json Threads::Threads)
+  add_dependencies(dorvane_export${suffix} dorvane_inform_runtime)
   add_executable(dorvane-export${suffix} src/exporter/main.cc)
-  target_link_libraries(dorvane-export${suffix} PRIVATE dorvane_core${suffix})
+  target_link_libraries(dorvane-export${suffix} PRIVATE dorvane_export${suffix})
 endfunction()
