@@ -42,6 +42,16 @@ LoadedImage spectrumImage(const uint8_t* memory, const SpectrumFormat& format,
   return loaded;
 }
 
+// The library's format of `contents`, checked before it is read; null
+// when they hold none of its formats.  Needs the library open and a
+// session.
+const SpectrumFormat* readableFormat(const Contents& contents) {
+  const SpectrumFormat* format = identifyFormat(contents);
+  if (format)
+    checkReadable(contents, *format);
+  return format;
+}
+
 }  // namespace
 
 void failSpectrumRead(const std::string& path, const SpectrumFormat& format,
@@ -54,10 +64,9 @@ bool loadSpectrumFormat(const Contents& contents, FILE* notes,
                         const LoadChoice& choice, LoadedImage& loaded) {
   openLibraryFor(contents);
   SpectrumLibrarySession session;
-  const SpectrumFormat* format = identifyFormat(contents);
+  const SpectrumFormat* format = readableFormat(contents);
   if (!format)
     return false;
-  checkReadable(contents, *format);
   std::vector<uint8_t> memory(0x10000, 0);
   std::vector<ProgramEntry> programs = singleProgram();
   const std::string holder = std::string("the ") + format->name;
@@ -79,10 +88,9 @@ bool loadEachSpectrumProgram(const Contents& contents, FILE* notes,
                              const ProgramVisit& visit) {
   openLibraryFor(contents);
   SpectrumLibrarySession session;
-  const SpectrumFormat* format = identifyFormat(contents);
+  const SpectrumFormat* format = readableFormat(contents);
   if (!format)
     return false;
-  checkReadable(contents, *format);
   std::vector<uint8_t> memory(0x10000, 0);
   if (!format->tape) {
     readSpectrumSnapshot(contents, *format, memory.data());
@@ -111,10 +119,9 @@ bool loadEachSpectrumProgram(const Contents& contents, FILE* notes,
 bool catalogueSpectrumFormat(const Contents& contents, Catalogue& catalogue) {
   openLibraryFor(contents);
   SpectrumLibrarySession session;
-  const SpectrumFormat* format = identifyFormat(contents);
+  const SpectrumFormat* format = readableFormat(contents);
   if (!format)
     return false;
-  checkReadable(contents, *format);
   catalogue.machine = Machine::Spectrum;
   catalogue.format = format->name;
   if (format->tape) {
