@@ -47,6 +47,7 @@ function(dorvane_export_program suffix)
   target_link_libraries(dorvane_export${suffix} PUBLIC dorvane_engine${suffix}
     nlohmann_json::nlohmann_json Threads::Threads)
   add_dependencies(dorvane_export${suffix} dorvane_inform_runtime)
+  dorvane_precompile(dorvane_export${suffix} <nlohmann/json.hpp>)
   add_executable(dorvane-export${suffix} src/exporter/main.cc)
   target_link_libraries(dorvane-export${suffix} PRIVATE dorvane_export${suffix})
 endfunction()
