@@ -22,7 +22,9 @@ const char kProgramHelp[] =
     "      --version      show the version\n"
     "\n"
     "GAME is any file dorvane reads. Output goes to standard output unless -o\n"
-    "names a file. The exit code is 0 on success and 1 on any failure.\n";
+    "names a file. The exit code is 0 on success and 1 on any failure.\n"
+    "\n"
+    "dorvane-export " DORVANE_VERSION "\n";
 
 const char kGameOptions[] =
     "  -o, --output=FILE  write to FILE instead of standard output\n"
@@ -114,5 +116,5 @@ std::string helpText(Subcommand subcommand) {
       return kZ5Help + std::string(kGameOptions) + kStoryOptions + kCompilerOption + help;
     case Subcommand::None: break;
   }
-  return std::string(kProgramHelp) + "\ndorvane-export " DORVANE_VERSION "\n";
+  return kProgramHelp;
 }
