@@ -22,8 +22,8 @@
 
 #include "base/stop.h"
 #include "fuzz_databases.h"
-#include "image/image.h"
-#include "image/input_file.h"
+#include "formats/formats.h"
+#include "formats/input_file.h"
 #include "listing/listing.h"
 #include "quill/game.h"
 #include "quill/header.h"

@@ -25,36 +25,34 @@ find_library(DORVANE_BZIP2_STATIC NAMES libbz2.a)
 find_library(DORVANE_ZLIB_STATIC NAMES libz.a)
 
 set(DORVANE_SPECTRUM_SOURCES
-  src/image/spectrum_library.cc
-  src/image/tape_blocks.cc
-  src/image/spectrum_identify.cc
-  src/image/spectrum_snapshot.cc
-  src/image/spectrum_tape.cc
-  src/image/spectrum_formats.cc)
-list(APPEND DORVANE_CORE_SOURCES ${DORVANE_SPECTRUM_SOURCES})
+  src/formats/spectrum_library.cc
+  src/formats/tape_blocks.cc
+  src/formats/spectrum_identify.cc
+  src/formats/spectrum_snapshot.cc
+  src/formats/spectrum_tape.cc
+  src/formats/spectrum_formats.cc)
 set_source_files_properties(${DORVANE_SPECTRUM_SOURCES} PROPERTIES
   INCLUDE_DIRECTORIES "${LIBSPECTRUM_INCLUDE_DIRS}")
-set_source_files_properties(src/image/spectrum_library.cc PROPERTIES
+set_source_files_properties(src/formats/spectrum_library.cc PROPERTIES
   COMPILE_DEFINITIONS "DORVANE_LIBSPECTRUM_SONAME=\"${DORVANE_LIBSPECTRUM_SONAME}\"")
-list(APPEND DORVANE_CORE_SOURCES src/image/dsk_check.cc src/image/cpc_disk.cc)
 # A system directory must not be named again: -I/usr/include breaks the
 # compiler's own #include_next of the C headers.
 if(NOT DORVANE_LIBDSK_INCLUDE IN_LIST CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
-  set_source_files_properties(src/image/cpc_disk.cc PROPERTIES
+  set_source_files_properties(src/formats/cpc_disk.cc PROPERTIES
     INCLUDE_DIRECTORIES "${DORVANE_LIBDSK_INCLUDE}")
 endif()
-list(APPEND DORVANE_CORE_LIBS ${DORVANE_LIBDSK})
+list(APPEND DORVANE_FORMATS_OUTSIDE_LIBS ${DORVANE_LIBDSK})
 if(DORVANE_BZIP2_STATIC)
-  list(APPEND DORVANE_CORE_LIBS ${DORVANE_BZIP2_STATIC})
+  list(APPEND DORVANE_FORMATS_OUTSIDE_LIBS ${DORVANE_BZIP2_STATIC})
 else()
-  list(APPEND DORVANE_CORE_LIBS BZip2::BZip2)
+  list(APPEND DORVANE_FORMATS_OUTSIDE_LIBS BZip2::BZip2)
 endif()
 if(DORVANE_ZLIB_STATIC)
-  list(APPEND DORVANE_CORE_LIBS ${DORVANE_ZLIB_STATIC})
+  list(APPEND DORVANE_FORMATS_OUTSIDE_LIBS ${DORVANE_ZLIB_STATIC})
 else()
-  list(APPEND DORVANE_CORE_LIBS ZLIB::ZLIB)
+  list(APPEND DORVANE_FORMATS_OUTSIDE_LIBS ZLIB::ZLIB)
 endif()
-list(APPEND DORVANE_CORE_LIBS ${CMAKE_DL_LIBS})
+list(APPEND DORVANE_FORMATS_OUTSIDE_LIBS ${CMAKE_DL_LIBS})
 # The tests write their files with libspectrum, so they link it (libdsk
 # comes with the core).
 set(DORVANE_TEST_LIBS PkgConfig::LIBSPECTRUM)

@@ -18,7 +18,7 @@ add_executable(make_sample
   ${PROJECT_SOURCE_DIR}/tests/support/make_sample.cc
   ${PROJECT_SOURCE_DIR}/tests/support/fixture.cc
   ${PROJECT_SOURCE_DIR}/tests/support/temp_files.cc
-  ${PROJECT_SOURCE_DIR}/src/image/machine.cc)
+  ${PROJECT_SOURCE_DIR}/src/formats/machine.cc)
 target_include_directories(make_sample PRIVATE
   ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
 target_compile_options(make_sample PRIVATE -O0)

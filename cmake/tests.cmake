@@ -25,8 +25,8 @@ list(FILTER DORVANE_FIXTURE_SOURCES EXCLUDE REGEX "/make_[a-z_]*\\.cc$")
 
 function(dorvane_tests suffix)
   add_library(dorvane_fixture${suffix} STATIC ${DORVANE_FIXTURE_SOURCES})
-  target_link_libraries(dorvane_fixture${suffix} PUBLIC dorvane_lister${suffix}
-    dorvane_export${suffix})
+  target_link_libraries(dorvane_fixture${suffix} PUBLIC dorvane_app_dorvane${suffix}
+    dorvane_app_play${suffix} dorvane_app_export${suffix})
   target_include_directories(dorvane_fixture${suffix} PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(dorvane_fixture${suffix} PUBLIC
     DORVANE_BINARY="$<TARGET_FILE:dorvane${suffix}>"

@@ -11,7 +11,7 @@
 #include "base/memory.h"
 #include "base/stop.h"
 #include "fuzz_databases.h"
-#include "game/game.h"
+#include "walkthrough/walkthrough.h"
 #include "quill/game.h"
 #include "support/in_process.h"
 #include "text/output_stream.h"

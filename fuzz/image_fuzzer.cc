@@ -18,8 +18,8 @@
 #include "base/memory.h"
 #include "base/stop.h"
 #include "descriptors.h"
-#include "image/image.h"
-#include "image/input_file.h"
+#include "formats/formats.h"
+#include "formats/input_file.h"
 #include "quill/detect.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // suffix (some formats are known only by it), and the rest is the file.
 //
 // The road is walked here step by step, as runDorvane walks it
-// (src/driver/driver.cc), rather than through runDorvane itself: the work
+// (src/apps/dorvane/driver.cc), rather than through runDorvane itself: the work
 // budget must hold the game's memory, which lies out of reach inside a
 // whole run.
 #include <fcntl.h>
@@ -21,9 +21,9 @@
 #include "base/memory.h"
 #include "base/stop.h"
 #include "descriptors.h"
-#include "driver/options.h"
-#include "image/image.h"
-#include "image/input_file.h"
+#include "apps/dorvane/options.h"
+#include "formats/formats.h"
+#include "formats/input_file.h"
 #include "listing/listing.h"
 #include "private_directory.h"
 #include "quill/game.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "base/stop.h"
-#include "image/cpc_disk.h"
-#include "image/image.h"
-#include "image/input_file.h"
+#include "formats/cpc_disk.h"
+#include "formats/formats.h"
+#include "formats/input_file.h"
 #include "quill/layout.h"
 #include "support/child_process.h"
 #include "support/cpc_disk_file.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "image/image.h"
-#include "image/input_file.h"
+#include "formats/formats.h"
+#include "formats/input_file.h"
 #include "quill/detect.h"
 #include "quill/game.h"
 #include "support/fixture.h"

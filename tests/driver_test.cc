@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "base/version.h"
-#include "driver/driver.h"
+#include "apps/dorvane/driver.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"

@@ -16,7 +16,7 @@
 
 #include "export/graphviz.h"
 #include "export/snapshot.h"
-#include "image/spectrum_library.h"
+#include "formats/spectrum_library.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"

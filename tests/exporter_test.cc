@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/version.h"
-#include "exporter/command_line.h"
-#include "exporter/exporter.h"
+#include "apps/export/command_line.h"
+#include "apps/export/exporter.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"

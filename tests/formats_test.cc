@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver.h"
-#include "image/spectrum_library.h"
+#include "apps/dorvane/driver.h"
+#include "formats/spectrum_library.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "base/stop.h"
-#include "image/image.h"
-#include "image/input_file.h"
-#include "image/machine.h"
+#include "formats/formats.h"
+#include "formats/input_file.h"
+#include "formats/machine.h"
 #include "quill/game.h"
 #include "quill/header.h"
 #include "quill/layout.h"

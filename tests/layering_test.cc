@@ -19,12 +19,12 @@ namespace fs = std::filesystem;
 // layers below and knows nothing of the others.
 const std::vector<std::vector<std::string>> kLayers = {
     {"base"},
-    {"image"},
+    {"formats"},
     {"quill"},
     {"text"},
-    {"listing", "game", "engine"},
+    {"listing", "walkthrough", "engine"},
     {"export"},
-    {"driver", "play", "exporter"},
+    {"apps/dorvane", "apps/play", "apps/export"},
 };
 
 int layerOf(const std::string& folder) {
@@ -52,10 +52,16 @@ std::string includedFolder(const std::string& text) {
   i = text.find_first_not_of(" \t", i + 7);
   if (i == std::string::npos || text[i] != '"')
     return "";
-  const size_t slash = text.find('/', i);
   const size_t close = text.find('"', i + 1);
+  size_t slash = text.find('/', i);
   if (slash == std::string::npos || slash > close)
     return "";
+  // A program's folder is two deep: apps/play/.
+  if (text.compare(i + 1, 5, "apps/") == 0) {
+    slash = text.find('/', slash + 1);
+    if (slash == std::string::npos || slash > close)
+      return "";
+  }
   return text.substr(i + 1, slash - i - 1);
 }
 
@@ -72,10 +78,11 @@ std::vector<Include> includesOf(const fs::path& file) {
 }
 
 TEST(Layering, EveryFolderOfTheSourcesHasItsLayer) {
-  for (const auto& entry : fs::directory_iterator(fs::path(DORVANE_SOURCE_DIR) / "src")) {
-    if (entry.is_directory()) {
-      EXPECT_GE(layerOf(entry.path().filename().string()), 0)
-          << entry.path() << " is in no layer of this test";
+  const fs::path src = fs::path(DORVANE_SOURCE_DIR) / "src";
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    if (entry.is_regular_file()) {
+      const std::string folder = entry.path().parent_path().lexically_relative(src).string();
+      EXPECT_GE(layerOf(folder), 0) << entry.path() << " is in no layer of this test";
     }
   }
 }
@@ -87,7 +94,7 @@ TEST(Layering, IncludesPointOnlyDownOrWithinTheFolder) {
     const std::string ext = entry.path().extension().string();
     if (ext != ".h" && ext != ".cc")
       continue;
-    const std::string folder = entry.path().parent_path().filename().string();
+    const std::string folder = entry.path().parent_path().lexically_relative(src).string();
     const int own = layerOf(folder);
     for (const Include& include : includesOf(entry.path())) {
       ++checked;

@@ -48,7 +48,7 @@ TEST(Licence, EverySourceFileCarriesTheSpdxLine) {
     check(entry.path(), lines[0].starts_with("#!") && lines[1] == "# " + kSpdx);
   }
   check(root / "fuzz/CMakeLists.txt", firstLines(root / "fuzz/CMakeLists.txt", 1)[0] == "# " + kSpdx);
-  EXPECT_NE(std::find(seen.begin(), seen.end(), "src/driver/main.cc"), seen.end())
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "src/apps/dorvane/main.cc"), seen.end())
       << "the sources were not found under " << root;
   EXPECT_EQ(missing, std::vector<std::string>{});
 }

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "base/version.h"
-#include "image/image.h"
-#include "image/input_file.h"
+#include "formats/formats.h"
+#include "formats/input_file.h"
 #include "quill/layout.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver.h"
+#include "apps/dorvane/driver.h"
 #include "support/child_process.h"
 #include "support/cpc_disk_file.h"
 #include "support/fixture.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "image/spectrum_library.h"
+#include "formats/spectrum_library.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/temp_files.h"

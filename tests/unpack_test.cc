@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "image/unpack.h"
+#include "formats/unpack.h"
 #include "support/child_process.h"
 #include "support/fixture.h"
 #include "support/spectrum_files.h"

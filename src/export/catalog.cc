@@ -18,9 +18,9 @@
 #include "base/stop.h"
 #include "export/ordered_pool.h"
 #include "export/reader_text.h"
-#include "image/image.h"
-#include "image/input_file.h"
-#include "image/spectrum_identify.h"
+#include "formats/formats.h"
+#include "formats/input_file.h"
+#include "formats/spectrum_identify.h"
 #include "quill/texts.h"
 #include "quill/vocabulary.h"
 

@@ -14,7 +14,7 @@
 // written in that order.
 //
 // libspectrum's formats are read one file at a time, as its wrapper
-// (image/spectrum_library.h) keeps its state for the whole process.  A
+// (formats/spectrum_library.h) keeps its state for the whole process.  A
 // thread whose file needs it leaves the file in a queue and goes on; the
 // thread that holds the library reads every file queued before it lets go.
 #ifndef DORVANE_EXPORT_CATALOG_H_

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "image/machine.h"
+#include "formats/machine.h"
 
 /// The UTF-8 of the character that `code` shows on `machine`, or null when
 /// it shows none that Unicode has: a user-defined graphic, a machine's own

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "image/image.h"
+#include "formats/formats.h"
 #include "quill/game.h"
 #include "quill/layout.h"
 

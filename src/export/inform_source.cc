@@ -100,7 +100,7 @@ void heading(std::string& out, const Game& game, const InformOptions& o) {
 void machineSection(std::string& out, const Game& game) {
   const MachineTraits& m = game.machineTraits();
   const ScreenShape& shape = screenShapeOf(game.machine);
-  appendf(out, "! The machine: the %s (image/machine.h, engine/session.h).\n", m.name);
+  appendf(out, "! The machine: the %s (formats/machine.h, engine/session.h).\n", m.name);
   constant(out, "MACHINE_SPECTRUM", static_cast<long>(Machine::Spectrum));
   constant(out, "MACHINE_CPC", static_cast<long>(Machine::Cpc));
   constant(out, "MACHINE_C64", static_cast<long>(Machine::C64));

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "base/stop.h"
-#include "image/machine.h"
-#include "image/spectrum_library.h"
+#include "formats/machine.h"
+#include "formats/spectrum_library.h"
 
 namespace {
 

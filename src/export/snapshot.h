@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "image/image.h"
+#include "formats/formats.h"
 
 enum class SnapshotKind { Z80, Szx, Sna };
 

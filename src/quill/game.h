@@ -9,8 +9,8 @@
 #include <string>
 
 #include "base/memory.h"
-#include "image/image.h"
-#include "image/machine.h"
+#include "formats/formats.h"
+#include "formats/machine.h"
 #include "quill/header.h"
 #include "quill/layout.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "base/memory.h"
-#include "image/machine.h"
+#include "formats/machine.h"
 #include "quill/layout.h"
 
 struct DatabaseHeader {

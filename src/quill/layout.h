@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "image/machine.h"
+#include "formats/machine.h"
 
 /// Early Spectrum databases; Commodore 64 databases; later databases (a
 /// Spectrum game read with -L, and every CPC game).

@@ -7,7 +7,7 @@
 
 #include <libdsk.h>
 
-#include "image/machine.h"
+#include "formats/machine.h"
 #include "support/temp_files.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "image/machine.h"
+#include "formats/machine.h"
 
 /// An address as the listing prints it, "%4x".
 inline std::string hex4(unsigned address) {

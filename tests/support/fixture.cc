@@ -19,7 +19,7 @@ const uint16_t kSignatureDistance = 13;
 
 // How each machine's snapshot file holds its memory.  The window the
 // program reads and the end code of a text are the program's own
-// (image/machine.h).
+// (formats/machine.h).
 struct SnapshotTraits {
   uint32_t fileStart, fileEnd;  // what the file holds, end exclusive
   Bytes (*fileHeader)();

@@ -56,7 +56,7 @@
 #include <string>
 #include <vector>
 
-#include "image/machine.h"
+#include "formats/machine.h"
 #include "support/temp_files.h"
 
 /// One response or process entry; the builder adds both 255 end bytes.

@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "image/image.h"
+#include "formats/formats.h"
 #include "listing/listing.h"
 
 Layout layoutOf(const Fixture& fixture) {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "image/image.h"
+#include "formats/formats.h"
 #include "quill/game.h"
 #include "support/fixture.h"
 #include "text/output.h"

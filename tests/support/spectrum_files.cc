@@ -9,7 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "image/spectrum_library.h"
+#include "formats/spectrum_library.h"
 
 Bytes slice(const Bytes& memory, uint32_t at, size_t length) {
   return Bytes(memory.begin() + at, memory.begin() + at + length);

@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/standard_streams.h"
+#include "apps/dorvane/driver.h"
+
+int main(int argc, char** argv) {
+  prepareStandardStreams();
+  return runDorvane(argc, argv);
+}

@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/standard_streams.h"
+#include "apps/export/exporter.h"
+
+int main(int argc, char** argv) {
+  prepareStandardStreams();
+  return runExporter(argc, argv);
+}

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "apps/play/options.h"
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/stop.h"
+
+namespace {
+
+enum LongOnly { kReflow = 256, kNoWait, kVersion };
+
+const option kOptions[] = {
+    {"layout", required_argument, nullptr, 'l'},
+    {"seed", required_argument, nullptr, 's'},
+    {"transcript", required_argument, nullptr, 't'},
+    {"restore", required_argument, nullptr, 'r'},
+    {"width", required_argument, nullptr, 'w'},
+    {"reflow", no_argument, nullptr, kReflow},
+    {"no-wait", no_argument, nullptr, kNoWait},
+    {"program", required_argument, nullptr, 'p'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+[[noreturn]] void refuse(const PlayOptions& o, const std::string& problem) {
+  stopRun(1, o.programName + ": " + problem + "\nTry '" + o.programName +
+                 " --help' for more information.\n");
+}
+
+// A whole decimal number from `low` to `high`, or nothing.
+std::optional<unsigned long> numberIn(const char* text, unsigned long low,
+                                      unsigned long high) {
+  if (*text < '0' || *text > '9')
+    return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long value = strtoul(text, &end, 10);
+  if (errno != 0 || *end != '\0' || value < low || value > high)
+    return std::nullopt;
+  return value;
+}
+
+Layout layoutNamed(const PlayOptions& o, const char* name) {
+  for (Layout layout : {Layout::Early, Layout::Later, Layout::C64})
+    if (strcmp(name, traitsOf(layout).name) == 0)
+      return layout;
+  refuse(o, std::string("--layout ") + name + ": the layouts are auto, early, later and c64");
+}
+
+}  // namespace
+
+PlayOptions parsePlayOptions(int argc, char** argv) {
+  PlayOptions o;
+  if (argc > 0 && argv[0] != nullptr) {
+    const char* slash = strrchr(argv[0], '/');
+    o.programName = slash != nullptr ? slash + 1 : argv[0];
+  }
+  // getopt keeps its place in globals: start it afresh for every run.
+  optind = 0;
+  opterr = 0;
+  int c;
+  while ((c = getopt_long(argc, argv, ":l:s:t:r:w:p:h", kOptions, nullptr)) != -1) {
+    switch (c) {
+      case 'l':
+        if (strcmp(optarg, "auto") == 0)
+          o.layout.reset();
+        else
+          o.layout = layoutNamed(o, optarg);
+        break;
+      case 's':
+        if (std::optional<unsigned long> n = numberIn(optarg, 0, 0xFFFFFFFFul))
+          o.seed = static_cast<uint32_t>(*n);
+        else
+          refuse(o, std::string("--seed ") + optarg + ": a number from 0 to 4294967295");
+        break;
+      case 't': o.transcriptPath = optarg; break;
+      case 'r': o.restorePath = optarg; break;
+      case 'w':
+        if (std::optional<unsigned long> n = numberIn(optarg, kMinimumWidth, kMaximumWidth))
+          o.width = static_cast<int>(*n);
+        else
+          refuse(o, std::string("--width ") + optarg + ": a number from " +
+                        std::to_string(kMinimumWidth) + " to " +
+                        std::to_string(kMaximumWidth));
+        break;
+      case 'p':
+        if (std::optional<unsigned long> n = numberIn(optarg, 1, 255))
+          o.program = static_cast<int>(*n);
+        else
+          refuse(o, std::string("--program ") + optarg + ": a number from 1 to 255");
+        break;
+      case kReflow: o.reflow = true; break;
+      case kNoWait: o.noWait = true; break;
+      case 'h': o.help = true; break;
+      case kVersion: o.version = true; break;
+      case ':':
+        refuse(o, std::string("option ") + argv[optind - 1] + " needs an argument");
+      default:
+        refuse(o, std::string("unknown option ") + argv[optind - 1]);
+    }
+  }
+  if (o.help || o.version)
+    return o;
+  if (optind >= argc)
+    refuse(o, "no game file given");
+  if (optind + 1 < argc)
+    refuse(o, std::string("one game at a time: ") + argv[optind + 1] + " is one too many");
+  o.gamePath = argv[optind];
+  return o;
+}
+
+std::string playUsage(const std::string& name) {
+  return "Usage: " + name + " [OPTION]... GAME\n"
+         "Play the Quill adventure held in GAME, a snapshot or tape file of the\n"
+         "ZX Spectrum, the Amstrad CPC or the Commodore 64.\n"
+         "\n"
+         "  -l, --layout LAYOUT  the database layout: auto (the default), early,\n"
+         "                       later or c64\n"
+         "  -s, --seed N         seed of the random generator (default: the clock)\n"
+         "  -t, --transcript FILE  also write everything shown to FILE\n"
+         "  -r, --restore FILE   start from a saved game\n"
+         "  -w, --width N        text width, 32 to 127 (default: the machine's)\n"
+         "      --reflow         join the padded lines of the texts and wrap whole\n"
+         "                       words at the terminal's width, or N\n"
+         "      --no-wait        do not wait at the game's key presses and pauses\n"
+         "  -p, --program N      the program of the file to play (default 1)\n"
+         "  -h, --help           show this help and exit\n"
+         "      --version        show the version and exit\n"
+         "\n"
+         "Type commands after the \">\".  Lines that begin with # are for " + name + "\n"
+         "itself: #undo, #save FILE, #restore FILE, #restart, #transcript FILE,\n"
+         "#flags, #objects, #quit and #help.\n"
+         "\n"
+         "Exit status: 0 when the game ends, 1 on a failure.\n";
+}

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line of dorvane-play as one record.
+#ifndef DORVANE_APPS_PLAY_OPTIONS_H_
+#define DORVANE_APPS_PLAY_OPTIONS_H_
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "quill/layout.h"
+
+struct PlayOptions {
+  std::string programName = "dorvane-play";
+  std::string gamePath;
+  std::optional<Layout> layout;  // nothing: auto
+  std::optional<uint32_t> seed;
+  std::string transcriptPath;
+  std::string restorePath;
+  int width = 0;  // 0: not given
+  bool reflow = false;
+  bool noWait = false;
+  int program = 1;
+  bool help = false;
+  bool version = false;
+};
+
+/// The narrowest and widest text a game is laid out at.
+const int kMinimumWidth = 32;
+const int kMaximumWidth = 127;
+
+/// Reads the command line; a bad one stops the run with a message and
+/// exit code 1.
+PlayOptions parsePlayOptions(int argc, char** argv);
+
+/// The text of --help.
+std::string playUsage(const std::string& programName);
+
+#endif  // DORVANE_APPS_PLAY_OPTIONS_H_

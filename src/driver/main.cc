@@ -1,8 +1,0 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
-#include "base/standard_streams.h"
-#include "driver/driver.h"
-
-int main(int argc, char** argv) {
-  prepareStandardStreams();
-  return runDorvane(argc, argv);
-}

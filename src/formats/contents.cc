@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "formats/contents.h"
+
+#include <cstring>
+#include <utility>
+
+#include "base/stop.h"
+
+namespace {
+
+const size_t k48kSnaSize = 49179;
+
+// What the readers take, by name: a zip archive's first file with one of
+// these names is the one read.
+const std::vector<std::string> kReadableExtensions = {
+    ".sna", ".z80", ".szx", ".snp", ".zxs", ".sp", ".tap", ".tzx", ".dsk"};
+
+std::string withoutPackingSuffix(const std::string& path) {
+  for (const char* suffix : {".gz", ".bz2"})
+    if (endsWith(path, suffix))
+      return path.substr(0, path.size() - strlen(suffix));
+  return path;
+}
+
+// A file named as packed that lacks the signature is packed data too, and
+// damaged: it is reported in the packing's own words.
+Packing packingOfFile(const InputFile& file) {
+  const Packing bySignature = packingOf(file.bytes.data(), file.bytes.size());
+  if (bySignature != Packing::None)
+    return bySignature;
+  if (endsWith(file.path, ".gz"))
+    return Packing::Gzip;
+  if (endsWith(file.path, ".bz2"))
+    return Packing::Bzip2;
+  if (endsWith(file.path, ".zip"))
+    return Packing::Zip;
+  return Packing::None;
+}
+
+void setBytes(Contents& contents, std::vector<uint8_t> bytes) {
+  contents.size = bytes.size();
+  contents.bytes = std::move(bytes);
+  contents.bytes.resize(contents.size + kInputMargin, 0);
+}
+
+}  // namespace
+
+bool hasSnaSize(size_t size) {
+  return size == k48kSnaSize;
+}
+
+bool endsWith(const std::string& name, const char* suffix) {
+  const size_t n = strlen(suffix);
+  if (name.size() < n)
+    return false;
+  for (size_t i = 0; i < n; ++i) {
+    char c = name[name.size() - n + i];
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+    if (c != suffix[i])
+      return false;
+  }
+  return true;
+}
+
+bool contentsOf(const InputFile& file, Contents& contents) {
+  Contents c;
+  c.path = file.path;
+  c.tooLarge = file.tooLarge;
+  c.packing = packingOfFile(file);
+  if (!c.packed()) {
+    c.name = file.path;
+    setBytes(c, file.bytes);
+    contents = std::move(c);
+    return true;
+  }
+  const std::string packing = packingName(c.packing);
+  // Cut at the limit, the packed data would only seem to end early.
+  if (file.tooLarge)
+    stopRun(1, file.path + ": too large: the " + packing + " file is over " +
+                   std::to_string(kMaxInputSize >> 20) + " MiB\n");
+  Unpacked unpacked;
+  std::string problem;
+  if (!unpack(c.packing, file.bytes.data(), file.bytes.size(),
+              kReadableExtensions, unpacked, problem)) {
+    // The registers a .SNA begins with may spell a signature.
+    if (hasSnaSize(file.bytes.size()))
+      return false;
+    stopRun(1, file.path + ": " + problem + "\n");
+  }
+  c.name = c.packing == Packing::Zip ? unpacked.memberName
+                                     : withoutPackingSuffix(file.path);
+  setBytes(c, std::move(unpacked.bytes));
+  contents = std::move(c);
+  return true;
+}

@@ -1,0 +1,408 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "formats/cpc_disk.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <map>
+#include <vector>
+
+// libdsk.h uses size_t without declaring it: <cstddef> comes first.
+#include <libdsk.h>
+
+#include "base/stop.h"
+#include "formats/dsk_check.h"
+#include "formats/programs.h"
+
+namespace {
+
+const uint32_t kMemorySize = 0x10000;
+const size_t kSectorSize = 512;
+const size_t kBlockSize = 1024;  // two sectors
+const size_t kRecordSize = 128;  // CP/M counts files in these
+const size_t kDirectoryEntries = 64;
+const size_t kEntrySize = 32;
+const size_t kDirectoryBlocks = kDirectoryEntries * kEntrySize / kBlockSize;
+const size_t kBlocksPerEntry = 16;  // one byte each: disks of under 256K
+const size_t kHeaderChecksumAt = 67;
+
+// ---- The image, handed to libdsk
+//
+// libdsk opens images by name.  The bytes are the ones already read (and
+// unpacked, and checked: dsk_check.h), so they go to a file in memory that
+// it opens by its /proc name: the disk is read once, and what was checked
+// is what it reads.
+
+// Each owner closes what it holds, also when a later step of opening
+// throws: a constructor that throws runs no destructor of its own.
+struct MemoryFile {
+  int fd = -1;
+  ~MemoryFile() {
+    if (fd >= 0)
+      close(fd);
+  }
+};
+
+struct Drive {
+  DSK_PDRIVER handle = nullptr;
+  ~Drive() {
+    if (handle)
+      dsk_close(&handle);
+  }
+};
+
+class DiskImage {
+ public:
+  DiskImage(const Contents& contents, const char* driver) : path_(contents.path) {
+    const DskCheck checked = checkDsk(contents.data(), contents.size);
+    if (!checked.problem.empty())
+      stopRun(1, path_ + ": cannot read the CPC disk: " + checked.problem + "\n");
+    const std::vector<uint8_t>& image = checked.image;
+    file_.fd = memfd_create("dorvane-disk", MFD_CLOEXEC);
+    if (file_.fd < 0)
+      stopRun(1, systemErrorReport(path_, errno));
+    for (size_t done = 0; done < image.size();) {
+      const ssize_t n = write(file_.fd, image.data() + done, image.size() - done);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+        stopRun(1, systemErrorReport(path_, n < 0 ? errno : ENOSPC));
+      done += static_cast<size_t>(n);
+    }
+    const std::string name = "/proc/self/fd/" + std::to_string(file_.fd);
+    // The driver is named: left to itself libdsk would try every format it
+    // knows, floppy drives and remote disks among them.
+    const dsk_err_t error = dsk_open(&drive_.handle, name.c_str(), driver, nullptr);
+    if (error != DSK_ERR_OK)
+      fail("cannot read the CPC disk", error);
+    const dsk_err_t probe = dsk_getgeom(drive_.handle, &geometry_);
+    if (probe != DSK_ERR_OK)
+      fail("cannot tell the CPC disk's format", probe);
+  }
+  DiskImage(const DiskImage&) = delete;
+  DiskImage& operator=(const DiskImage&) = delete;
+
+  const DSK_GEOMETRY& geometry() const { return geometry_; }
+
+  void readSector(size_t logical, uint8_t* into) {
+    const dsk_err_t error =
+        dsk_lread(drive_.handle, &geometry_, into, static_cast<dsk_lsect_t>(logical));
+    if (error != DSK_ERR_OK)
+      fail("cannot read sector " + std::to_string(logical) + " of the CPC disk",
+           error);
+  }
+
+  [[noreturn]] void fail(const std::string& what, dsk_err_t error) const {
+    stopRun(1, path_ + ": " + what + ": " + wordsFor(error) + "\n");
+  }
+
+ private:
+  static std::string wordsFor(dsk_err_t error) {
+    switch (error) {
+      // The image lies in memory: a failed read of it is its end, reached
+      // early, whatever errno is left over.
+      case DSK_ERR_SYSERR:
+      case DSK_ERR_NOTME:
+      case DSK_ERR_BADFMT:
+      case DSK_ERR_CORRUPT:
+        return "the image is damaged or cut short";
+      case DSK_ERR_NOMEM:
+        return "not enough memory";
+      case DSK_ERR_NOADDR:
+      case DSK_ERR_NODATA:
+        return "the sector is missing";
+      case DSK_ERR_DATAERR:
+        return "the sector is recorded as unreadable";
+      default:
+        break;
+    }
+    std::string text = dsk_strerror(error);
+    if (!text.empty() && text.back() == '.')
+      text.pop_back();
+    return text;
+  }
+
+  std::string path_;
+  MemoryFile file_;
+  Drive drive_;
+  DSK_GEOMETRY geometry_{};
+};
+
+// ---- The AMSDOS file system
+//
+// Three formats, told by the number of a track's first sector: data (0xC1,
+// no system tracks), system (0x41, two system tracks before the directory)
+// and the rarely seen IBM format (0x01, one).  Each is 512-byte sectors
+// and 1K blocks, the directory in the first two blocks.
+
+struct DirectoryEntry {
+  uint8_t user;
+  std::string name;  // "NAME.EXT", without the padding or attribute bits
+  int extent;
+  uint8_t records;
+  uint8_t blocks[kBlocksPerEntry];
+};
+
+struct DiskFile {
+  std::string name;
+  std::vector<DirectoryEntry> extents;  // in order of their number
+};
+
+std::string fileName(const uint8_t* entry) {
+  auto part = [entry](int from, int count) {
+    std::string text;
+    for (int i = from; i < from + count; ++i) {
+      const char c = static_cast<char>(entry[i] & 0x7F);
+      text += c >= 32 && c < 127 ? c : '?';
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  };
+  const std::string extension = part(9, 3);
+  return part(1, 8) + (extension.empty() ? "" : "." + extension);
+}
+
+class AmsdosDisk {
+ public:
+  explicit AmsdosDisk(const Contents& contents)
+      : path_(contents.path), image_(contents, driverOf(contents)) {
+    const DSK_GEOMETRY& g = image_.geometry();
+    if (g.dg_secsize != kSectorSize)
+      stopRun(1, path_ + ": the CPC disk is in no AMSDOS format: its sectors are "
+                         "not of 512 bytes\n");
+    if (g.dg_secbase != 0xC1 && g.dg_secbase != 0x41 && g.dg_secbase != 0x01)
+      stopRun(1, path_ + ": the CPC disk is in no AMSDOS format: its sectors are "
+                         "numbered neither from 0xc1 (data), 0x41 (system) nor "
+                         "0x01 (IBM)\n");
+    const size_t systemTracks =
+        g.dg_secbase == 0xC1 ? 0 : g.dg_secbase == 0x41 ? 2 : 1;
+    firstSector_ = systemTracks * g.dg_sectors;
+    const size_t tracks = static_cast<size_t>(g.dg_cylinders) * g.dg_heads;
+    const size_t sectors = tracks > systemTracks ? (tracks - systemTracks) * g.dg_sectors : 0;
+    blocks_ = sectors * kSectorSize / kBlockSize;
+    if (blocks_ <= kDirectoryBlocks)
+      stopRun(1, path_ + ": the CPC disk has no room for files\n");
+    readDirectory();
+  }
+
+  const std::vector<DiskFile>& files() const { return files_; }
+
+  /// The file's first record, where an AMSDOS header would be; empty for
+  /// a file without one.
+  std::vector<uint8_t> firstRecord(const DiskFile& file) {
+    const DirectoryEntry& first = file.extents.front();
+    if (first.extent != 0 || first.records == 0 || first.blocks[0] == 0)
+      return {};
+    const std::vector<uint8_t> block = readBlock(file, first.blocks[0]);
+    return std::vector<uint8_t>(block.begin(), block.begin() + kRecordSize);
+  }
+
+  /// The whole file, as its directory entries say.
+  std::vector<uint8_t> contentsOf(const DiskFile& file) {
+    std::vector<uint8_t> bytes;
+    int expected = 0;
+    for (const DirectoryEntry& entry : file.extents) {
+      if (entry.extent != expected++)
+        stopRun(1, path_ + ": the directory of the CPC disk lacks part of " +
+                       file.name + "\n");
+      const size_t length = std::min<size_t>(entry.records, 128) * kRecordSize;
+      for (size_t b = 0; b * kBlockSize < length; ++b) {
+        const std::vector<uint8_t> block = readBlock(file, entry.blocks[b]);
+        const size_t take = std::min(kBlockSize, length - b * kBlockSize);
+        bytes.insert(bytes.end(), block.begin(), block.begin() + take);
+      }
+    }
+    return bytes;
+  }
+
+ private:
+  static const char* driverOf(const Contents& contents) {
+    return memcmp(contents.data(), "EXTENDED", 8) == 0 ? "edsk" : "dsk";
+  }
+
+  std::vector<uint8_t> readBlock(const DiskFile& file, uint8_t number) {
+    if (number < kDirectoryBlocks || number >= blocks_)
+      stopRun(1, path_ + ": " + file.name + " on the CPC disk names block " +
+                     std::to_string(number) + ", which " +
+                     (number < kDirectoryBlocks ? "holds the directory"
+                                                : "lies beyond the disk") +
+                     "\n");
+    return readBlockAt(number);
+  }
+
+  std::vector<uint8_t> readBlockAt(size_t number) {
+    std::vector<uint8_t> block(kBlockSize);
+    const size_t sector = firstSector_ + number * (kBlockSize / kSectorSize);
+    image_.readSector(sector, block.data());
+    image_.readSector(sector + 1, block.data() + kSectorSize);
+    return block;
+  }
+
+  // Files in the order their first entry comes in the directory; 0xE5 marks
+  // an entry never used or erased, users above 15 hold no file.
+  void readDirectory() {
+    std::map<std::pair<uint8_t, std::string>, size_t> byKey;
+    for (size_t b = 0; b < kDirectoryBlocks; ++b) {
+      const std::vector<uint8_t> block = readBlockAt(b);
+      for (size_t at = 0; at < kBlockSize; at += kEntrySize) {
+        const uint8_t* raw = block.data() + at;
+        if (raw[0] > 15)
+          continue;
+        DirectoryEntry entry;
+        entry.user = raw[0];
+        entry.name = fileName(raw);
+        entry.extent = raw[12] + 32 * (raw[14] & 0x3F);
+        entry.records = raw[15];
+        memcpy(entry.blocks, raw + 16, kBlocksPerEntry);
+        const auto key = std::make_pair(entry.user, entry.name);
+        auto found = byKey.find(key);
+        if (found == byKey.end()) {
+          found = byKey.emplace(key, files_.size()).first;
+          files_.push_back(DiskFile{entry.name, {}});
+        }
+        files_[found->second].extents.push_back(entry);
+      }
+    }
+    for (DiskFile& file : files_)
+      std::stable_sort(file.extents.begin(), file.extents.end(),
+                       [](const DirectoryEntry& a, const DirectoryEntry& b) {
+                         return a.extent < b.extent;
+                       });
+  }
+
+  std::string path_;
+  DiskImage image_;
+  size_t firstSector_ = 0;
+  size_t blocks_ = 0;
+  std::vector<DiskFile> files_;
+};
+
+// ---- Programs
+
+// A CPC database's header lies at a fixed address, so a file that holds
+// one loads over it.
+bool spansDatabase(const AmsdosHeader& header) {
+  const uint32_t at = traitsOf(Machine::Cpc).headerAddress;
+  return header.loadAddress <= at && at - header.loadAddress < header.length;
+}
+
+struct DiskProgram {
+  ProgramEntry entry;
+  size_t file;  // in AmsdosDisk::files()
+  AmsdosHeader header;
+};
+
+struct DiskPrograms {
+  std::vector<DiskProgram> programs;
+  std::vector<ProgramEntry> entries;
+  bool anyBinary = false;
+};
+
+DiskPrograms findPrograms(AmsdosDisk& disk) {
+  DiskPrograms found;
+  for (size_t i = 0; i < disk.files().size(); ++i) {
+    const std::vector<uint8_t> record = disk.firstRecord(disk.files()[i]);
+    if (record.empty())
+      continue;
+    const std::optional<AmsdosHeader> header = amsdosHeaderOf(record.data());
+    if (!header || !header->binary())
+      continue;
+    found.anyBinary = true;
+    if (!spansDatabase(*header))
+      continue;
+    const ProgramEntry entry{static_cast<int>(found.programs.size()) + 1,
+                             disk.files()[i].name};
+    found.programs.push_back(DiskProgram{entry, i, *header});
+    found.entries.push_back(entry);
+  }
+  return found;
+}
+
+std::string formatOf(const Contents& contents) {
+  return memcmp(contents.data(), "EXTENDED", 8) == 0 ? "extended CPC disk"
+                                                     : "CPC disk";
+}
+
+// Stops the run for a disk without a program.
+void requirePrograms(const Contents& contents, const DiskPrograms& found) {
+  if (!found.programs.empty())
+    return;
+  char address[8];
+  snprintf(address, sizeof address, "%04x", traitsOf(Machine::Cpc).headerAddress);
+  stopRun(1, contents.path + ": " +
+                 (found.anyBinary
+                      ? std::string("no binary file on the CPC disk holds a "
+                                    "Quill database (none loads over ") +
+                            address + ")\n"
+                      : std::string("the CPC disk holds no binary file\n")));
+}
+
+}  // namespace
+
+std::optional<AmsdosHeader> amsdosHeaderOf(const uint8_t* record) {
+  uint16_t sum = 0;
+  for (size_t i = 0; i < kHeaderChecksumAt; ++i)
+    sum = static_cast<uint16_t>(sum + record[i]);
+  if (sum != (record[kHeaderChecksumAt] | record[kHeaderChecksumAt + 1] << 8))
+    return std::nullopt;
+  AmsdosHeader header;
+  header.type = record[18];
+  header.loadAddress = static_cast<uint16_t>(record[21] | record[22] << 8);
+  // The 24-bit length, or where a tool left that empty the logical one.
+  header.length = static_cast<uint32_t>(record[64] | record[65] << 8 | record[66] << 16);
+  if (header.length == 0)
+    header.length = static_cast<uint32_t>(record[24] | record[25] << 8);
+  return header;
+}
+
+bool isCpcDisk(const Contents& contents) {
+  return contents.size >= 16 &&
+         (memcmp(contents.data(), "MV - CPC", 8) == 0 ||
+          memcmp(contents.data(), "EXTENDED CPC DSK", 16) == 0);
+}
+
+LoadedImage loadCpcDisk(const Contents& contents, FILE* notes,
+                        const LoadChoice& choice) {
+  AmsdosDisk disk(contents);
+  const DiskPrograms found = findPrograms(disk);
+  requirePrograms(contents, found);
+  const std::string format = formatOf(contents);
+  checkChoice(contents.path, "the " + format, found.entries, choice);
+  const DiskProgram& program = found.programs[choice.program - 1];
+  const DiskFile& file = disk.files()[program.file];
+  if (program.header.isProtected())
+    stopRun(1, contents.path + ": " + file.name +
+                   " is a protected AMSDOS file: its bytes are encrypted, and "
+                   "only running it on a CPC decodes them; save a CPC snapshot "
+                   "of the loaded game instead\n");
+
+  const std::vector<uint8_t> bytes = disk.contentsOf(file);
+  const size_t held = bytes.size() > kRecordSize ? bytes.size() - kRecordSize : 0;
+  if (held < program.header.length)
+    fprintf(notes,
+            "%s: %s holds %zu bytes where its header announces %u; loading "
+            "what there is\n",
+            contents.path.c_str(), file.name.c_str(), held, program.header.length);
+  std::vector<uint8_t> memory(kMemorySize, 0);
+  const size_t count = std::min<size_t>(held, program.header.length);
+  // Bytes beyond 0xFFFF are lost, as the firmware's load would wrap.
+  for (size_t i = 0; i < count && program.header.loadAddress + i < kMemorySize; ++i)
+    memory[program.header.loadAddress + i] = bytes[kRecordSize + i];
+
+  LoadedImage loaded = programImage(Machine::Cpc, memory.data(), format,
+                                    found.entries, choice.program);
+  fprintf(notes, "%s read.\n", format.c_str());
+  notePrograms(notes, found.entries, choice.program);
+  return loaded;
+}
+
+Catalogue cpcDiskCatalogue(const Contents& contents) {
+  AmsdosDisk disk(contents);
+  const DiskPrograms found = findPrograms(disk);
+  requirePrograms(contents, found);
+  return Catalogue{Machine::Cpc, formatOf(contents), found.entries};
+}

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Loading: from the bytes of a snapshot, tape or disk file to the memory
+// window of the machine it comes from.  This header is the folder's table
+// of contents:
+//   machine.h            the three machines and their traits
+//   input_file.h         reading a file whole
+//   image.h              loadImage, loadEachProgram and catalogueOf
+//                        (below), in load.cc,
+//                        which unpack the file and tell its kind
+//   unpack.h             gzip, bzip2 and zip, within a size limit
+//   contents.h           the plain bytes every reader of a kind sees
+//   programs.h           choosing one of a file's programs, naming the rest
+//   native_snapshot.*    the machines' own snapshots: .SNA, CPC, VICE
+//   cpc_disk.*           CPC disk images through libdsk, AMSDOS files;
+//     dsk_check.*        an image's tracks checked before libdsk reads it
+//   spectrum_formats.h   the Spectrum's other formats, through libspectrum:
+//     spectrum_library.* opening libspectrum, its errors and allocators
+//     spectrum_identify.* telling its formats apart
+//     spectrum_snapshot.cc snapshots;  spectrum_tape.* tapes, read once
+//     and loaded program by program;  tape_blocks.* a tape's blocks
+//     counted before libspectrum
+#ifndef DORVANE_FORMATS_FORMATS_H_
+#define DORVANE_FORMATS_FORMATS_H_
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/memory.h"
+#include "base/stop.h"
+#include "formats/input_file.h"
+#include "formats/machine.h"
+
+/// One of the programs a file holds: a tape may hold several games one
+/// after another, a disk several game files.  A snapshot holds one.
+struct ProgramEntry {
+  int number = 1;    // from 1, in the order of the tape or the directory
+  std::string name;  // the tape header's or the disk file's; "" for a snapshot
+};
+
+/// What a file holds, told without loading any of its programs.
+struct Catalogue {
+  Machine machine = Machine::Spectrum;
+  std::string format;                  // e.g. "TZX tape", "CPC disk"
+  std::vector<ProgramEntry> programs;  // never empty
+};
+
+/// Which program to load: 1 is the first, as `LOAD ""` would take it.
+struct LoadChoice {
+  int program = 1;
+};
+
+struct LoadedImage {
+  Machine machine = Machine::Spectrum;
+  MemoryImage memory;
+  std::string format;  // what was read, e.g. "Z80 snapshot"
+  int program = 1;     // which of `programs` was loaded
+  std::vector<ProgramEntry> programs;
+};
+
+/// The memory of the chosen program of `file`.  Writes the notes of
+/// loading (the machine or format recognised, damaged tape blocks, and
+/// when the file holds more than one program which one was read and how
+/// to read the others) to `notes`; stops the run with a diagnostic when the
+/// file cannot be read as any format, and when it holds no program of that
+/// number (the diagnostic lists those it holds).
+LoadedImage loadImage(const InputFile& file, FILE* notes,
+                      const LoadChoice& choice = {});
+
+/// One program of a file as loadEachProgram gives it: loaded, or with the
+/// stop that kept it from loading.
+struct ProgramLoad {
+  int number = 1;
+  Machine machine = Machine::Spectrum;  // the file's
+  std::string format;                   // the file's
+  std::optional<LoadedImage> image;     // nothing: it cannot be loaded,
+  std::optional<RunStop> stop;          // and this says why
+};
+
+using ProgramVisit = std::function<void(const ProgramLoad&)>;
+
+/// Calls `visit` with each program of `file` in order, each loaded alone
+/// as loadImage would load it, notes and all; the file is unpacked and
+/// read once, however many programs it holds.  A program of several that
+/// cannot be loaded is visited with its stop, and the others still are.
+/// Stops the run, as loadImage does, when the file cannot be read at all,
+/// and when its only program cannot be loaded.
+void loadEachProgram(const InputFile& file, FILE* notes, const ProgramVisit& visit);
+
+/// The programs of `file`, its machine and format, for a listing of what
+/// it holds; stops the run as loadImage does for a file it cannot read.
+Catalogue catalogueOf(const InputFile& file);
+
+/// An image of `machine` with its window filled from the 64K `memory`.
+LoadedImage imageFromMemory(Machine machine, const uint8_t* memory,
+                            std::string format);
+
+#endif  // DORVANE_FORMATS_FORMATS_H_

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "formats/input_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "base/stop.h"
+
+namespace {
+
+struct Descriptor {
+  int fd;
+  ~Descriptor() { close(fd); }
+};
+
+}  // namespace
+
+InputFile readInputFile(const std::string& path) {
+  InputFile file;
+  file.path = path;
+  Descriptor in{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (in.fd < 0)
+    stopRun(1, systemErrorReport(path, errno));
+  struct stat status;
+  if (fstat(in.fd, &status) == 0)
+    file.regular = S_ISREG(status.st_mode);
+  file.seekable = lseek(in.fd, 0, SEEK_CUR) >= 0;
+
+  std::vector<uint8_t>& bytes = file.bytes;
+  if (file.regular && status.st_size > 0)
+    bytes.reserve(static_cast<size_t>(status.st_size) < kMaxInputSize
+                      ? static_cast<size_t>(status.st_size)
+                      : kMaxInputSize);
+  // One byte past the limit tells a file of exactly that size from a
+  // longer one.
+  const size_t limit = kMaxInputSize + 1;
+  uint8_t chunk[1 << 16];
+  for (;;) {
+    const size_t room = limit - bytes.size();
+    ssize_t n = read(in.fd, chunk, room < sizeof chunk ? room : sizeof chunk);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      file.readError = errno;
+      break;
+    }
+    if (n == 0)
+      break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+    if (bytes.size() == limit) {
+      bytes.pop_back();
+      file.tooLarge = true;
+      break;
+    }
+  }
+  return file;
+}
+
+InputFile inputFromBytes(const std::string& path, std::vector<uint8_t> bytes) {
+  InputFile file;
+  file.path = path;
+  file.bytes = std::move(bytes);
+  if (file.bytes.size() > kMaxInputSize) {
+    file.bytes.resize(kMaxInputSize);
+    file.tooLarge = true;
+  }
+  return file;
+}

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Which of libspectrum's formats a file holds.
+#ifndef DORVANE_FORMATS_SPECTRUM_IDENTIFY_H_
+#define DORVANE_FORMATS_SPECTRUM_IDENTIFY_H_
+
+#include <libspectrum.h>
+
+#include "formats/contents.h"
+#include "formats/input_file.h"
+
+struct SpectrumFormat {
+  libspectrum_id_t id;
+  const char* extension;
+  // Formats with a signature are taken whatever the file is called; the
+  // others only under their own extension, since libspectrum guesses them
+  // from the size too (it takes a 48K .SNA named "game" for a .z80).
+  bool signature;
+  bool tape;
+  const char* name;
+};
+
+/// True when the file is certainly no format of libspectrum's that we
+/// read, nor packed: a CPC or VICE snapshot, a plain 48K .SNA, or a file
+/// that cannot be read twice, told without the library.
+bool leftToNativeReader(const InputFile& file);
+
+/// The format the contents hold, or null when they are to be read as a
+/// .SNA.  Needs the library open.
+const SpectrumFormat* identifyFormat(const Contents& contents);
+
+#endif  // DORVANE_FORMATS_SPECTRUM_IDENTIFY_H_

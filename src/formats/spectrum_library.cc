@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "formats/spectrum_library.h"
+
+#include <dlfcn.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+#include <unordered_map>
+
+#include "base/stop.h"
+
+SpectrumLibrary lib;
+const char kSpectrumLibraryName[] = DORVANE_LIBSPECTRUM_SONAME;
+
+namespace {
+
+// ---- Opening
+
+std::string lastLoadError() {
+  const char* text = dlerror();
+  return text ? text : "unknown error";
+}
+
+bool findFunctions(std::string& problem) {
+  if (lib.error_function)
+    return true;
+  // Looked up globally: a program that also links libspectrum (the tests)
+  // may hold the error hook in its own copy, the one the library uses.
+  const int mode = RTLD_NOW | RTLD_GLOBAL;
+  if (!dlopen(kSpectrumLibraryName, mode)) {
+    problem = lastLoadError();
+    // Another soname; the development link names whatever is installed.
+    if (!dlopen("libspectrum.so", mode))
+      return false;
+  }
+  SpectrumLibrary found;
+  bool complete = true;
+  auto find = [&](auto& slot, const char* name) {
+    void* symbol = dlsym(RTLD_DEFAULT, name);
+    if (!symbol && complete) {
+      problem = lastLoadError();
+      complete = false;
+    }
+    slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(symbol);
+  };
+#define DORVANE_FIND_FUNCTION(name) find(found.name, "libspectrum_" #name);
+#define DORVANE_FIND_VARIABLE(name, symbol) find(found.name, #symbol);
+  DORVANE_LIBSPECTRUM_FUNCTIONS(DORVANE_FIND_FUNCTION)
+  DORVANE_LIBSPECTRUM_VARIABLES(DORVANE_FIND_VARIABLE)
+#undef DORVANE_FIND_FUNCTION
+#undef DORVANE_FIND_VARIABLE
+  if (complete)
+    lib = found;
+  return complete;
+}
+
+// ---- Errors
+//
+// libspectrum reports its errors through a global function pointer, whose
+// default prints them its own way; during a session they are kept here
+// instead.  Only the first one is kept: the later ones follow from it.
+std::string libraryMessage;
+
+// "szx_read_chunk: chunk length goes beyond end of file" names a function
+// of the library, which tells a user nothing.
+std::string withoutFunctionName(const char* text) {
+  const char* p = text;
+  bool underscore = false;
+  while (*p == '_' || (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9')) {
+    underscore = underscore || *p == '_';
+    ++p;
+  }
+  if (underscore && p[0] == ':' && p[1] == ' ')
+    return p + 2;
+  return text;
+}
+
+libspectrum_error keepLibraryError(libspectrum_error error, const char* format,
+                                   va_list ap) {
+  if (error == LIBSPECTRUM_ERROR_WARNING || !libraryMessage.empty())
+    return error;
+  char text[256];
+  vsnprintf(text, sizeof text, format, ap);
+  libraryMessage = withoutFunctionName(text);
+  return error;
+}
+
+// ---- Memory
+//
+// libspectrum's .z80 reader takes in its whole header (up to 87 bytes)
+// before it compares the file's length with it.  While a snapshot is read,
+// every block it allocates is this many zeros longer than asked for, so
+// that such reads of what it unpacks stay inside the block.  The buffers
+// we hand it carry the same margin (contents.h).
+const size_t kReadMargin = 1024;
+
+size_t margin = kReadMargin;
+bool trackingBlocks = false;
+std::unordered_map<void*, size_t> trackedBlocks;
+
+void* withMargin(void* block, size_t size) {
+  if (!block)
+    return nullptr;
+  memset(static_cast<uint8_t*>(block) + size, 0, margin);
+  if (trackingBlocks)
+    trackedBlocks[block] = size;
+  return block;
+}
+
+void* mallocWithMargin(size_t size) {
+  if (size > SIZE_MAX - margin)
+    return nullptr;  // libspectrum ends the process on a failed allocation
+  return withMargin(malloc(size + margin), size);
+}
+
+void* callocWithMargin(size_t count, size_t size) {
+  if (size != 0 && count > (SIZE_MAX - margin) / size)
+    return nullptr;
+  void* block = mallocWithMargin(count * size);
+  if (block)
+    memset(block, 0, count * size);
+  return block;
+}
+
+void* reallocWithMargin(void* block, size_t size) {
+  if (size > SIZE_MAX - margin)
+    return nullptr;
+  // Looked up before the call: afterwards the old address may be freed.
+  auto it = trackedBlocks.find(block);
+  const bool tracked = it != trackedBlocks.end();
+  const size_t oldSize = tracked ? it->second : 0;
+  if (tracked)
+    trackedBlocks.erase(it);
+  void* moved = realloc(block, size + margin);
+  if (!moved) {
+    if (tracked)
+      trackedBlocks[block] = oldSize;  // unchanged, and still ours
+    return nullptr;
+  }
+  return withMargin(moved, size);
+}
+
+void freeBlock(void* block) {
+  trackedBlocks.erase(block);
+  free(block);
+}
+
+}  // namespace
+
+bool openSpectrumLibrary(std::string& problem) {
+  static bool done = false;
+  if (done)
+    return true;
+  if (!findFunctions(problem))
+    return false;
+  static libspectrum_mem_vtable_t allocators = {
+      mallocWithMargin, callocWithMargin, reallocWithMargin, freeBlock};
+  lib.mem_set_vtable(&allocators);
+  lib.init();
+  done = true;
+  return true;
+}
+
+void initSpectrumLibrary() {
+  std::string problem;
+  if (!openSpectrumLibrary(problem))
+    stopRun(1, "cannot load libspectrum (" + std::string(kSpectrumLibraryName) +
+                   "): " + problem + "\n");
+}
+
+SpectrumLibrarySession::SpectrumLibrarySession()
+    : savedErrorFunction_(*lib.error_function) {
+  libraryMessage.clear();
+  *lib.error_function = keepLibraryError;
+  trackedBlocks.clear();
+  trackingBlocks = true;
+  margin = kReadMargin;
+}
+
+void SpectrumLibrarySession::withoutMargins() {
+  margin = 0;
+}
+
+SpectrumLibrarySession::~SpectrumLibrarySession() {
+  margin = kReadMargin;
+  trackingBlocks = false;
+  for (const auto& block : trackedBlocks)
+    free(block.first);
+  trackedBlocks.clear();
+  *lib.error_function = savedErrorFunction_;
+  libraryMessage.clear();
+}
+
+std::string libraryDetail(libspectrum_error error) {
+  if (!libraryMessage.empty())
+    return libraryMessage;
+  switch (error) {
+    case LIBSPECTRUM_ERROR_MEMORY:
+      return "not enough memory";
+    case LIBSPECTRUM_ERROR_CORRUPT:
+      return "the file is damaged";
+    case LIBSPECTRUM_ERROR_SIGNATURE:
+      return "the file lacks the format's signature";
+    case LIBSPECTRUM_ERROR_SLT:
+      return "the file carries level data that no 48K game uses";
+    case LIBSPECTRUM_ERROR_INVALID:
+    case LIBSPECTRUM_ERROR_UNKNOWN:
+      return "the file holds something the format does not allow";
+    default:
+      break;
+  }
+  return "the file cannot be read";
+}
+
+size_t blockSize(const void* block) {
+  auto it = trackedBlocks.find(const_cast<void*>(block));
+  return it == trackedBlocks.end() ? 0 : it->second;
+}

@@ -1,8 +1,0 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
-#include "base/standard_streams.h"
-#include "play/play.h"
-
-int main(int argc, char** argv) {
-  prepareStandardStreams();
-  return runPlay(argc, argv);
-}

@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "walkthrough/walkthrough.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "base/stop.h"
+#include "quill/condact.h"
+#include "quill/connections.h"
+#include "quill/objects.h"
+#include "quill/parser.h"
+#include "text/text_tables.h"
+
+void resetGame(WalkThrough& w) {
+  memset(w.state.flags, 0, sizeof w.state.flags);
+  for (int i = 0; i < 255; ++i)
+    w.state.objectLocation[i] = objectStart(w.printer.game, i);
+}
+
+void clearScreen(Output& out) {
+  for (int i = 0; i < 24; ++i)
+    emitChar(out, '\n');
+}
+
+void listObjectsHere(WalkThrough& w, uint8_t location) {
+  Printer& p = w.printer;
+  bool first = true;
+  for (int i = 0; i < p.game.header.objectCount; ++i) {
+    if (w.state.objectLocation[i] != location)
+      continue;
+    if (first && location < kWorn) {
+      printSystemMessage(p, 1);
+      emitChar(p.out, '\n');
+    }
+    first = false;
+    printIndexedText(p, p.game.header.objectTextTable, static_cast<uint8_t>(i));
+    emitChar(p.out, '\n');
+  }
+}
+
+bool scanCondActTable(WalkThrough& w, uint16_t table, uint8_t verb, uint8_t noun) {
+  const Game& game = w.printer.game;
+  bool matched = false;
+  for (EntryWalk entry(game, table); !entry.atEnd(); entry.next()) {
+    const uint8_t entryVerb = entry.verb();
+    const uint8_t entryNoun = entry.noun();
+    uint16_t list = entry.list();
+    if (wordMatches(verb, entryVerb) && wordMatches(noun, entryNoun)) {
+      // Stepped over, never carried out: only the first 255 is sought.
+      while (game.peekByte(list) != kEndOfList)
+        ++list;
+      matched = true;
+    }
+  }
+  return matched;
+}
+
+namespace {
+
+// 253 characters, the end of line included; the buffer adds the NUL.
+const int kLineLimit = 253;
+
+struct LineReader {
+  char line[256] = {};
+  bool cutShort = false;  // the last read stopped before the end of its line
+};
+
+// The end of input ends the game normally; a read error is a failure.
+struct InputEnded {};
+
+[[noreturn]] void inputEnded(FILE* input, int err) {
+  if (ferror(input))
+    stopRun(1, systemErrorReport("stdin", err));
+  throw InputEnded{};
+}
+
+// Counted here rather than by fgets, so that a NUL typed into a long line
+// cannot hide that the read stopped at the limit.
+void readLine(WalkThrough& w, LineReader& reader, bool dropRest) {
+  FILE* input = w.input;
+  if (dropRest && reader.cutShort) {
+    int c;
+    while ((c = getc(input)) != EOF && c != '\n') {
+    }
+    if (c == EOF)
+      inputEnded(input, errno);
+  }
+  w.printer.out.stream.flush();
+  int n = 0;
+  int c = 0;
+  while (n < kLineLimit && c != '\n') {
+    c = getc(input);
+    if (c == EOF)
+      break;
+    reader.line[n++] = static_cast<char>(c);
+  }
+  // A last line without a newline is still played.
+  if (c == EOF && (n == 0 || ferror(input)))
+    inputEnded(input, errno);
+  reader.line[n] = '\0';
+  reader.cutShort = n == kLineLimit && c != '\n';
+}
+
+// Written straight to the output: not counted, never wrapped.
+void showFlags(WalkThrough& w) {
+  for (int i = 0; i < 36; ++i)
+    w.printer.out.stream.printf(" F%3.3d:%3.3d ", i, w.state.flags[i]);
+}
+
+void showObjects(WalkThrough& w) {
+  for (int i = 0; i < 255; ++i)
+    w.printer.out.stream.printf(" O%3.3d:%3.3d ", i, w.state.objectLocation[i]);
+}
+
+void countTurn(GameState& state) {
+  if (++state.flags[31] == 0)
+    ++state.flags[32];
+}
+
+// Returns true when the player moved.
+bool move(WalkThrough& w, uint8_t verb) {
+  Printer& p = w.printer;
+  uint8_t* flags = w.state.flags;
+  for (ConnectionWalk exit(p.game, connectionsOf(p.game, flags[35]));; exit.next()) {
+    const uint8_t word = exit.word();
+    if (word == kEndOfList) {
+      printSystemMessage(p, 7);
+      emitChar(p.out, '\n');
+      return false;
+    }
+    if (word == verb) {
+      flags[35] = exit.destination();
+      emitChar(p.out, '\n');
+      return true;
+    }
+  }
+}
+
+void playTurns(WalkThrough& w) {
+  Printer& p = w.printer;
+  const Game& game = p.game;
+  uint8_t* flags = w.state.flags;
+  // Read through the pointer base, as the tables were when the game began.
+  const uint16_t responseTable =
+      game.peekWord(static_cast<uint16_t>(game.header.pointerBase + 4));
+  const uint16_t processTable =
+      game.peekWord(static_cast<uint16_t>(game.header.pointerBase + 6));
+  LineReader reader;
+  bool describePending = true;
+  for (;;) {
+    if (describePending) {
+      clearScreen(p.out);
+      printIndexedText(p, game.header.locationTextTable, flags[35]);
+      emitChar(p.out, '\n');
+      listObjectsHere(w, flags[35]);
+      describePending = false;
+    }
+    scanCondActTable(w, processTable, kAnyWord, kAnyWord);
+
+    printSystemMessage(p, static_cast<uint8_t>((w.random.next() & 3) + 2));
+    emitChar(p.out, '\n');
+    if (game.layout == Layout::Early)
+      printSystemMessage(p, 28);
+
+    readLine(w, reader, true);
+    while (reader.line[0] == '*') {
+      if (reader.line[1] == 'F')
+        showFlags(w);
+      else if (reader.line[1] == 'O')
+        showObjects(w);
+      readLine(w, reader, false);
+    }
+    countTurn(w.state);
+
+    const char* cursor = reader.line;
+    const uint8_t verb = nextWord(game, cursor);
+    if (verb == kAnyWord) {
+      printSystemMessage(p, 6);
+      continue;
+    }
+    flags[33] = verb;
+    const uint8_t noun = nextWord(game, cursor);
+    flags[34] = noun;
+    // A missing noun matches only entries for any noun (255) or for none
+    // (254).
+    if (scanCondActTable(w, responseTable, verb, noun == kAnyWord ? 254 : noun))
+      continue;
+    if (verb >= 20) {
+      printSystemMessage(p, 8);
+      emitChar(p.out, '\n');
+      continue;
+    }
+    describePending = move(w, verb);
+  }
+}
+
+}  // namespace
+
+void runGame(WalkThrough& w) {
+  try {
+    playTurns(w);
+  } catch (const InputEnded&) {
+  }
+}

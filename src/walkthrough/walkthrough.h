@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Run mode (-TR): a walk through the game.  The loop describes, prompts,
+// reads a command, looks it up in the response table and otherwise moves
+// the player; conditions and actions are never carried out.
+#ifndef DORVANE_WALKTHROUGH_WALKTHROUGH_H_
+#define DORVANE_WALKTHROUGH_WALKTHROUGH_H_
+
+#include <cstdint>
+#include <cstdio>
+
+#include "base/random.h"
+#include "text/printer.h"
+
+struct GameState {
+  // 31 and 32: turn counter; 33 and 34: verb and noun of the last command;
+  // 35: the player's location.
+  uint8_t flags[36] = {};
+  // 255 entries, not 256: object numbers 0 to 254.
+  uint8_t objectLocation[255] = {};
+};
+
+/// One walk through a game, reading its commands from `input`.
+struct WalkThrough {
+  WalkThrough(Printer& printer, FILE* input) : printer(printer), input(input) {}
+
+  Printer& printer;
+  FILE* input;
+  GameState state;
+  Random random;  // the prompts; seeded with 1
+};
+
+/// The flags cleared, the objects where the start table puts them.
+void resetGame(WalkThrough& w);
+
+/// Plays until the input ends.  A read error stops the run.
+void runGame(WalkThrough& w);
+
+void listObjectsHere(WalkThrough& w, uint8_t location);
+bool scanCondActTable(WalkThrough& w, uint16_t table, uint8_t verb, uint8_t noun);
+void clearScreen(Output& out);
+
+#endif  // DORVANE_WALKTHROUGH_WALKTHROUGH_H_
