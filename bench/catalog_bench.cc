@@ -25,6 +25,8 @@
 #include "support/tap_file.h"
 #include "text/output_stream.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 namespace fs = std::filesystem;

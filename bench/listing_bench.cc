@@ -32,6 +32,8 @@
 #include "text/output_stream.h"
 #include "text/printer.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 FILE* devNull() {

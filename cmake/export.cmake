@@ -12,7 +12,7 @@ add_custom_command(
   OUTPUT ${DORVANE_INFORM_RUNTIME}
   COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/src/export/inform_runtime.inf
     -DOUTPUT=${DORVANE_INFORM_RUNTIME} -DHEADER=export/inform_source.h
-    -DFUNCTION=informRuntime -P ${PROJECT_SOURCE_DIR}/cmake/embed_text.cmake
+    -DFUNCTION=informRuntime -DNAMESPACE=dorvane::exports -P ${PROJECT_SOURCE_DIR}/cmake/embed_text.cmake
   DEPENDS ${PROJECT_SOURCE_DIR}/src/export/inform_runtime.inf
     ${PROJECT_SOURCE_DIR}/cmake/embed_text.cmake
   COMMENT "Embedding the Inform runtime"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "descriptors.h"
+#include "support/layers.h"
 
 #include <dirent.h>
 #include <unistd.h>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+
+namespace dorvane::support {
 
 namespace {
 
@@ -57,3 +60,5 @@ void checkDescriptors(const std::vector<int>& before) {
     fprintf(stderr, "====   closed %d\n", fd);
   abort();
 }
+
+}  // namespace dorvane::support

@@ -8,11 +8,17 @@
 
 #include <vector>
 
+#include "support/layers.h"
+
+namespace dorvane::support {
+
 /// The descriptors open in the process, in order.
 std::vector<int> openDescriptors();
 
 /// Aborts, as a finding, when the run left a descriptor open or closed one
 /// that was not its own.
 void checkDescriptors(const std::vector<int>& before);
+
+}  // namespace dorvane::support
 
 #endif  // DORVANE_FUZZ_DESCRIPTORS_H_

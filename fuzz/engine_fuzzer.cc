@@ -37,6 +37,8 @@
 #include "text/output_stream.h"
 #include "work_budget.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 // Loaded once; each run plays on a copy, which the work budget may empty.

@@ -29,8 +29,11 @@
 #include "formats/input_file.h"
 #include "private_directory.h"
 #include "quill/game.h"
+#include "support/layers.h"
 #include "text/output_stream.h"
 #include "work_budget.h"
+
+using namespace dorvane::support;
 
 namespace {
 

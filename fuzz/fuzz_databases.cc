@@ -4,6 +4,9 @@
 #include <string>
 
 #include "quill/layout.h"
+#include "support/layers.h"
+
+namespace dorvane::support {
 
 using namespace std::string_literals;
 
@@ -152,3 +155,5 @@ void addPlayerActions(Fixture& f) {
        {43, 255, {}, actions({Action::Anykey, Action::Pause, Action::Cls, Action::Done})},
        {44, 255, {}, actions({Action::Score, Action::Turns, Action::Ok})}});
 }
+
+}  // namespace dorvane::support

@@ -9,6 +9,8 @@
 
 #include "support/fixture.h"
 
+namespace dorvane::support {
+
 /// Early Spectrum, later Spectrum (read with -L), CPC, Commodore 64.
 std::vector<Fixture> fuzzDatabases();
 
@@ -18,5 +20,7 @@ std::vector<std::string> fuzzScripts();
 /// For the engine target: the words SAVE, LOAD, QUIT, WAIT and SCORE, each
 /// with the actions that talk to the player or wait for a key.
 void addPlayerActions(Fixture& f);
+
+}  // namespace dorvane::support
 
 #endif  // DORVANE_FUZZ_FUZZ_DATABASES_H_

@@ -18,6 +18,8 @@
 #include "text/printer.h"
 #include "work_budget.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 // Loaded once; each run plays on a copy, which the work budget may empty.

@@ -21,6 +21,9 @@
 #include "formats/formats.h"
 #include "formats/input_file.h"
 #include "quill/detect.h"
+#include "support/layers.h"
+
+using namespace dorvane::support;
 
 namespace {
 

@@ -28,9 +28,12 @@
 #include "private_directory.h"
 #include "quill/game.h"
 #include "quill/header.h"
+#include "support/layers.h"
 #include "text/output_stream.h"
 #include "text/printer.h"
 #include "work_budget.h"
+
+using namespace dorvane::support;
 
 namespace {
 

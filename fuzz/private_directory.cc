@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "private_directory.h"
+#include "support/layers.h"
 
 #include <dirent.h>
 #include <signal.h>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
+
+namespace dorvane::support {
 
 namespace {
 
@@ -70,3 +73,5 @@ void emptyDirectory(const std::string& directory) {
       abort();
   closedir(dir);
 }
+
+}  // namespace dorvane::support

@@ -8,11 +8,17 @@
 
 #include <string>
 
+#include "support/layers.h"
+
+namespace dorvane::support {
+
 /// Makes the directory, empty, and returns its absolute path; aborts when
 /// it cannot.  Called once, from LLVMFuzzerInitialize.
 std::string makePrivateDirectory();
 
 /// Removes everything in `directory`, which holds only plain files.
 void emptyDirectory(const std::string& directory);
+
+}  // namespace dorvane::support
 
 #endif  // DORVANE_FUZZ_PRIVATE_DIRECTORY_H_

@@ -4,11 +4,11 @@
 namespace {
 
 uint64_t callsLeft = 0;
-MemoryImage* memoryToEmpty = nullptr;
+dorvane::base::MemoryImage* memoryToEmpty = nullptr;
 
 }  // namespace
 
-void startWorkBudget(uint64_t calls, MemoryImage& memory) {
+void startWorkBudget(uint64_t calls, dorvane::base::MemoryImage& memory) {
   memoryToEmpty = &memory;
   callsLeft = calls;
 }

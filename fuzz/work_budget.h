@@ -19,7 +19,7 @@ const uint64_t kRunBudget = 1000000;
 /// Gives the run that follows `calls` function entries.  When they are
 /// spent `memory`, the game's image, is emptied, so the next read of
 /// emulated memory stops the run as a read outside the image does.
-void startWorkBudget(uint64_t calls, MemoryImage& memory);
+void startWorkBudget(uint64_t calls, dorvane::base::MemoryImage& memory);
 
 /// Stops counting, so that what runs between two runs is never cut short.
 void endWorkBudget();
@@ -27,7 +27,7 @@ void endWorkBudget();
 /// The budget for as long as the scope lasts, which must end before the
 /// memory's: the count stops however the run ends.
 struct WorkBudgetScope {
-  WorkBudgetScope(uint64_t calls, MemoryImage& memory) {
+  WorkBudgetScope(uint64_t calls, dorvane::base::MemoryImage& memory) {
     startWorkBudget(calls, memory);
   }
   ~WorkBudgetScope() { endWorkBudget(); }

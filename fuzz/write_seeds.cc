@@ -19,6 +19,8 @@
 
 #ifdef DORVANE_FUZZ_LIBSPECTRUM
 #include <libspectrum.h>
+
+using namespace dorvane::support;
 #endif
 
 namespace {

@@ -27,6 +27,8 @@
 #include "support/spectrum_files.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 Fixture cpcGame(const std::string& place) {

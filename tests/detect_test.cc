@@ -21,6 +21,8 @@
 #include "support/real_games.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 LoadedImage imageOf(Fixture& f) {

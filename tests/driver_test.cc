@@ -26,6 +26,8 @@
 #include "support/fixture.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 const std::string kFound = announcement(Machine::Spectrum);

@@ -17,6 +17,8 @@
 #include "support/engine_in_process.h"
 #include "support/fixture.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 using Pairs = std::vector<std::pair<uint8_t, uint8_t>>;

@@ -28,6 +28,8 @@
 #include "support/tap_file.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -29,6 +29,8 @@
 #include "support/story_play.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 #define SKIP_WITHOUT_STORY_TOOLS()                              \

@@ -23,6 +23,8 @@
 #include "support/temp_files.h"
 #include "text/render.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 using Json = nlohmann::json;

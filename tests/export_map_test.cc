@@ -16,6 +16,8 @@
 #include "support/golden_files.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 const std::string kSampleDir = DORVANE_SAMPLE_DIR "/";

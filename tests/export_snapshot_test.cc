@@ -23,6 +23,8 @@
 #include "support/tap_file.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 RunResult runExport(const std::vector<std::string>& args) {

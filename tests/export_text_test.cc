@@ -13,6 +13,8 @@
 #include "support/fixture.h"
 #include "support/in_process.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 using namespace std::string_literals;

@@ -18,6 +18,8 @@
 #include "support/fixture.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 RunResult runExport(const std::vector<std::string>& args) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace dorvane::support;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -25,6 +25,8 @@
 #include "support/spectrum_files.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 const uint16_t kPage = 0x4000;
@@ -748,7 +750,7 @@ int runInProcess(const std::string& path, const std::string& errPath) {
   int exitCode;
   {
     StderrToFile capture(strayPath);
-    exitCode = ::runDorvane(3, argv, RunStreams{.errors = errors});
+    exitCode = dorvane::apps::lister::runDorvane(3, argv, RunStreams{.errors = errors});
   }
   fclose(errors);
   EXPECT_EQ(readFile(strayPath), "");

@@ -24,6 +24,8 @@
 #include "support/in_process.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

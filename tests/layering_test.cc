@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "support/layers.h"
+
+using namespace dorvane::support;
+
 namespace {
 
 namespace fs = std::filesystem;

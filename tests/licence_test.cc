@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "support/layers.h"
+
+using namespace dorvane::support;
+
 namespace {
 
 namespace fs = std::filesystem;

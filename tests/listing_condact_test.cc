@@ -17,6 +17,8 @@
 #include "support/fixture.h"
 #include "support/in_process.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 // The start of a condition or action line: address, colon, 15 spaces.

@@ -13,6 +13,8 @@
 #include "support/fixture.h"
 #include "support/child_process.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 // The arguments that list only the sections whose -S letters are in `keep`.

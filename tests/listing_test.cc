@@ -16,6 +16,8 @@
 #include "support/child_process.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 enum Kind { Early, LaterSpectrum, Cpc, Commodore };

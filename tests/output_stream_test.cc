@@ -14,6 +14,8 @@
 #include "support/temp_files.h"
 #include "text/output_stream.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 std::string viaLibrary(const char* format, long value) {

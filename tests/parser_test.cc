@@ -14,6 +14,8 @@
 #include "support/fixture.h"
 #include "support/in_process.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 struct Call {

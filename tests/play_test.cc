@@ -26,6 +26,8 @@
 #include "support/tap_file.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 RunResult play(const Args& args, const std::string& input = "") {
@@ -405,7 +407,6 @@ std::string locationZeroAsShown(const std::string& listing) {
   }
   return shown;
 }
-
 
 // A tape of two games, told apart by their places: the session's game
 // ("alpha"), then one on a moor ("beta"), each with its loader.

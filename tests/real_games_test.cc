@@ -27,6 +27,8 @@
 #include "support/story_play.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -15,6 +15,8 @@
 #include "support/fixture.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 size_t openDescriptors() {

@@ -16,6 +16,8 @@
 #include "text/render.h"
 #include "text/text_tables.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 using namespace std::string_literals;

@@ -17,6 +17,8 @@
 #include "support/expected_text.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

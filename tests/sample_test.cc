@@ -23,6 +23,8 @@
 #include "support/golden_files.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 const std::string kGoldenDir = DORVANE_SOURCE_DIR "/tests/golden/sample/";

@@ -14,6 +14,8 @@
 #include "support/in_process.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -13,6 +13,8 @@
 #include "support/fixture.h"
 #include "text/reflow.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 using namespace std::string_literals;

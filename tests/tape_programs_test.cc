@@ -23,6 +23,8 @@
 #include "support/spectrum_files.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 // ---- Three games, told apart by their places

@@ -14,6 +14,8 @@
 #include "support/child_process.h"
 #include "text/text_tables.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 using namespace std::string_literals;

@@ -14,6 +14,8 @@
 #include "support/engine_in_process.h"
 #include "support/fixture.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 // Later-layout opcodes by name.

@@ -22,6 +22,8 @@
 #include "support/spectrum_files.h"
 #include "support/temp_files.h"
 
+using namespace dorvane::support;
+
 // The address space limit below cannot hold the shadow memory that
 // AddressSanitizer maps.
 #if defined(__SANITIZE_ADDRESS__)

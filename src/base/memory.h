@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+namespace dorvane::base {
+
 /// The largest window of memory that any machine's image keeps.
 const int kImageCapacity = 0xA500;
 
@@ -43,5 +45,7 @@ struct MemoryImage {
     return static_cast<uint16_t>(low | high << 8);
   }
 };
+
+}  // namespace dorvane::base
 
 #endif  // DORVANE_BASE_MEMORY_H_

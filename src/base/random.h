@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace dorvane::base {
+
 struct Random {
   uint32_t state = 1;
 
@@ -15,5 +17,7 @@ struct Random {
     return static_cast<int>((state >> 16) & 32767);
   }
 };
+
+}  // namespace dorvane::base
 
 #endif  // DORVANE_BASE_RANDOM_H_

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+namespace dorvane::base {
+
 int readRawKey(int fd, int milliseconds) {
   termios saved;
   if (tcgetattr(fd, &saved) != 0)
@@ -25,3 +27,5 @@ int readRawKey(int fd, int milliseconds) {
   tcsetattr(fd, TCSANOW, &saved);
   return got ? key : -1;
 }
+
+}  // namespace dorvane::base

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+namespace dorvane::base {
+
 void prepareStandardStreams() {
   // In order, since open() takes the lowest free number: with those below
   // already open, that is the closed one itself.
@@ -15,3 +17,5 @@ void prepareStandardStreams() {
       open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
   signal(SIGPIPE, SIG_IGN);
 }
+
+}  // namespace dorvane::base

@@ -3,6 +3,8 @@
 #ifndef DORVANE_BASE_STANDARD_STREAMS_H_
 #define DORVANE_BASE_STANDARD_STREAMS_H_
 
+namespace dorvane::base {
+
 /// The first thing every program's main does.
 ///
 /// A descriptor 0, 1 or 2 that is closed is opened on /dev/null: otherwise
@@ -18,5 +20,7 @@
 /// ends the run on with exit code 1, instead of killing the process
 /// without a word.
 void prepareStandardStreams();
+
+}  // namespace dorvane::base
 
 #endif  // DORVANE_BASE_STANDARD_STREAMS_H_

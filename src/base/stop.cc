@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+namespace dorvane::base {
+
 void stopRun(int exitCode, std::string message) {
   throw RunStop{std::move(message), exitCode};
 }
@@ -17,3 +19,5 @@ static std::string report(const std::string& path, const char* text) {
 std::string systemErrorReport(const std::string& path, int err) {
   return report(path, strerror(err));
 }
+
+}  // namespace dorvane::base

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace dorvane::base {
+
 struct RunStop {
   std::string message;  // written to standard error as it is
   int exitCode;
@@ -17,5 +19,7 @@ struct RunStop {
 
 /// "path: text\n" for the error `err`; only "text\n" when the path is empty.
 std::string systemErrorReport(const std::string& path, int err);
+
+}  // namespace dorvane::base
 
 #endif  // DORVANE_BASE_STOP_H_

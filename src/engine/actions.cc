@@ -8,6 +8,8 @@
 #include "engine/save_file.h"
 #include "quill/objects.h"
 
+namespace dorvane::engine {
+
 namespace {
 
 // Each message an action prints is a line of its own; many end the table.
@@ -39,11 +41,11 @@ Outcome inventory(Session& s) {
   bool any = false;
   for (int i = 0; i < s.state.objectCount; ++i) {
     const uint8_t at = s.state.objects[static_cast<size_t>(i)];
-    if (at != kCarried && at != kWorn)
+    if (at != quill::kCarried && at != quill::kWorn)
       continue;
     any = true;
     printObject(s, static_cast<uint8_t>(i));
-    if (at == kWorn)
+    if (at == quill::kWorn)
       printSystemMessage(s, 10);
     newline(s);
   }
@@ -148,7 +150,7 @@ Outcome score(Session& s) {
 Outcome dropAll(Session& s) {
   for (int i = 0; i < s.state.objectCount; ++i) {
     uint8_t& at = s.state.objects[static_cast<size_t>(i)];
-    if (at == kCarried || at == kWorn)
+    if (at == quill::kCarried || at == quill::kWorn)
       at = s.state.flags[kLocation];
   }
   carriedCount(s) = 0;
@@ -157,20 +159,20 @@ Outcome dropAll(Session& s) {
 
 Outcome get(Session& s, uint8_t o) {
   uint8_t& at = s.state.objects[o];
-  if (at == kCarried || at == kWorn)
+  if (at == quill::kCarried || at == quill::kWorn)
     return endWith(s, 25);
   if (at != s.state.flags[kLocation])
     return endWith(s, 26);
   if (atCapacity(s))
     return endWith(s, 27);
-  at = kCarried;
+  at = quill::kCarried;
   ++carriedCount(s);
   return Outcome::Next;
 }
 
 Outcome drop(Session& s, uint8_t o) {
   uint8_t& at = s.state.objects[o];
-  if (at != kCarried)
+  if (at != quill::kCarried)
     return endWith(s, 28);
   at = s.state.flags[kLocation];
   countDown(carriedCount(s));
@@ -179,22 +181,22 @@ Outcome drop(Session& s, uint8_t o) {
 
 Outcome wear(Session& s, uint8_t o) {
   uint8_t& at = s.state.objects[o];
-  if (at == kWorn)
+  if (at == quill::kWorn)
     return endWith(s, 29);
-  if (at != kCarried)
+  if (at != quill::kCarried)
     return endWith(s, 28);
-  at = kWorn;
+  at = quill::kWorn;
   countDown(carriedCount(s));
   return Outcome::Next;
 }
 
 Outcome remove(Session& s, uint8_t o) {
   uint8_t& at = s.state.objects[o];
-  if (at != kWorn)
+  if (at != quill::kWorn)
     return endWith(s, 23);
   if (atCapacity(s))
     return endWith(s, 24);
-  at = kCarried;
+  at = quill::kCarried;
   ++carriedCount(s);
   return Outcome::Next;
 }
@@ -202,9 +204,9 @@ Outcome remove(Session& s, uint8_t o) {
 // Moves an object, keeping flag 1 the count of those carried.
 void place(Session& s, uint8_t o, uint8_t to) {
   uint8_t& at = s.state.objects[o];
-  if (at == kCarried && to != kCarried)
+  if (at == quill::kCarried && to != quill::kCarried)
     countDown(carriedCount(s));
-  else if (at != kCarried && to == kCarried)
+  else if (at != quill::kCarried && to == quill::kCarried)
     ++carriedCount(s);
   at = to;
 }
@@ -221,7 +223,7 @@ Outcome automatic(Session& s, Outcome (*act)(Session&, uint8_t)) {
 int objectNamed(const Session& s, uint8_t noun) {
   int found = -1;
   for (int i = 0; i < s.state.objectCount; ++i) {
-    if (objectWord(s.game, i) != noun)
+    if (quill::objectWord(s.game, i) != noun)
       continue;
     if (isPresent(s.state, static_cast<uint8_t>(i)))
       return i;
@@ -231,67 +233,69 @@ int objectNamed(const Session& s, uint8_t noun) {
   return found;
 }
 
-Outcome carryOut(Session& s, Action action, const uint8_t p[2]) {
+Outcome carryOut(Session& s, quill::Action action, const uint8_t p[2]) {
   State& state = s.state;
   switch (action) {
-    case Action::Inven: return inventory(s);
-    case Action::Desc: return Outcome::Describe;
-    case Action::Quit: return quit(s);
-    case Action::End: return end(s);
-    case Action::Done: return Outcome::EndTable;
-    case Action::Ok: return endWith(s, 15);
-    case Action::Anykey: return anykey(s);
-    case Action::Save: return save(s);
-    case Action::Load: return load(s);
-    case Action::Turns: return turns(s);
-    case Action::Score: return score(s);
-    case Action::Cls:
+    case quill::Action::Inven: return inventory(s);
+    case quill::Action::Desc: return Outcome::Describe;
+    case quill::Action::Quit: return quit(s);
+    case quill::Action::End: return end(s);
+    case quill::Action::Done: return Outcome::EndTable;
+    case quill::Action::Ok: return endWith(s, 15);
+    case quill::Action::Anykey: return anykey(s);
+    case quill::Action::Save: return save(s);
+    case quill::Action::Load: return load(s);
+    case quill::Action::Turns: return turns(s);
+    case quill::Action::Score: return score(s);
+    case quill::Action::Cls:
       clearScreen(s);
       return Outcome::Next;
-    case Action::Dropall: return dropAll(s);
-    case Action::Autog: return automatic(s, get);
-    case Action::Autod: return automatic(s, drop);
-    case Action::Autow: return automatic(s, wear);
-    case Action::Autor: return automatic(s, remove);
-    case Action::Pause: return pause(s, p[0]);
-    case Action::Paper:
-    case Action::Ink:
-    case Action::Border:
-    case Action::Beep:
+    case quill::Action::Dropall: return dropAll(s);
+    case quill::Action::Autog: return automatic(s, get);
+    case quill::Action::Autod: return automatic(s, drop);
+    case quill::Action::Autow: return automatic(s, wear);
+    case quill::Action::Autor: return automatic(s, remove);
+    case quill::Action::Pause: return pause(s, p[0]);
+    case quill::Action::Paper:
+    case quill::Action::Ink:
+    case quill::Action::Border:
+    case quill::Action::Beep:
       return Outcome::Next;
-    case Action::Goto:
+    case quill::Action::Goto:
       state.flags[kLocation] = p[0];
       return Outcome::Next;
-    case Action::Message:
+    case quill::Action::Message:
       printMessage(s, p[0]);
       newline(s);
       return Outcome::Next;
-    case Action::Remove: return remove(s, p[0]);
-    case Action::Get: return get(s, p[0]);
-    case Action::Drop: return drop(s, p[0]);
-    case Action::Wear: return wear(s, p[0]);
-    case Action::Destroy:
-      place(s, p[0], kNotCreated);
+    case quill::Action::Remove: return remove(s, p[0]);
+    case quill::Action::Get: return get(s, p[0]);
+    case quill::Action::Drop: return drop(s, p[0]);
+    case quill::Action::Wear: return wear(s, p[0]);
+    case quill::Action::Destroy:
+      place(s, p[0], quill::kNotCreated);
       return Outcome::Next;
-    case Action::Create:
+    case quill::Action::Create:
       place(s, p[0], state.flags[kLocation]);
       return Outcome::Next;
-    case Action::Swap:
+    case quill::Action::Swap:
       std::swap(state.objects[p[0]], state.objects[p[1]]);
       return Outcome::Next;
-    case Action::Place:
+    case quill::Action::Place:
       place(s, p[0], p[1]);
       return Outcome::Next;
-    case Action::Set: setFlag(state, p[0], 255); return Outcome::Next;
-    case Action::Clear: setFlag(state, p[0], 0); return Outcome::Next;
-    case Action::Plus:
+    case quill::Action::Set: setFlag(state, p[0], 255); return Outcome::Next;
+    case quill::Action::Clear: setFlag(state, p[0], 0); return Outcome::Next;
+    case quill::Action::Plus:
       setFlag(state, p[0], static_cast<uint8_t>(std::min(255, flagOf(state, p[0]) + p[1])));
       return Outcome::Next;
-    case Action::Minus:
+    case quill::Action::Minus:
       setFlag(state, p[0], static_cast<uint8_t>(std::max(0, flagOf(state, p[0]) - p[1])));
       return Outcome::Next;
-    case Action::Let: setFlag(state, p[0], p[1]); return Outcome::Next;
-    case Action::Unnamed: break;
+    case quill::Action::Let: setFlag(state, p[0], p[1]); return Outcome::Next;
+    case quill::Action::Unnamed: break;
   }
   return Outcome::Next;
 }
+
+}  // namespace dorvane::engine

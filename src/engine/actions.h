@@ -8,6 +8,8 @@
 #include "engine/session.h"
 #include "quill/layout.h"
 
+namespace dorvane::engine {
+
 /// What the scan of a table does after an action.
 enum class Outcome : uint8_t {
   Next,      // on to the next action
@@ -18,10 +20,12 @@ enum class Outcome : uint8_t {
 };
 
 /// Carries out `action` with parameters `p`.
-Outcome carryOut(Session& s, Action action, const uint8_t p[2]);
+Outcome carryOut(Session& s, quill::Action action, const uint8_t p[2]);
 
 /// The object that AUTOG, AUTOD, AUTOW and AUTOR act on: the first whose
 /// object word is `noun`, a present one before any other; -1 when none.
 int objectNamed(const Session& s, uint8_t noun);
+
+}  // namespace dorvane::engine
 
 #endif  // DORVANE_ENGINE_ACTIONS_H_

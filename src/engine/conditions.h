@@ -8,8 +8,12 @@
 #include "engine/session.h"
 #include "quill/layout.h"
 
+namespace dorvane::engine {
+
 /// Whether `condition` holds with parameters `p`.  CHANCE draws from the
 /// session's generator, so it is tested only when reached.
-bool conditionHolds(Session& s, Condition condition, const uint8_t p[2]);
+bool conditionHolds(Session& s, quill::Condition condition, const uint8_t p[2]);
+
+}  // namespace dorvane::engine
 
 #endif  // DORVANE_ENGINE_CONDITIONS_H_

@@ -5,6 +5,8 @@
 
 #include "base/stop.h"
 
+namespace dorvane::engine {
+
 std::optional<std::string> readInputLine(FILE* input) {
   std::string line;
   int c;
@@ -12,7 +14,7 @@ std::optional<std::string> readInputLine(FILE* input) {
     line += static_cast<char>(c);
   if (c == EOF) {
     if (ferror(input))
-      stopRun(1, systemErrorReport("stdin", errno));
+      base::stopRun(1, base::systemErrorReport("stdin", errno));
     // A last line without its newline is still played.
     if (line.empty())
       return std::nullopt;
@@ -36,3 +38,5 @@ std::optional<std::string> StreamConsole::readLine(const std::string& prompt) {
   output_.flush();
   return line;
 }
+
+}  // namespace dorvane::engine

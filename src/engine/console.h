@@ -12,6 +12,8 @@
 
 #include "text/output_stream.h"
 
+namespace dorvane::engine {
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -35,7 +37,7 @@ class Console {
 /// walkthrough, or a test.
 class StreamConsole : public Console {
  public:
-  StreamConsole(FILE* input, OutputStream& output)
+  StreamConsole(FILE* input, text::OutputStream& output)
       : input_(input), output_(output) {}
 
   bool terminal() const override { return false; }
@@ -47,11 +49,13 @@ class StreamConsole : public Console {
 
  private:
   FILE* input_;
-  OutputStream& output_;
+  text::OutputStream& output_;
 };
 
 /// One line of `input` without its newline (nor a carriage return before
 /// it); nothing at the end of the input.  A read error stops the run.
 std::optional<std::string> readInputLine(FILE* input);
+
+}  // namespace dorvane::engine
 
 #endif  // DORVANE_ENGINE_CONSOLE_H_

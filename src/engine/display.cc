@@ -6,28 +6,30 @@
 #include "quill/texts.h"
 #include "text/text_tables.h"
 
+namespace dorvane::engine {
+
 void printMessage(Session& s, uint8_t n) {
   nowReading(s, "message", n);
-  printStoredText(s.printer, textAddress(s.game, s.game.header.messageTextTable, n));
+  text::printStoredText(s.printer, quill::textAddress(s.game, s.game.header.messageTextTable, n));
 }
 
 void printSystemMessage(Session& s, uint8_t n) {
   nowReading(s, "system message", n);
-  printStoredText(s.printer, systemMessageAddress(s.game, n));
+  text::printStoredText(s.printer, quill::systemMessageAddress(s.game, n));
 }
 
 void printLocation(Session& s, uint8_t n) {
   nowReading(s, "the text of location", n);
-  printStoredText(s.printer, textAddress(s.game, s.game.header.locationTextTable, n));
+  text::printStoredText(s.printer, quill::textAddress(s.game, s.game.header.locationTextTable, n));
 }
 
 void printObject(Session& s, uint8_t n) {
   nowReading(s, "the text of object", n);
-  printStoredText(s.printer, textAddress(s.game, s.game.header.objectTextTable, n));
+  text::printStoredText(s.printer, quill::textAddress(s.game, s.game.header.objectTextTable, n));
 }
 
 void newline(Session& s) {
-  emitChar(s.out, '\n');
+  text::emitChar(s.out, '\n');
 }
 
 void printNumber(Session& s, unsigned value) {
@@ -36,22 +38,22 @@ void printNumber(Session& s, unsigned value) {
 
 void printString(Session& s, const std::string& text) {
   for (char c : text)
-    emitChar(s.out, static_cast<uint8_t>(c));
+    text::emitChar(s.out, static_cast<uint8_t>(c));
 }
 
 std::string renderedSystemMessage(Session& s, uint8_t n) {
   // Rendered on a scratch screen, so that every machine's letters come out
   // as the player sees them.
   std::string text;
-  PlainLines lines(text);
-  Screen scratch(lines, 127, 1);
-  OutputStream unused;
-  Output out(unused, 127);
+  text::PlainLines lines(text);
+  text::Screen scratch(lines, 127, 1);
+  text::OutputStream unused;
+  text::Output out(unused, 127);
   out.running = true;
   out.screen = &scratch;
-  Printer printer(s.game, out);
+  text::Printer printer(s.game, out);
   nowReading(s, "system message", n);
-  printStoredText(printer, systemMessageAddress(s.game, n));
+  text::printStoredText(printer, quill::systemMessageAddress(s.game, n));
   scratch.show();
   for (char& c : text)
     if (c == '\n')
@@ -71,3 +73,5 @@ void clearScreen(Session& s) {
   show(s);
   s.console.clearScreen();
 }
+
+}  // namespace dorvane::engine

@@ -9,6 +9,8 @@
 
 #include "engine/session.h"
 
+namespace dorvane::engine {
+
 /// Texts by number; each names itself as what is being read.
 void printMessage(Session& s, uint8_t n);
 void printSystemMessage(Session& s, uint8_t n);
@@ -32,5 +34,7 @@ char firstLetterOf(Session& s, uint8_t n);
 /// Shows what is waiting, clears the screen and, at a terminal, the
 /// terminal.
 void clearScreen(Session& s);
+
+}  // namespace dorvane::engine
 
 #endif  // DORVANE_ENGINE_DISPLAY_H_

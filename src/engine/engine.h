@@ -26,4 +26,8 @@
 #include "engine/state.h"
 #include "engine/turn.h"
 
+namespace dorvane::engine {
+
+}  // namespace dorvane::engine
+
 #endif  // DORVANE_ENGINE_ENGINE_H_

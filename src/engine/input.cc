@@ -6,9 +6,11 @@
 #include "engine/display.h"
 #include "quill/layout.h"
 
+namespace dorvane::engine {
+
 std::optional<std::string> readPlayerLine(Session& s) {
   const std::string prompt =
-      s.game.layout == Layout::Early ? renderedSystemMessage(s, 28) : ">";
+      s.game.layout == quill::Layout::Early ? renderedSystemMessage(s, 28) : ">";
   show(s);
   std::optional<std::string> line = s.console.readLine(prompt);
   const std::string typed = line ? *line : "";
@@ -25,3 +27,5 @@ bool replyIs(Session& s, const std::string& reply, uint8_t n) {
   return letter != 0 &&
          toupper(static_cast<unsigned char>(reply[i])) == letter;
 }
+
+}  // namespace dorvane::engine

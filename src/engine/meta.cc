@@ -10,6 +10,8 @@
 #include "engine/turn.h"
 #include "quill/objects.h"
 
+namespace dorvane::engine {
+
 // Each line fits the narrowest screen.
 const char* const kMetaHelp[] = {
     "#undo: back one turn",
@@ -52,9 +54,9 @@ void showFlags(Session& s) {
 
 std::string whereIs(uint8_t at) {
   switch (at) {
-    case kNotCreated: return "not created";
-    case kWorn: return "worn";
-    case kCarried: return "carried";
+    case quill::kNotCreated: return "not created";
+    case quill::kWorn: return "worn";
+    case quill::kCarried: return "carried";
   }
   return "at " + std::to_string(at);
 }
@@ -151,3 +153,5 @@ Outcome readCommand(Session& s, std::string& line) {
       return o;
   }
 }
+
+}  // namespace dorvane::engine

@@ -15,6 +15,8 @@
 #include "engine/actions.h"
 #include "engine/session.h"
 
+namespace dorvane::engine {
+
 /// Reads the turn's command into `line`, carrying out the meta commands
 /// before it.  Next when a command was read; Describe (#restore), NewGame
 /// (#restart) or Stop (#quit, or the end of the input) otherwise.
@@ -22,5 +24,7 @@ Outcome readCommand(Session& s, std::string& line);
 
 /// The meta commands' help, one line per command.
 extern const char* const kMetaHelp[];
+
+}  // namespace dorvane::engine
 
 #endif  // DORVANE_ENGINE_META_H_

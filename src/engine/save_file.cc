@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace dorvane::engine {
+
 namespace {
 
 const char kMagic[8] = {'D', 'O', 'R', 'V', 'S', 'A', 'V', 'E'};
@@ -35,11 +37,11 @@ uint64_t fnv1a64(const uint8_t* bytes, size_t count) {
   return hash;
 }
 
-uint64_t gameHash(const Game& game) {
+uint64_t gameHash(const quill::Game& game) {
   return fnv1a64(game.memory.bytes.data(), game.memory.length);
 }
 
-std::vector<uint8_t> encodeSave(const Game& game, const State& state) {
+std::vector<uint8_t> encodeSave(const quill::Game& game, const State& state) {
   std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
   out.push_back(kVersion);
   putWord64(out, gameHash(game));
@@ -51,7 +53,7 @@ std::vector<uint8_t> encodeSave(const Game& game, const State& state) {
   return out;
 }
 
-SaveProblem decodeSave(const Game& game, const std::vector<uint8_t>& bytes,
+SaveProblem decodeSave(const quill::Game& game, const std::vector<uint8_t>& bytes,
                        State& state) {
   if (bytes.size() < sizeof kMagic || memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
     return SaveProblem::NotASave;
@@ -74,7 +76,7 @@ SaveProblem decodeSave(const Game& game, const std::vector<uint8_t>& bytes,
   return SaveProblem::None;
 }
 
-std::string writeSaveFile(const std::string& path, const Game& game,
+std::string writeSaveFile(const std::string& path, const quill::Game& game,
                           const State& state) {
   const std::vector<uint8_t> bytes = encodeSave(game, state);
   FILE* file = fopen(path.c_str(), "wb");
@@ -87,7 +89,7 @@ std::string writeSaveFile(const std::string& path, const Game& game,
   return {};
 }
 
-std::string readSaveFile(const std::string& path, const Game& game, State& state) {
+std::string readSaveFile(const std::string& path, const quill::Game& game, State& state) {
   FILE* file = fopen(path.c_str(), "rb");
   if (file == nullptr)
     return "Cannot restore " + path + ": " + strerror(errno);
@@ -113,3 +115,5 @@ std::string readSaveFile(const std::string& path, const Game& game, State& state
   }
   return {};
 }
+
+}  // namespace dorvane::engine

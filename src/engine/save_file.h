@@ -22,27 +22,31 @@
 #include "engine/state.h"
 #include "quill/game.h"
 
+namespace dorvane::engine {
+
 uint64_t fnv1a64(const uint8_t* bytes, size_t count);
 
 /// What names the game in its saves.
-uint64_t gameHash(const Game& game);
+uint64_t gameHash(const quill::Game& game);
 
-std::vector<uint8_t> encodeSave(const Game& game, const State& state);
+std::vector<uint8_t> encodeSave(const quill::Game& game, const State& state);
 
 enum class SaveProblem : uint8_t { None, NotASave, NewerVersion, Damaged, OtherGame };
 
 /// Reads `bytes` into `state`, which is left alone unless they hold a
 /// save of `game`.
-SaveProblem decodeSave(const Game& game, const std::vector<uint8_t>& bytes,
+SaveProblem decodeSave(const quill::Game& game, const std::vector<uint8_t>& bytes,
                        State& state);
 
 /// Writes a save to `path`; the reason in one line when that fails, else
 /// an empty string.
-std::string writeSaveFile(const std::string& path, const Game& game,
+std::string writeSaveFile(const std::string& path, const quill::Game& game,
                           const State& state);
 
 /// Reads a save from `path` into `state`; the reason in one line when that
 /// fails, else an empty string.
-std::string readSaveFile(const std::string& path, const Game& game, State& state);
+std::string readSaveFile(const std::string& path, const quill::Game& game, State& state);
+
+}  // namespace dorvane::engine
 
 #endif  // DORVANE_ENGINE_SAVE_FILE_H_

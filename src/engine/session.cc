@@ -10,21 +10,23 @@
 #include "base/stop.h"
 #include "text/reflow.h"
 
+namespace dorvane::engine {
+
 namespace {
 
-std::unique_ptr<LineLayout> makeLayout(std::string& out, const EngineOptions& o) {
+std::unique_ptr<text::LineLayout> makeLayout(std::string& out, const EngineOptions& o) {
   if (o.reflow)
-    return std::make_unique<Reflow>(out, static_cast<size_t>(o.reflowWidth));
-  return std::make_unique<PlainLines>(out);
+    return std::make_unique<text::Reflow>(out, static_cast<size_t>(o.reflowWidth));
+  return std::make_unique<text::PlainLines>(out);
 }
 
-int widthFor(const Game& game, const EngineOptions& o) {
+int widthFor(const quill::Game& game, const EngineOptions& o) {
   return o.width > 0 ? o.width : game.machineTraits().screenWidth;
 }
 
 }  // namespace
 
-const ScreenShape& screenShapeOf(Machine machine) {
+const ScreenShape& screenShapeOf(formats::Machine machine) {
   // The Spectrum's text scrolls on from one location to the next over all
   // 24 rows: its "Press any key", which stands on the last row, follows
   // straight on a description as soon as the screen has filled once.  The
@@ -44,14 +46,14 @@ TranscriptFile::~TranscriptFile() {
   if (stream && !stream->failed()) {
     try {
       stream->flush();
-    } catch (const RunStop&) {
+    } catch (const base::RunStop&) {
     }
   }
   if (fd >= 0)
     close(fd);
 }
 
-Session::Session(const Game& game, Console& console, const EngineOptions& options,
+Session::Session(const quill::Game& game, Console& console, const EngineOptions& options,
                  FILE* warnings)
     : game(game),
       console(console),
@@ -88,7 +90,7 @@ bool openTranscript(Session& s, const std::string& path, std::string& error) {
   }
   auto file = std::make_unique<TranscriptFile>();
   file->fd = fd;
-  file->stream = std::make_unique<OutputStream>(fd, path);
+  file->stream = std::make_unique<text::OutputStream>(fd, path);
   s.transcript = std::move(file);
   return true;
 }
@@ -104,3 +106,5 @@ std::string outsideMemoryReport(const Session& s, uint16_t address) {
   report += '\n';
   return report;
 }
+
+}  // namespace dorvane::engine

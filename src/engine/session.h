@@ -20,6 +20,8 @@
 #include "text/printer.h"
 #include "text/screen.h"
 
+namespace dorvane::engine {
+
 struct EngineOptions {
   int width = 0;            // of the screen; 0: the machine's
   bool reflow = false;
@@ -36,13 +38,13 @@ struct ScreenShape {
   bool clearsForDescription;
 };
 
-const ScreenShape& screenShapeOf(Machine machine);
+const ScreenShape& screenShapeOf(formats::Machine machine);
 
 /// A file that receives a copy of everything shown.
 struct TranscriptFile {
   ~TranscriptFile();
   int fd = -1;
-  std::unique_ptr<OutputStream> stream;
+  std::unique_ptr<text::OutputStream> stream;
 };
 
 /// The last turns, for #undo.
@@ -54,26 +56,26 @@ struct UndoPoint {
 };
 
 struct Session {
-  Session(const Game& game, Console& console, const EngineOptions& options,
+  Session(const quill::Game& game, Console& console, const EngineOptions& options,
           FILE* warnings);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  const Game& game;
+  const quill::Game& game;
   Console& console;
   EngineOptions options;
   FILE* warnings;  // the one warning about opcodes the layout lacks
 
   // Texts are laid out on the screen into `laidOut`, then shown.
   std::string laidOut;
-  std::unique_ptr<LineLayout> layout;
-  Screen screen;
-  OutputStream unused;  // the Output's stream, which the screen replaces
-  Output out;
-  Printer printer;
+  std::unique_ptr<text::LineLayout> layout;
+  text::Screen screen;
+  text::OutputStream unused;  // the Output's stream, which the screen replaces
+  text::Output out;
+  text::Printer printer;
 
   State state;
-  Random random;
+  base::Random random;
   bool describePending = true;
   bool warnedUnknown = false;
   std::deque<UndoPoint> undo;
@@ -104,5 +106,7 @@ void recordInTranscript(Session& s, const std::string& text);
 /// Opens `path` as the transcript, closing any other; false, with the
 /// reason in `error`, when it cannot be opened.
 bool openTranscript(Session& s, const std::string& path, std::string& error);
+
+}  // namespace dorvane::engine
 
 #endif  // DORVANE_ENGINE_SESSION_H_

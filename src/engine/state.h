@@ -9,6 +9,8 @@
 
 #include "quill/game.h"
 
+namespace dorvane::engine {
+
 /// The flags whose meaning the engine knows.
 enum : uint8_t {
   kDark = 0,           // not 0: dark
@@ -48,7 +50,7 @@ inline void setFlag(State& state, uint8_t f, uint8_t value) {
 
 /// The state of a new game: every flag 0, each object where the object
 /// start table puts it.
-State newGameState(const Game& game);
+State newGameState(const quill::Game& game);
 
 /// Carried, worn, or at the player's location.
 bool isPresent(const State& state, uint8_t object);
@@ -60,5 +62,7 @@ bool cannotSee(const State& state);
 inline unsigned turnsOf(const State& state) {
   return state.flags[kTurnsLow] + 256u * state.flags[kTurnsHigh];
 }
+
+}  // namespace dorvane::engine
 
 #endif  // DORVANE_ENGINE_STATE_H_

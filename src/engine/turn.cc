@@ -9,6 +9,8 @@
 #include "quill/connections.h"
 #include "quill/parser.h"
 
+namespace dorvane::engine {
+
 namespace {
 
 void countDown(uint8_t& flag) {
@@ -22,7 +24,7 @@ void countTurn(State& state) {
 }
 
 // One warning for the whole game, at the first opcode the layout lacks.
-void warnUnknown(Session& s, const char* kind, const Step& step) {
+void warnUnknown(Session& s, const char* kind, const quill::Step& step) {
   if (s.warnedUnknown)
     return;
   s.warnedUnknown = true;
@@ -33,7 +35,7 @@ void warnUnknown(Session& s, const char* kind, const Step& step) {
           s.game.layoutTraits().name);
 }
 
-void readParameters(StepWalk& walk, const Step& step, uint8_t p[2]) {
+void readParameters(quill::StepWalk& walk, const quill::Step& step, uint8_t p[2]) {
   p[0] = p[1] = 0;
   for (int i = 0; i < step.params; ++i) {
     const uint8_t value = walk.parameter();
@@ -42,13 +44,13 @@ void readParameters(StepWalk& walk, const Step& step, uint8_t p[2]) {
   }
 }
 
-bool conditionsHold(Session& s, StepWalk& walk) {
-  Step step;
+bool conditionsHold(Session& s, quill::StepWalk& walk) {
+  quill::Step step;
   while (walk.nextCondition(step)) {
     uint8_t p[2];
     readParameters(walk, step, p);
-    const Condition condition = conditionInfo(step.opcode).condition;
-    if (condition == Condition::Unnamed) {
+    const quill::Condition condition = quill::conditionInfo(step.opcode).condition;
+    if (condition == quill::Condition::Unnamed) {
       warnUnknown(s, "condition", step);
       continue;
     }
@@ -119,20 +121,20 @@ TableResult scanTable(Session& s, uint16_t table, bool response, uint8_t verb,
   const char* name = response ? "the response table" : "the process table";
   TableResult result;
   nowReading(s, name);
-  for (EntryWalk entry(s.game, table); !entry.atEnd(); entry.next()) {
-    if (response && !(wordMatches(verb, entry.verb()) && wordMatches(noun, entry.noun())))
+  for (quill::EntryWalk entry(s.game, table); !entry.atEnd(); entry.next()) {
+    if (response && !(quill::wordMatches(verb, entry.verb()) && quill::wordMatches(noun, entry.noun())))
       continue;
-    StepWalk walk(s.game, entry.list());
+    quill::StepWalk walk(s.game, entry.list());
     if (!conditionsHold(s, walk)) {
       nowReading(s, name);
       continue;
     }
-    Step step;
+    quill::Step step;
     while (walk.nextAction(step)) {
       uint8_t p[2];
       readParameters(walk, step, p);
-      const Action action = s.game.action(step.opcode).action;
-      if (action == Action::Unnamed) {
+      const quill::Action action = s.game.action(step.opcode).action;
+      if (action == quill::Action::Unnamed) {
         warnUnknown(s, "action", step);
         continue;
       }
@@ -149,7 +151,7 @@ TableResult scanTable(Session& s, uint16_t table, bool response, uint8_t verb,
 bool move(Session& s, uint8_t verb) {
   uint8_t& here = s.state.flags[kLocation];
   nowReading(s, "the connections of location", here);
-  for (ConnectionWalk exit(s.game, connectionsOf(s.game, here)); !exit.atEnd();
+  for (quill::ConnectionWalk exit(s.game, quill::connectionsOf(s.game, here)); !exit.atEnd();
        exit.next()) {
     if (exit.word() == verb) {
       here = exit.destination();
@@ -161,13 +163,13 @@ bool move(Session& s, uint8_t verb) {
 }
 
 Outcome playTurn(Session& s) {
-  const Game& game = s.game;
+  const quill::Game& game = s.game;
   if (s.describePending)
     describe(s);
 
   // A description the process table asks for runs the frame again.
   const Outcome status =
-      scanTable(s, game.header.processTable, false, kAnyWord, kAnyWord).outcome;
+      scanTable(s, game.header.processTable, false, quill::kAnyWord, quill::kAnyWord).outcome;
   if (status == Outcome::Describe) {
     s.describePending = true;
     return Outcome::Next;
@@ -191,13 +193,13 @@ Outcome playTurn(Session& s) {
   countDownOnCommand(s.state);
   nowReading(s, "the vocabulary");
   const char* cursor = line.c_str();
-  const uint8_t verb = nextWord(game, cursor);
-  if (verb == kAnyWord) {
+  const uint8_t verb = quill::nextWord(game, cursor);
+  if (verb == quill::kAnyWord) {
     printSystemMessage(s, 6);
     newline(s);
     return Outcome::Next;
   }
-  const uint8_t noun = nextWord(game, cursor);
+  const uint8_t noun = quill::nextWord(game, cursor);
   s.state.flags[kVerb] = verb;
   s.state.flags[kNoun] = noun;
 
@@ -207,7 +209,7 @@ Outcome playTurn(Session& s) {
     return Outcome::Next;
   // A missing noun matches only entries for any noun (255) or none (254).
   const TableResult reply = scanTable(s, game.header.responseTable, true, verb,
-                                      noun == kAnyWord ? 254 : noun);
+                                      noun == quill::kAnyWord ? 254 : noun);
   if (reply.outcome == Outcome::Describe)
     s.describePending = true;
   if (reply.outcome == Outcome::NewGame || reply.outcome == Outcome::Stop)
@@ -231,8 +233,10 @@ void playGame(Session& s, bool fresh) {
         startGame(s);
     }
     show(s);
-  } catch (const InvalidAddress& fault) {
+  } catch (const base::InvalidAddress& fault) {
     show(s);
-    stopRun(1, s.options.programName + ": " + outsideMemoryReport(s, fault.address));
+    base::stopRun(1, s.options.programName + ": " + outsideMemoryReport(s, fault.address));
   }
 }
+
+}  // namespace dorvane::engine

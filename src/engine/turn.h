@@ -20,6 +20,8 @@
 #include "engine/actions.h"
 #include "engine/session.h"
 
+namespace dorvane::engine {
+
 /// Plays from a new game, or from the state already in `s` when `fresh`
 /// is false (a restored game), until the game ends or the input does.  An
 /// address outside memory stops the run with a report of what was read.
@@ -51,5 +53,7 @@ bool move(Session& s, uint8_t verb);
 /// The count-downs of steps 1 and 4.
 void countDownOnDescription(State& state);
 void countDownOnCommand(State& state);
+
+}  // namespace dorvane::engine
 
 #endif  // DORVANE_ENGINE_TURN_H_

@@ -24,6 +24,8 @@
 #include "quill/texts.h"
 #include "quill/vocabulary.h"
 
+namespace dorvane::exports {
+
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
@@ -106,7 +108,7 @@ std::string jsonLine(const Json& line) {
 
 // A stop's message without the path it begins with, which the line holds
 // already, and without its newline.
-std::string reasonOf(const RunStop& stop, const std::string& path) {
+std::string reasonOf(const base::RunStop& stop, const std::string& path) {
   std::string reason = stop.message;
   if (reason.compare(0, path.size() + 2, path + ": ") == 0)
     reason.erase(0, path.size() + 2);
@@ -115,10 +117,10 @@ std::string reasonOf(const RunStop& stop, const std::string& path) {
   return reason;
 }
 
-Json gameFields(const Game& game) {
-  const DatabaseHeader& h = game.header;
+Json gameFields(const quill::Game& game) {
+  const quill::DatabaseHeader& h = game.header;
   int words = 0;
-  for (VocabularyWalk entry(game); !entry.atEnd(); entry.next())
+  for (quill::VocabularyWalk entry(game); !entry.atEnd(); entry.next())
     ++words;
   Json fields = {{"layout", game.layoutTraits().name},
                  {"counts", {{"locations", h.locationCount},
@@ -127,17 +129,17 @@ Json gameFields(const Game& game) {
                              {"words", words}}}};
   // The texts were found to end, but a token may still lead outside.
   try {
-    TokenTable tokens(game);
+    quill::TokenTable tokens(game);
     fields["title"] = firstLine(
-        readerText(game, tokens, textAddress(game, h.locationTextTable, 0)));
-  } catch (const InvalidAddress&) {
+        readerText(game, tokens, quill::textAddress(game, h.locationTextTable, 0)));
+  } catch (const base::InvalidAddress&) {
     fields["title"] = nullptr;
   }
   return fields;
 }
 
 std::string programLine(const std::string& path, int number,
-                        const LoadedImage& image, const CatalogOptions& options) {
+                        const formats::LoadedImage& image, const CatalogOptions& options) {
   Json line = {{"path", path},
                {"program", number},
                {"quill", false},
@@ -149,7 +151,7 @@ std::string programLine(const std::string& path, int number,
     Json fields;
     try {
       fields = gameFields(*verdict.game);
-    } catch (const InvalidAddress& fault) {
+    } catch (const base::InvalidAddress& fault) {
       // Not after the checks that every game here has passed; but a line
       // must come of every file, whatever it holds.
       char address[8];
@@ -176,7 +178,7 @@ std::string fileLine(const std::string& path, const std::string& reason) {
 }
 
 // A program of several that cannot be loaded: the others still are.
-std::string unloadedProgramLine(const std::string& path, const ProgramLoad& program) {
+std::string unloadedProgramLine(const std::string& path, const formats::ProgramLoad& program) {
   return jsonLine({{"path", path},
                    {"program", program.number},
                    {"quill", false},
@@ -187,15 +189,15 @@ std::string unloadedProgramLine(const std::string& path, const ProgramLoad& prog
 
 // The lines of a file read whole; a stop while loading the file is its
 // line.
-std::string fileLines(const std::string& path, const InputFile& file,
+std::string fileLines(const std::string& path, const formats::InputFile& file,
                       const CatalogOptions& options, FILE* notes) {
   std::string lines;
   try {
-    loadEachProgram(file, notes, [&](const ProgramLoad& program) {
+    formats::loadEachProgram(file, notes, [&](const formats::ProgramLoad& program) {
       lines += program.image ? programLine(path, program.number, *program.image, options)
                              : unloadedProgramLine(path, program);
     });
-  } catch (const RunStop& stop) {
+  } catch (const base::RunStop& stop) {
     return fileLine(path, reasonOf(stop, path));
   }
   return lines;
@@ -203,14 +205,14 @@ std::string fileLines(const std::string& path, const InputFile& file,
 
 // ---- libspectrum, one file at a time
 
-using LinesOf = std::function<std::string(size_t, const InputFile&)>;
+using LinesOf = std::function<std::string(size_t, const formats::InputFile&)>;
 
 // Files that need libspectrum wait here for whichever thread holds it.
 class LibraryQueue {
  public:
   /// Leaves item i's file to the holder of the library, or becomes the
   /// holder and reads what is queued; either way the item is completed.
-  void read(size_t i, InputFile file, Completion& completion, const LinesOf& linesOf) {
+  void read(size_t i, formats::InputFile file, Completion& completion, const LinesOf& linesOf) {
     {
       std::lock_guard<std::mutex> hold(queueLock_);
       queue_.push_back({i, std::move(file)});
@@ -233,7 +235,7 @@ class LibraryQueue {
  private:
   struct Pending {
     size_t item;
-    InputFile file;
+    formats::InputFile file;
   };
 
   std::optional<Pending> pop() {
@@ -270,13 +272,13 @@ std::vector<CatalogItem> catalogItems(const std::vector<std::string>& paths,
 }
 
 void writeCatalog(const std::vector<std::string>& paths,
-                  const CatalogOptions& options, OutputStream& out) {
+                  const CatalogOptions& options, text::OutputStream& out) {
   const std::vector<CatalogItem> items = catalogItems(paths, options);
   std::unique_ptr<FILE, int (*)(FILE*)> notes(fopen("/dev/null", "w"), fclose);
   if (!notes)
-    stopRun(1, systemErrorReport("/dev/null", errno));
+    base::stopRun(1, base::systemErrorReport("/dev/null", errno));
   LibraryQueue library;
-  auto linesOf = [&](size_t i, const InputFile& file) {
+  auto linesOf = [&](size_t i, const formats::InputFile& file) {
     return fileLines(items[i].path, file, options, notes.get());
   };
   const unsigned jobs = options.jobs == 0 ? availableCores() : options.jobs;
@@ -286,16 +288,18 @@ void writeCatalog(const std::vector<std::string>& paths,
         const CatalogItem& item = items[i];
         if (!item.reason.empty())
           return fileLine(item.path, item.reason);
-        InputFile file;
+        formats::InputFile file;
         try {
-          file = readInputFile(item.path);
-        } catch (const RunStop& stop) {
+          file = formats::readInputFile(item.path);
+        } catch (const base::RunStop& stop) {
           return fileLine(item.path, reasonOf(stop, item.path));
         }
-        if (leftToNativeReader(file))
+        if (formats::leftToNativeReader(file))
           return linesOf(i, file);
         library.read(i, std::move(file), completion, linesOf);
         return std::nullopt;
       },
       [&](size_t, std::string& lines) { out.write(lines.data(), lines.size()); });
 }
+
+}  // namespace dorvane::exports

@@ -30,6 +30,8 @@
 #include "export/export_game.h"
 #include "text/output_stream.h"
 
+namespace dorvane::exports {
+
 struct CatalogOptions {
   LayoutChoice layout;
   unsigned jobs = 0;  // 0: every core
@@ -48,9 +50,10 @@ struct CatalogItem {
 std::vector<CatalogItem> catalogItems(const std::vector<std::string>& paths,
                                       const CatalogOptions& options);
 
-
 /// The whole catalogue, written to `out` as it is made.
 void writeCatalog(const std::vector<std::string>& paths,
-                  const CatalogOptions& options, OutputStream& out);
+                  const CatalogOptions& options, text::OutputStream& out);
+
+}  // namespace dorvane::exports
 
 #endif  // DORVANE_EXPORT_CATALOG_H_

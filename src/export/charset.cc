@@ -3,6 +3,8 @@
 
 #include "text/render.h"
 
+namespace dorvane::exports {
+
 const char kNoGlyph[] = "\xEF\xBF\xBD";
 
 namespace {
@@ -97,7 +99,7 @@ const char* cpcGlyph(uint8_t code) {
 }
 
 const char* c64Glyph(uint8_t code) {
-  const uint8_t c = normaliseC64(code);
+  const uint8_t c = text::normaliseC64(code);
   return c >= 32 && c < 127 ? ascii(c) : nullptr;
 }
 
@@ -107,11 +109,13 @@ const char* asciiGlyph(uint8_t code) {
   return code >= 32 && code < 127 ? ascii(code) : nullptr;
 }
 
-const char* glyphOf(Machine machine, uint8_t code) {
+const char* glyphOf(formats::Machine machine, uint8_t code) {
   switch (machine) {
-    case Machine::Spectrum: return spectrumGlyph(code);
-    case Machine::Cpc: return cpcGlyph(code);
-    case Machine::C64: return c64Glyph(code);
+    case formats::Machine::Spectrum: return spectrumGlyph(code);
+    case formats::Machine::Cpc: return cpcGlyph(code);
+    case formats::Machine::C64: return c64Glyph(code);
   }
   return nullptr;
 }
+
+}  // namespace dorvane::exports

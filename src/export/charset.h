@@ -9,11 +9,13 @@
 
 #include "formats/machine.h"
 
+namespace dorvane::exports {
+
 /// The UTF-8 of the character that `code` shows on `machine`, or null when
 /// it shows none that Unicode has: a user-defined graphic, a machine's own
 /// pictures.  A Commodore 64 code is looked up as the listing normalises
 /// it (normaliseC64, text/render.h).
-const char* glyphOf(Machine machine, uint8_t code);
+const char* glyphOf(formats::Machine machine, uint8_t code);
 
 /// The character of a code from 32 to 126 as ASCII has it; null for any
 /// other code.
@@ -22,5 +24,7 @@ const char* asciiGlyph(uint8_t code);
 /// What stands in the text for a code that shows a character with no
 /// Unicode counterpart: U+FFFD.
 extern const char kNoGlyph[];
+
+}  // namespace dorvane::exports
 
 #endif  // DORVANE_EXPORT_CHARSET_H_

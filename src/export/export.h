@@ -30,4 +30,8 @@
 #include "export/story_compiler.h"
 #include "export/words.h"
 
+namespace dorvane::exports {
+
+}  // namespace dorvane::exports
+
 #endif  // DORVANE_EXPORT_EXPORT_H_

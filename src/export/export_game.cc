@@ -7,6 +7,8 @@
 #include "quill/detect.h"
 #include "quill/header.h"
 
+namespace dorvane::exports {
+
 namespace {
 
 std::string hex(uint16_t address) {
@@ -22,7 +24,7 @@ bool parseLayoutChoice(const std::string& word, LayoutChoice& choice) {
     choice.forced.reset();
     return true;
   }
-  for (Layout layout : {Layout::Early, Layout::Later, Layout::C64}) {
+  for (quill::Layout layout : {quill::Layout::Early, quill::Layout::Later, quill::Layout::C64}) {
     if (word == traitsOf(layout).name) {
       choice.forced = layout;
       return true;
@@ -31,16 +33,16 @@ bool parseLayoutChoice(const std::string& word, LayoutChoice& choice) {
   return false;
 }
 
-GameVerdict examineImage(const LoadedImage& image, const LayoutChoice& choice,
+GameVerdict examineImage(const formats::LoadedImage& image, const LayoutChoice& choice,
                          bool check) {
   GameVerdict verdict;
   std::optional<uint16_t> header;
-  Layout layout;
+  quill::Layout layout;
   if (choice.forced) {
     layout = *choice.forced;
-    header = locateDatabase(image.machine, image.memory);
+    header = quill::locateDatabase(image.machine, image.memory);
   } else {
-    const LayoutVerdict detected = detectLayout(image);
+    const quill::LayoutVerdict detected = quill::detectLayout(image);
     header = detected.header;
     if (!detected.layout) {
       verdict.reason = detected.reason;
@@ -54,18 +56,18 @@ GameVerdict examineImage(const LoadedImage& image, const LayoutChoice& choice,
     return verdict;
   }
   try {
-    verdict.game = openGame(image, layout, *header);
+    verdict.game = quill::openGame(image, layout, *header);
     // Detection checks a Spectrum database; off the Spectrum the machine
     // alone names the layout, and nothing has looked at the bytes yet.
-    const bool checked = !choice.forced && image.machine == Machine::Spectrum;
+    const bool checked = !choice.forced && image.machine == formats::Machine::Spectrum;
     if (check && !checked) {
-      if (std::optional<std::string> problem = inconsistency(*verdict.game)) {
+      if (std::optional<std::string> problem = quill::inconsistency(*verdict.game)) {
         verdict.game.reset();
         verdict.reason = "the database does not fit the " +
                          std::string(traitsOf(layout).name) + " layout: " + *problem;
       }
     }
-  } catch (const InvalidAddress& fault) {
+  } catch (const base::InvalidAddress& fault) {
     verdict.game.reset();
     verdict.reason = "its header reads address " + hex(fault.address) +
                      ", outside memory";
@@ -73,18 +75,20 @@ GameVerdict examineImage(const LoadedImage& image, const LayoutChoice& choice,
   return verdict;
 }
 
-Game openExportGame(const LoadedImage& image, const std::string& path,
+quill::Game openExportGame(const formats::LoadedImage& image, const std::string& path,
                     const LayoutChoice& choice) {
   GameVerdict verdict = examineImage(image, choice, false);
   if (!verdict.game)
-    stopRun(1, path + ": " + verdict.reason +
+    base::stopRun(1, path + ": " + verdict.reason +
                    (verdict.ambiguous ? "; choose one with --layout" : "") + "\n");
   return std::move(*verdict.game);
 }
 
-std::string outsideMemoryReport(const std::string& path, const Game& game,
+std::string outsideMemoryReport(const std::string& path, const quill::Game& game,
                                 uint16_t address) {
   return path + ": the database reads address " + hex(address) +
          ", outside the image, in the " + game.layoutTraits().name +
          " layout\n";
 }
+
+}  // namespace dorvane::exports

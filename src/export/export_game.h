@@ -12,16 +12,18 @@
 #include "quill/game.h"
 #include "quill/layout.h"
 
+namespace dorvane::exports {
+
 /// --layout: "auto" detects it (quill/detect.h), anything else forces it.
 struct LayoutChoice {
-  std::optional<Layout> forced;
+  std::optional<quill::Layout> forced;
 };
 
 /// "auto", "early", "later" or "c64"; false for any other word.
 bool parseLayoutChoice(const std::string& word, LayoutChoice& choice);
 
 struct GameVerdict {
-  std::optional<Game> game;  // nothing: no game, and `reason` says why
+  std::optional<quill::Game> game;  // nothing: no game, and `reason` says why
   std::string reason;
   // Both layouts hold together: a Quill game all the same, whose layout
   // only the user can name.
@@ -32,15 +34,17 @@ struct GameVerdict {
 /// together in its layout (inconsistency, quill/detect.h) is no game; without,
 /// a layout that detection did not verify is taken as it is, as the listing
 /// takes it.
-GameVerdict examineImage(const LoadedImage& image, const LayoutChoice& choice,
+GameVerdict examineImage(const formats::LoadedImage& image, const LayoutChoice& choice,
                          bool check);
 
 /// The same, stopping the run with "path: reason" when there is no game.
-Game openExportGame(const LoadedImage& image, const std::string& path,
+quill::Game openExportGame(const formats::LoadedImage& image, const std::string& path,
                     const LayoutChoice& choice);
 
 /// The diagnostic for a read outside the image while exporting.
-std::string outsideMemoryReport(const std::string& path, const Game& game,
+std::string outsideMemoryReport(const std::string& path, const quill::Game& game,
                                 uint16_t address);
+
+}  // namespace dorvane::exports
 
 #endif  // DORVANE_EXPORT_EXPORT_GAME_H_

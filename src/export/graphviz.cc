@@ -17,6 +17,8 @@
 
 extern char** environ;
 
+namespace dorvane::exports {
+
 namespace {
 
 struct Pipe {
@@ -59,7 +61,7 @@ class PipeSignalHeld {
 };
 
 [[noreturn]] void failDot(const std::string& problem) {
-  stopRun(1, "dorvane-export: dot " + problem + "\n");
+  base::stopRun(1, "dorvane-export: dot " + problem + "\n");
 }
 
 // Writes `input` to `in` and reads `out` to its end at the same time, so
@@ -129,7 +131,7 @@ std::string findOnPath(const std::string& name, const char* path) {
 std::string renderSvg(const std::string& graph) {
   const std::string dot = findOnPath("dot", getenv("PATH"));
   if (dot.empty())
-    stopRun(1, "dorvane-export: --svg needs Graphviz's dot, which is not on "
+    base::stopRun(1, "dorvane-export: --svg needs Graphviz's dot, which is not on "
                "PATH; install it with: apt-get install graphviz\n");
   PipeSignalHeld held;
   Pipe toDot, fromDot;
@@ -167,3 +169,5 @@ std::string renderSvg(const std::string& graph) {
     failDot("(" + dot + ") failed with exit code " + std::to_string(WEXITSTATUS(status)));
   return svg;
 }
+
+}  // namespace dorvane::exports

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace dorvane::exports {
+
 /// The first executable `name` in the directories of `path` (the value of
 /// PATH), or "" when there is none.
 std::string findOnPath(const std::string& name, const char* path);
@@ -14,5 +16,7 @@ std::string findOnPath(const std::string& name, const char* path);
 /// Stops the run, saying how to install it, when there is no dot, and
 /// when dot fails.
 std::string renderSvg(const std::string& graph);
+
+}  // namespace dorvane::exports
 
 #endif  // DORVANE_EXPORT_GRAPHVIZ_H_

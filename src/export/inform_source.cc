@@ -13,6 +13,8 @@
 #include "quill/layout.h"
 #include "text/output_stream.h"
 
+namespace dorvane::exports {
+
 namespace {
 
 void appendf(std::string& out, const char* format, ...)
@@ -42,11 +44,11 @@ std::string trimmed(const char* name) {
   return text;
 }
 
-const char* machineConstant(Machine machine) {
+const char* machineConstant(formats::Machine machine) {
   switch (machine) {
-    case Machine::Spectrum: return "MACHINE_SPECTRUM";
-    case Machine::Cpc: return "MACHINE_CPC";
-    case Machine::C64: return "MACHINE_C64";
+    case formats::Machine::Spectrum: return "MACHINE_SPECTRUM";
+    case formats::Machine::Cpc: return "MACHINE_CPC";
+    case formats::Machine::C64: return "MACHINE_C64";
   }
   return "";
 }
@@ -60,14 +62,14 @@ struct Rendered {
   std::optional<uint16_t> fault;
 };
 
-Rendered renderSystemMessage(Session& s, uint8_t n, bool letterOnly) {
+Rendered renderSystemMessage(engine::Session& s, uint8_t n, bool letterOnly) {
   Rendered r;
   try {
     if (letterOnly)
-      r.letter = firstLetterOf(s, n);
+      r.letter = engine::firstLetterOf(s, n);
     else
-      r.text = renderedSystemMessage(s, n);
-  } catch (const InvalidAddress& fault) {
+      r.text = engine::renderedSystemMessage(s, n);
+  } catch (const base::InvalidAddress& fault) {
     r.fault = fault.address;
   }
   return r;
@@ -78,7 +80,7 @@ void faultConstants(std::string& out, const char* prefix, const Rendered& r) {
   appendf(out, "Constant %s_FAULT_AT = $%04X;\n", prefix, r.fault ? *r.fault : 0);
 }
 
-void heading(std::string& out, const Game& game, const InformOptions& o) {
+void heading(std::string& out, const quill::Game& game, const InformOptions& o) {
   // The compiler reads its switches from the first lines: plain
   // `inform6 game.inf` makes a version 5 story.
   out += "!% -v5\n";
@@ -94,16 +96,16 @@ void heading(std::string& out, const Game& game, const InformOptions& o) {
   out += "Release 1;\n";
   // The serial names the game, so that an interpreter refuses the saves of
   // another game's story.
-  appendf(out, "Serial \"%06u\";\n\n", static_cast<unsigned>(gameHash(game) % 1000000));
+  appendf(out, "Serial \"%06u\";\n\n", static_cast<unsigned>(engine::gameHash(game) % 1000000));
 }
 
-void machineSection(std::string& out, const Game& game) {
-  const MachineTraits& m = game.machineTraits();
-  const ScreenShape& shape = screenShapeOf(game.machine);
+void machineSection(std::string& out, const quill::Game& game) {
+  const formats::MachineTraits& m = game.machineTraits();
+  const engine::ScreenShape& shape = engine::screenShapeOf(game.machine);
   appendf(out, "! The machine: the %s (formats/machine.h, engine/session.h).\n", m.name);
-  constant(out, "MACHINE_SPECTRUM", static_cast<long>(Machine::Spectrum));
-  constant(out, "MACHINE_CPC", static_cast<long>(Machine::Cpc));
-  constant(out, "MACHINE_C64", static_cast<long>(Machine::C64));
+  constant(out, "MACHINE_SPECTRUM", static_cast<long>(formats::Machine::Spectrum));
+  constant(out, "MACHINE_CPC", static_cast<long>(formats::Machine::Cpc));
+  constant(out, "MACHINE_C64", static_cast<long>(formats::Machine::C64));
   appendf(out, "Constant MACHINE = %s;\n", machineConstant(game.machine));
   address(out, "WINDOW_BASE", game.memory.baseAddress);
   address(out, "WINDOW_LENGTH", game.memory.length);
@@ -115,9 +117,9 @@ void machineSection(std::string& out, const Game& game) {
   out += "\n";
 }
 
-void layoutSection(std::string& out, const Game& game) {
-  const LayoutTraits& l = game.layoutTraits();
-  const DatabaseHeader& h = game.header;
+void layoutSection(std::string& out, const quill::Game& game) {
+  const quill::LayoutTraits& l = game.layoutTraits();
+  const quill::DatabaseHeader& h = game.header;
   appendf(out, "! The %s layout (quill/layout.h) and the header at $%04X.\n", l.name,
           h.headerAddress);
   constant(out, "INDEXED_SYSTEM_MESSAGES", l.indexedSystemMessages);
@@ -140,7 +142,7 @@ void layoutSection(std::string& out, const Game& game) {
   out += "\n";
 }
 
-void optionsSection(std::string& out, const Game& game, const InformOptions& o) {
+void optionsSection(std::string& out, const quill::Game& game, const InformOptions& o) {
   out += "! The options of the export.\n";
   address(out, "SEED_HIGH", static_cast<uint16_t>(o.seed >> 16));
   address(out, "SEED_LOW", static_cast<uint16_t>(o.seed & 0xFFFF));
@@ -149,9 +151,9 @@ void optionsSection(std::string& out, const Game& game, const InformOptions& o) 
 
   // Laid out once here by the engine's own code, as the database never
   // changes.
-  OutputStream unused;
-  StreamConsole quiet(stdin, unused);
-  Session s(game, quiet, EngineOptions{}, nullptr);
+  text::OutputStream unused;
+  engine::StreamConsole quiet(stdin, unused);
+  engine::Session s(game, quiet, engine::EngineOptions{}, nullptr);
   const Rendered quit = renderSystemMessage(s, 30, true);
   const Rendered end = renderSystemMessage(s, 31, true);
   out += "! The first letters of system messages 30 and 31 as shown, which a reply\n"
@@ -163,7 +165,7 @@ void optionsSection(std::string& out, const Game& game, const InformOptions& o) 
   faultConstants(out, "END", end);
 
   Rendered prompt;
-  if (game.layout == Layout::Early) {
+  if (game.layout == quill::Layout::Early) {
     prompt = renderSystemMessage(s, 28, false);
     out += "! The prompt before every line read: system message 28 as one line.\n";
   } else {
@@ -186,34 +188,34 @@ void opcodeArray(std::string& out, const char* name, const uint8_t (&values)[256
   out += ";\n";
 }
 
-void opcodeSection(std::string& out, const Game& game) {
+void opcodeSection(std::string& out, const quill::Game& game) {
   appendf(out, "! The conditions and actions (quill/layout.h): what each opcode of the %s\n"
                "! layout on the %s does, and how many parameters follow it.  Each\n"
                "! row's comment is its first opcode, in hex.\n",
           game.layoutTraits().name, game.machineTraits().name);
-  for (int c = 0; c <= static_cast<int>(Condition::Unnamed); ++c) {
-    const Condition condition = static_cast<Condition>(c);
-    const std::string name = condition == Condition::Unnamed
+  for (int c = 0; c <= static_cast<int>(quill::Condition::Unnamed); ++c) {
+    const quill::Condition condition = static_cast<quill::Condition>(c);
+    const std::string name = condition == quill::Condition::Unnamed
                                  ? "UNNAMED"
-                                 : trimmed(conditionInfo(static_cast<uint8_t>(c)).name);
+                                 : trimmed(quill::conditionInfo(static_cast<uint8_t>(c)).name);
     appendf(out, "Constant CONDITION_%s = %d;\n", name.c_str(), c);
   }
   // Every action has its name in the later layout, which has them all.
-  for (int a = 0; a <= static_cast<int>(Action::Unnamed); ++a) {
-    const Action action = static_cast<Action>(a);
+  for (int a = 0; a <= static_cast<int>(quill::Action::Unnamed); ++a) {
+    const quill::Action action = static_cast<quill::Action>(a);
     std::string name = "UNNAMED";
-    if (action != Action::Unnamed) {
-      const int op = opcodeOf(Layout::Later, action);
-      name = trimmed(actionInfo(Layout::Later, Machine::Spectrum, static_cast<uint8_t>(op)).name);
+    if (action != quill::Action::Unnamed) {
+      const int op = quill::opcodeOf(quill::Layout::Later, action);
+      name = trimmed(quill::actionInfo(quill::Layout::Later, formats::Machine::Spectrum, static_cast<uint8_t>(op)).name);
     }
     appendf(out, "Constant ACTION_%s = %d;\n", name.c_str(), a);
   }
   uint8_t conditionOf[256], conditionParams[256], actionOf[256], actionParams[256];
   for (int op = 0; op < 256; ++op) {
-    const ConditionInfo& c = conditionInfo(static_cast<uint8_t>(op));
+    const quill::ConditionInfo& c = quill::conditionInfo(static_cast<uint8_t>(op));
     conditionOf[op] = static_cast<uint8_t>(c.condition);
     conditionParams[op] = c.params;
-    const ActionInfo& a = game.action(static_cast<uint8_t>(op));
+    const quill::ActionInfo& a = game.action(static_cast<uint8_t>(op));
     actionOf[op] = static_cast<uint8_t>(a.action);
     actionParams[op] = a.params;
   }
@@ -224,8 +226,8 @@ void opcodeSection(std::string& out, const Game& game) {
   out += "\n";
 }
 
-void memorySection(std::string& out, const Game& game) {
-  const MemoryImage& m = game.memory;
+void memorySection(std::string& out, const quill::Game& game) {
+  const base::MemoryImage& m = game.memory;
   out += "\n! ----------------------------------------------------------------------------\n";
   appendf(out, "! The %s's memory from $%04X, as the game file holds it: every table\n"
                "! and text of the database is read from here.  The comments give\n"
@@ -257,7 +259,7 @@ std::string informCommentText(std::string_view text) {
   return out;
 }
 
-std::string informSource(const Game& game, const InformOptions& options) {
+std::string informSource(const quill::Game& game, const InformOptions& options) {
   std::string out;
   heading(out, game, options);
   machineSection(out, game);
@@ -268,3 +270,5 @@ std::string informSource(const Game& game, const InformOptions& options) {
   memorySection(out, game);
   return out;
 }
+
+}  // namespace dorvane::exports

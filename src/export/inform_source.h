@@ -15,6 +15,8 @@
 
 #include "quill/game.h"
 
+namespace dorvane::exports {
+
 struct InformOptions {
   uint32_t seed = 1;  // the generator's start, as dorvane-play --seed
   // For play from a script (dfrotz < commands): no waits at ANYKEY and
@@ -27,7 +29,7 @@ struct InformOptions {
 /// (the early prompt, the letters of QUIT and END) and that reads outside
 /// memory becomes a stop where the story first needs it, as in
 /// dorvane-play.
-std::string informSource(const Game& game, const InformOptions& options);
+std::string informSource(const quill::Game& game, const InformOptions& options);
 
 /// The runtime's source, embedded at build time.
 std::string_view informRuntime();
@@ -40,5 +42,7 @@ std::string informByteRows(const uint8_t* bytes, size_t count, uint16_t firstAdd
 /// `text` made safe for an Inform comment: one line of printable ASCII,
 /// anything else a '?'.
 std::string informCommentText(std::string_view text);
+
+}  // namespace dorvane::exports
 
 #endif  // DORVANE_EXPORT_INFORM_SOURCE_H_

@@ -11,6 +11,8 @@
 #include "quill/texts.h"
 #include "quill/vocabulary.h"
 
+namespace dorvane::exports {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -18,10 +20,10 @@ namespace {
 // Everything the document needs while it is built: the game and the
 // indexes that grow as texts and words are looked up.
 struct Builder {
-  explicit Builder(const Game& game) : game(game), tokens(game), words(game) {}
-  const Game& game;
-  TokenTable tokens;
-  WordIndex words;
+  explicit Builder(const quill::Game& game) : game(game), tokens(game), words(game) {}
+  const quill::Game& game;
+  quill::TokenTable tokens;
+  quill::WordIndex words;
 };
 
 // A text's fields, added to the object that holds it.
@@ -43,7 +45,7 @@ Json textTable(Builder& b, uint16_t table, int count) {
   Json texts = Json::array();
   for (int n = 0; n < count; ++n) {
     Json text = {{"number", n}};
-    addText(b, text, textAddress(b.game, table, static_cast<uint8_t>(n)));
+    addText(b, text, quill::textAddress(b.game, table, static_cast<uint8_t>(n)));
     texts.push_back(std::move(text));
   }
   return texts;
@@ -63,7 +65,7 @@ Json stepName(const char* padded) {
   return name;
 }
 
-Json step(StepWalk& walk, const Step& s, const char* name) {
+Json step(quill::StepWalk& walk, const quill::Step& s, const char* name) {
   Json parameters = Json::array();
   for (int i = 0; i < s.params; ++i)
     parameters.push_back(walk.parameter());
@@ -73,16 +75,16 @@ Json step(StepWalk& walk, const Step& s, const char* name) {
 
 Json condActTable(Builder& b, uint16_t table) {
   Json entries = Json::array();
-  for (EntryWalk entry(b.game, table); !entry.atEnd(); entry.next()) {
+  for (quill::EntryWalk entry(b.game, table); !entry.atEnd(); entry.next()) {
     Json e = {{"address", entry.address()},
               {"verb", wordReference(b, entry.verb())},
               {"noun", wordReference(b, entry.noun())}};
     Json conditions = Json::array();
     Json actions = Json::array();
-    StepWalk walk(b.game, entry.list());
-    Step s;
+    quill::StepWalk walk(b.game, entry.list());
+    quill::Step s;
     while (walk.nextCondition(s))
-      conditions.push_back(step(walk, s, conditionInfo(s.opcode).name));
+      conditions.push_back(step(walk, s, quill::conditionInfo(s.opcode).name));
     while (walk.nextAction(s))
       actions.push_back(step(walk, s, b.game.action(s.opcode).name));
     e["conditions"] = std::move(conditions);
@@ -94,7 +96,7 @@ Json condActTable(Builder& b, uint16_t table) {
 
 Json connectionsFrom(Builder& b, uint8_t location) {
   Json exits = Json::array();
-  for (ConnectionWalk walk(b.game, connectionsOf(b.game, location)); !walk.atEnd();
+  for (quill::ConnectionWalk walk(b.game, quill::connectionsOf(b.game, location)); !walk.atEnd();
        walk.next()) {
     exits.push_back({{"word", wordReference(b, walk.word())}, {"to", walk.destination()}});
   }
@@ -102,12 +104,12 @@ Json connectionsFrom(Builder& b, uint8_t location) {
 }
 
 Json locations(Builder& b) {
-  const DatabaseHeader& h = b.game.header;
+  const quill::DatabaseHeader& h = b.game.header;
   Json all = Json::array();
   for (int n = 0; n < h.locationCount; ++n) {
     Json location = {{"number", n}};
-    addText(b, location, textAddress(b.game, h.locationTextTable, static_cast<uint8_t>(n)));
-    location["connectionsAddress"] = connectionsOf(b.game, static_cast<uint8_t>(n));
+    addText(b, location, quill::textAddress(b.game, h.locationTextTable, static_cast<uint8_t>(n)));
+    location["connectionsAddress"] = quill::connectionsOf(b.game, static_cast<uint8_t>(n));
     location["connections"] = connectionsFrom(b, static_cast<uint8_t>(n));
     all.push_back(std::move(location));
   }
@@ -116,24 +118,24 @@ Json locations(Builder& b) {
 
 const char* startKind(uint8_t start, uint8_t locationCount) {
   switch (start) {
-    case kNotCreated: return "notCreated";
-    case kWorn: return "worn";
-    case kCarried: return "carried";
+    case quill::kNotCreated: return "notCreated";
+    case quill::kWorn: return "worn";
+    case quill::kCarried: return "carried";
   }
   return start < locationCount ? "location" : "invalid";
 }
 
 Json objects(Builder& b) {
-  const DatabaseHeader& h = b.game.header;
+  const quill::DatabaseHeader& h = b.game.header;
   const bool words = b.game.layoutTraits().listsObjectWords;
   Json all = Json::array();
   for (int n = 0; n < h.objectCount; ++n) {
     Json object = {{"number", n}};
-    addText(b, object, textAddress(b.game, h.objectTextTable, static_cast<uint8_t>(n)));
-    const uint8_t start = objectStart(b.game, n);
+    addText(b, object, quill::textAddress(b.game, h.objectTextTable, static_cast<uint8_t>(n)));
+    const uint8_t start = quill::objectStart(b.game, n);
     object["start"] = start;
     object["startKind"] = startKind(start, h.locationCount);
-    object["word"] = words ? wordReference(b, objectWord(b.game, n)) : Json(nullptr);
+    object["word"] = words ? wordReference(b, quill::objectWord(b.game, n)) : Json(nullptr);
     all.push_back(std::move(object));
   }
   return all;
@@ -144,7 +146,7 @@ Json systemMessages(Builder& b) {
   Json all = Json::array();
   for (int n = 0; n < count; ++n) {
     Json message = {{"number", n}};
-    addText(b, message, systemMessageAddress(b.game, static_cast<uint8_t>(n)));
+    addText(b, message, quill::systemMessageAddress(b.game, static_cast<uint8_t>(n)));
     all.push_back(std::move(message));
   }
   return all;
@@ -152,7 +154,7 @@ Json systemMessages(Builder& b) {
 
 Json vocabulary(Builder& b) {
   Json all = Json::array();
-  for (VocabularyWalk entry(b.game); !entry.atEnd(); entry.next())
+  for (quill::VocabularyWalk entry(b.game); !entry.atEnd(); entry.next())
     all.push_back({{"address", entry.address()},
                    {"word", entryLetters(b.game, entry)},
                    {"number", entry.number()}});
@@ -160,8 +162,8 @@ Json vocabulary(Builder& b) {
 }
 
 // The 21 graphics A to U, eight rows of eight pixels each, bit 7 leftmost.
-Json graphics(const Game& game) {
-  const uint16_t base = game.peekWord(kUdgVariable);
+Json graphics(const quill::Game& game) {
+  const uint16_t base = game.peekWord(quill::kUdgVariable);
   Json all = Json::array();
   for (int k = 0; k < 21; ++k) {
     Json rows = Json::array();
@@ -175,9 +177,9 @@ Json graphics(const Game& game) {
   return all;
 }
 
-Json header(const Game& game) {
-  const DatabaseHeader& h = game.header;
-  const HeaderOffsets& offsets = game.layoutTraits().header;
+Json header(const quill::Game& game) {
+  const quill::DatabaseHeader& h = game.header;
+  const quill::HeaderOffsets& offsets = game.layoutTraits().header;
   Json tables = {{"response", h.responseTable},
                  {"process", h.processTable},
                  {"objectTexts", h.objectTextTable},
@@ -191,8 +193,8 @@ Json header(const Game& game) {
     tables["objectWords"] = h.objectWordTable;
   if (offsets.tokenTable >= 0)
     tables["tokens"] = h.tokenTable;
-  if (game.machine == Machine::Spectrum)
-    tables["graphics"] = game.peekWord(kUdgVariable);
+  if (game.machine == formats::Machine::Spectrum)
+    tables["graphics"] = game.peekWord(quill::kUdgVariable);
   return {{"address", h.headerAddress},
           {"pointerBase", h.pointerBase},
           {"carryLimit", h.carryLimit},
@@ -205,9 +207,9 @@ Json header(const Game& game) {
 
 }  // namespace
 
-Json databaseDocument(const Game& game, const ExportSource& source) {
+Json databaseDocument(const quill::Game& game, const ExportSource& source) {
   Builder b(game);
-  const DatabaseHeader& h = game.header;
+  const quill::DatabaseHeader& h = game.header;
   Json doc = {{"dorvaneExport", kDocumentVersion},
               {"source", {{"file", source.file},
                           {"format", source.format},
@@ -222,6 +224,8 @@ Json databaseDocument(const Game& game, const ExportSource& source) {
   doc["vocabulary"] = vocabulary(b);
   doc["responseTable"] = condActTable(b, h.responseTable);
   doc["processTable"] = condActTable(b, h.processTable);
-  doc["graphics"] = game.machine == Machine::Spectrum ? graphics(game) : Json(nullptr);
+  doc["graphics"] = game.machine == formats::Machine::Spectrum ? graphics(game) : Json(nullptr);
   return doc;
 }
+
+}  // namespace dorvane::exports

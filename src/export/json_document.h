@@ -10,6 +10,8 @@
 
 #include "quill/game.h"
 
+namespace dorvane::exports {
+
 /// Where the game came from, as the document records it.
 struct ExportSource {
   std::string file;    // as the user named it
@@ -22,6 +24,8 @@ struct ExportSource {
 const int kDocumentVersion = 1;
 
 /// Throws InvalidAddress when the database leads outside the image.
-nlohmann::ordered_json databaseDocument(const Game& game, const ExportSource& source);
+nlohmann::ordered_json databaseDocument(const quill::Game& game, const ExportSource& source);
+
+}  // namespace dorvane::exports
 
 #endif  // DORVANE_EXPORT_JSON_DOCUMENT_H_

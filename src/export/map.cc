@@ -11,6 +11,8 @@
 #include "quill/texts.h"
 #include "quill/vocabulary.h"
 
+namespace dorvane::exports {
+
 namespace {
 
 // Labels stay short enough for a node of a legible graph.
@@ -25,10 +27,10 @@ size_t characters(const std::string& s) {
 }
 
 struct MapBuilder {
-  explicit MapBuilder(const Game& game) : game(game), tokens(game), words(game) {}
-  const Game& game;
-  TokenTable tokens;
-  WordIndex words;
+  explicit MapBuilder(const quill::Game& game) : game(game), tokens(game), words(game) {}
+  const quill::Game& game;
+  quill::TokenTable tokens;
+  quill::WordIndex words;
   std::string dot;
 };
 
@@ -43,7 +45,7 @@ std::string entryWords(MapBuilder& m, uint8_t verb, uint8_t noun) {
   for (uint8_t number : {verb, noun}) {
     std::string word = wordText(m, number);
     if (word.empty())
-      word = number == kAnyWord ? "*" : std::to_string(number);
+      word = number == quill::kAnyWord ? "*" : std::to_string(number);
     if (!label.empty())
       label += ' ';
     label += word;
@@ -60,19 +62,19 @@ std::string node(int location) {
 }
 
 void addNodes(MapBuilder& m) {
-  const DatabaseHeader& h = m.game.header;
+  const quill::DatabaseHeader& h = m.game.header;
   for (int n = 0; n < h.locationCount; ++n) {
     const ReaderText text = readerText(
-        m.game, m.tokens, textAddress(m.game, h.locationTextTable, static_cast<uint8_t>(n)));
+        m.game, m.tokens, quill::textAddress(m.game, h.locationTextTable, static_cast<uint8_t>(n)));
     m.dot += "  " + node(n) + " [label=" +
              dotString(nodeLabel(n, firstLine(text), kLabelWidth)) + "];\n";
   }
 }
 
 void addConnections(MapBuilder& m) {
-  const DatabaseHeader& h = m.game.header;
+  const quill::DatabaseHeader& h = m.game.header;
   for (int n = 0; n < h.locationCount; ++n) {
-    for (ConnectionWalk walk(m.game, connectionsOf(m.game, static_cast<uint8_t>(n)));
+    for (quill::ConnectionWalk walk(m.game, quill::connectionsOf(m.game, static_cast<uint8_t>(n)));
          !walk.atEnd(); walk.next()) {
       std::string word = wordText(m, walk.word());
       if (word.empty())
@@ -87,15 +89,15 @@ void addConnections(MapBuilder& m) {
 // same entry names; an entry without one may be done anywhere, and its
 // edge starts at a node of its own.
 void addGotos(MapBuilder& m) {
-  const int gotoOpcode = opcodeOf(m.game.layout, Action::Goto);
+  const int gotoOpcode = quill::opcodeOf(m.game.layout, quill::Action::Goto);
   bool anywhere = false;
   std::string edges;
-  for (EntryWalk entry(m.game, m.game.header.responseTable); !entry.atEnd(); entry.next()) {
-    StepWalk walk(m.game, entry.list());
-    Step s;
+  for (quill::EntryWalk entry(m.game, m.game.header.responseTable); !entry.atEnd(); entry.next()) {
+    quill::StepWalk walk(m.game, entry.list());
+    quill::Step s;
     std::vector<int> from;
     while (walk.nextCondition(s)) {
-      if (conditionInfo(s.opcode).condition == Condition::At)
+      if (quill::conditionInfo(s.opcode).condition == quill::Condition::At)
         from.push_back(walk.parameter());
     }
     std::vector<int> to;
@@ -162,7 +164,7 @@ std::string dotString(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string mapGraph(const Game& game) {
+std::string mapGraph(const quill::Game& game) {
   MapBuilder m(game);
   m.dot = "digraph locations {\n  node [shape=box];\n";
   addNodes(m);
@@ -171,3 +173,5 @@ std::string mapGraph(const Game& game) {
   m.dot += "}\n";
   return m.dot;
 }
+
+}  // namespace dorvane::exports

@@ -9,9 +9,11 @@
 
 #include "quill/game.h"
 
+namespace dorvane::exports {
+
 /// The DOT text.  Throws InvalidAddress when the database leads outside
 /// the image.
-std::string mapGraph(const Game& game);
+std::string mapGraph(const quill::Game& game);
 
 /// A node's label: the location's number, then the first words of its
 /// text up to about `width` characters, "…" marking a cut.
@@ -19,5 +21,7 @@ std::string nodeLabel(int number, const std::string& text, size_t width);
 
 /// `text` as a DOT string, quotes included.
 std::string dotString(const std::string& text);
+
+}  // namespace dorvane::exports
 
 #endif  // DORVANE_EXPORT_MAP_H_

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace dorvane::exports {
+
 unsigned availableCores() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
@@ -104,3 +106,5 @@ void runInOrder(size_t count, unsigned jobs, const PoolWork& work,
     deliver(i, result);
   }
 }
+
+}  // namespace dorvane::exports

@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+namespace dorvane::exports {
+
 /// The cores this process may run on.
 unsigned availableCores();
 
@@ -39,5 +41,7 @@ using PoolWork = std::function<std::optional<std::string>(size_t, Completion&)>;
 /// under way.
 void runInOrder(size_t count, unsigned jobs, const PoolWork& work,
                 const std::function<void(size_t, std::string&)>& deliver);
+
+}  // namespace dorvane::exports
 
 #endif  // DORVANE_EXPORT_ORDERED_POOL_H_

@@ -6,6 +6,8 @@
 #include "export/charset.h"
 #include "text/render.h"
 
+namespace dorvane::exports {
+
 namespace {
 
 // Builds a ReaderText one character or control at a time.
@@ -29,30 +31,30 @@ struct TextBuilder {
 const char* const kSpectrumColours[] = {"ink", "paper", "flash",
                                         "bright", "inverse", "over"};
 
-void spectrumCode(const Game& game, TokenTable& tokens, TextBuilder& b,
+void spectrumCode(const quill::Game& game, quill::TokenTable& tokens, TextBuilder& b,
                   uint8_t code, uint16_t& cursor);
 
 // A token's letters are codes like any other, and a control among them
 // takes its parameters from the text that holds the token, as the
 // listing's renderer does.
-void spectrumToken(const Game& game, TokenTable& tokens, TextBuilder& b,
+void spectrumToken(const quill::Game& game, quill::TokenTable& tokens, TextBuilder& b,
                    uint8_t code, uint16_t& cursor) {
-  TokenWalk walk(game, tokens.entryFor(code));
+  quill::TokenWalk walk(game, tokens.entryFor(code));
   uint8_t letter;
   while (walk.next(letter))
     spectrumCode(game, tokens, b, letter, cursor);
 }
 
-void spectrumCode(const Game& game, TokenTable& tokens, TextBuilder& b,
+void spectrumCode(const quill::Game& game, quill::TokenTable& tokens, TextBuilder& b,
                   uint8_t code, uint16_t& cursor) {
-  if (code >= kFirstToken) {
+  if (code >= quill::kFirstToken) {
     if (game.layoutTraits().tokens)
       spectrumToken(game, tokens, b, code, cursor);
     else
       b.control("code", code);  // BASIC keywords, which the listing drops
     return;
   }
-  if (const char* glyph = glyphOf(Machine::Spectrum, code)) {
+  if (const char* glyph = glyphOf(formats::Machine::Spectrum, code)) {
     b.character(glyph);
     return;
   }
@@ -65,21 +67,21 @@ void spectrumCode(const Game& game, TokenTable& tokens, TextBuilder& b,
     case 8: b.control("backspace"); return;
     case 13: b.character("\n"); return;
     case 23: {
-      const uint8_t column = readParameter(game, cursor) & 31;
+      const uint8_t column = quill::readParameter(game, cursor) & 31;
       ++cursor;  // the second parameter is never read
       b.control("tab", column);
       return;
     }
   }
   if (code >= 16 && code <= 21) {
-    b.control(kSpectrumColours[code - 16], readParameter(game, cursor));
+    b.control(kSpectrumColours[code - 16], quill::readParameter(game, cursor));
     return;
   }
   b.control("code", code);
 }
 
 void cpcCode(TextBuilder& b, uint8_t code) {
-  if (const char* glyph = glyphOf(Machine::Cpc, code)) {
+  if (const char* glyph = glyphOf(formats::Machine::Cpc, code)) {
     b.character(glyph);
     return;
   }
@@ -93,11 +95,11 @@ void cpcCode(TextBuilder& b, uint8_t code) {
 }
 
 void c64Code(TextBuilder& b, uint8_t code) {
-  if (const char* glyph = glyphOf(Machine::C64, code)) {
+  if (const char* glyph = glyphOf(formats::Machine::C64, code)) {
     b.character(glyph);
     return;
   }
-  switch (normaliseC64(code)) {
+  switch (text::normaliseC64(code)) {
     case 8: b.control("backspace"); return;
     case 13: b.character("\n"); return;
     case 127: b.unknown("graphic", code); return;
@@ -107,18 +109,18 @@ void c64Code(TextBuilder& b, uint8_t code) {
 
 }  // namespace
 
-ReaderText readerText(const Game& game, TokenTable& tokens, uint16_t address) {
+ReaderText readerText(const quill::Game& game, quill::TokenTable& tokens, uint16_t address) {
   ReaderText result;
   TextBuilder b{result};
-  TextWalk walk(game, address);
+  quill::TextWalk walk(game, address);
   uint8_t code;
   while (walk.next(code)) {
     switch (game.machine) {
-      case Machine::Spectrum:
+      case formats::Machine::Spectrum:
         spectrumCode(game, tokens, b, code, walk.cursor());
         break;
-      case Machine::Cpc: cpcCode(b, code); break;
-      case Machine::C64: c64Code(b, code); break;
+      case formats::Machine::Cpc: cpcCode(b, code); break;
+      case formats::Machine::C64: c64Code(b, code); break;
     }
   }
   return result;
@@ -135,3 +137,5 @@ std::string firstLine(const ReaderText& text) {
   const std::string line = s.substr(first, end == std::string::npos ? end : end - first);
   return line.substr(0, line.find_last_not_of(' ') + 1);
 }
+
+}  // namespace dorvane::exports

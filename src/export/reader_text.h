@@ -14,6 +14,8 @@
 #include "quill/game.h"
 #include "quill/texts.h"
 
+namespace dorvane::exports {
+
 /// One control.  Its names, and what `value` holds:
 ///   ink, paper, flash, bright, inverse, over   Spectrum colour and
 ///       attribute controls, with their parameter; on the CPC "inverse"
@@ -38,10 +40,12 @@ struct ReaderText {
 
 /// Reads the text at `address` up to its end code.  `tokens` is the
 /// game's token index, which grows as tokens are read.
-ReaderText readerText(const Game& game, TokenTable& tokens, uint16_t address);
+ReaderText readerText(const quill::Game& game, quill::TokenTable& tokens, uint16_t address);
 
 /// The text's first line, from its first character up to a newline or to
 /// a run of blanks that pads a screen line: a title.
 std::string firstLine(const ReaderText& text);
+
+}  // namespace dorvane::exports
 
 #endif  // DORVANE_EXPORT_READER_TEXT_H_

@@ -15,6 +15,8 @@
 
 #include "formats/formats.h"
 
+namespace dorvane::exports {
+
 enum class SnapshotKind { Z80, Szx, Sna };
 
 /// The kind `path`'s extension names, in either case; nothing for any
@@ -26,12 +28,14 @@ const uint16_t kWaitLoop = 0x5B00;
 const uint16_t kWaitStack = 0x5BFE;
 
 /// The 48K memory from 0x4000 to 0xFFFF that the snapshot holds.
-std::vector<uint8_t> snapshotMemory(const LoadedImage& image);
+std::vector<uint8_t> snapshotMemory(const formats::LoadedImage& image);
 
 /// The snapshot file's bytes.  Stops the run when the image is not a
 /// Spectrum's, or libspectrum cannot be opened or fails; `path` names the
 /// game in those messages.
-std::vector<uint8_t> writeSnapshot(const LoadedImage& image, SnapshotKind kind,
+std::vector<uint8_t> writeSnapshot(const formats::LoadedImage& image, SnapshotKind kind,
                                    const std::string& path);
+
+}  // namespace dorvane::exports
 
 #endif  // DORVANE_EXPORT_SNAPSHOT_H_

@@ -15,6 +15,8 @@
 
 extern char** environ;
 
+namespace dorvane::exports {
+
 namespace {
 
 // The compiler's files, in a directory that is removed with everything in
@@ -48,18 +50,18 @@ void makeWorkDirectory(const std::string& outputPath, WorkDirectory& work) {
   const std::string parent = directoryOf(outputPath);
   std::string name = parent + "/.dorvane-export-XXXXXX";
   if (mkdtemp(name.data()) == nullptr)
-    stopRun(1, systemErrorReport(parent, errno));
+    base::stopRun(1, base::systemErrorReport(parent, errno));
   work.path = name;
 }
 
 void writeWholeFile(const std::string& path, const std::string& bytes) {
   FILE* file = fopen(path.c_str(), "wb");
   if (file == nullptr)
-    stopRun(1, systemErrorReport(path, errno));
+    base::stopRun(1, base::systemErrorReport(path, errno));
   const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const int err = errno;
   if (fclose(file) != 0 || !written)
-    stopRun(1, systemErrorReport(path, written ? errno : err));
+    base::stopRun(1, base::systemErrorReport(path, written ? errno : err));
 }
 
 std::string readWholeFile(const std::string& path) {
@@ -84,7 +86,7 @@ std::string withoutBanner(const std::string& said) {
 }
 
 [[noreturn]] void fail(const std::string& compiler, const std::string& problem) {
-  stopRun(1, "dorvane-export: " + compiler + " " + problem + "; no story was written\n");
+  base::stopRun(1, "dorvane-export: " + compiler + " " + problem + "; no story was written\n");
 }
 
 // Runs the compiler with its output on the messages file, standard input
@@ -118,8 +120,8 @@ std::string findInformCompiler(const std::string& named, const char* path) {
   const std::string found = findOnPath(named.empty() ? "inform6" : named, path);
   if (found.empty()) {
     if (!named.empty())
-      stopRun(1, "dorvane-export: --inform " + named + ": not found on PATH\n");
-    stopRun(1, "dorvane-export: z5 needs the Inform 6 compiler, inform6, which is not "
+      base::stopRun(1, "dorvane-export: --inform " + named + ": not found on PATH\n");
+    base::stopRun(1, "dorvane-export: z5 needs the Inform 6 compiler, inform6, which is not "
                "on PATH; install it with: apt-get install inform6-compiler (or name it "
                "with --inform PATH)\n");
   }
@@ -144,6 +146,8 @@ std::vector<uint8_t> compileStory(const std::string& source, const std::string& 
     return std::vector<uint8_t>(story.begin(), story.end());
   }
   if (rename(work.story().c_str(), outputPath.c_str()) != 0)
-    stopRun(1, systemErrorReport(outputPath, errno));
+    base::stopRun(1, base::systemErrorReport(outputPath, errno));
   return {};
 }
+
+}  // namespace dorvane::exports

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace dorvane::exports {
+
 /// The compiler to run: `named` (--inform) as it is when it holds a '/',
 /// else looked for on `path` (the value of PATH), as is inform6 when
 /// `named` is empty.  Stops the run, saying how to install it, when there
@@ -22,5 +24,7 @@ std::string findInformCompiler(const std::string& named, const char* path);
 /// stops the run (exit code 1) and leaves no story behind.
 std::vector<uint8_t> compileStory(const std::string& source, const std::string& outputPath,
                                   const std::string& compiler, FILE* messages);
+
+}  // namespace dorvane::exports
 
 #endif  // DORVANE_EXPORT_STORY_COMPILER_H_

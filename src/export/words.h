@@ -10,12 +10,16 @@
 #include "quill/game.h"
 #include "quill/vocabulary.h"
 
+namespace dorvane::exports {
+
 /// An entry's four letters as the listing shows them, in Unicode, without
 /// the blanks that pad a short word.
-std::string entryLetters(const Game& game, const VocabularyWalk& entry);
+std::string entryLetters(const quill::Game& game, const quill::VocabularyWalk& entry);
 
 /// The word that names `number` (its first entry), or nothing when no
 /// entry carries it.
-std::optional<std::string> wordOf(const Game& game, WordIndex& words, uint8_t number);
+std::optional<std::string> wordOf(const quill::Game& game, quill::WordIndex& words, uint8_t number);
+
+}  // namespace dorvane::exports
 
 #endif  // DORVANE_EXPORT_WORDS_H_

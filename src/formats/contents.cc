@@ -6,6 +6,8 @@
 
 #include "base/stop.h"
 
+namespace dorvane::formats {
+
 namespace {
 
 const size_t k48kSnaSize = 49179;
@@ -77,7 +79,7 @@ bool contentsOf(const InputFile& file, Contents& contents) {
   const std::string packing = packingName(c.packing);
   // Cut at the limit, the packed data would only seem to end early.
   if (file.tooLarge)
-    stopRun(1, file.path + ": too large: the " + packing + " file is over " +
+    base::stopRun(1, file.path + ": too large: the " + packing + " file is over " +
                    std::to_string(kMaxInputSize >> 20) + " MiB\n");
   Unpacked unpacked;
   std::string problem;
@@ -86,7 +88,7 @@ bool contentsOf(const InputFile& file, Contents& contents) {
     // The registers a .SNA begins with may spell a signature.
     if (hasSnaSize(file.bytes.size()))
       return false;
-    stopRun(1, file.path + ": " + problem + "\n");
+    base::stopRun(1, file.path + ": " + problem + "\n");
   }
   c.name = c.packing == Packing::Zip ? unpacked.memberName
                                      : withoutPackingSuffix(file.path);
@@ -94,3 +96,5 @@ bool contentsOf(const InputFile& file, Contents& contents) {
   contents = std::move(c);
   return true;
 }
+
+}  // namespace dorvane::formats

@@ -13,6 +13,8 @@
 #include "formats/input_file.h"
 #include "formats/unpack.h"
 
+namespace dorvane::formats {
+
 /// Behind the bytes: libspectrum's .z80 reader reads its whole header
 /// before it compares the file's length with it.
 const size_t kInputMargin = 1024;
@@ -42,5 +44,7 @@ bool hasSnaSize(size_t size);
 /// True when `name` ends in `suffix` (lower case), whatever the case of
 /// its letters.
 bool endsWith(const std::string& name, const char* suffix);
+
+}  // namespace dorvane::formats
 
 #endif  // DORVANE_FORMATS_CONTENTS_H_

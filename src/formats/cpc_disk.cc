@@ -18,6 +18,8 @@
 #include "formats/dsk_check.h"
 #include "formats/programs.h"
 
+namespace dorvane::formats {
+
 namespace {
 
 const uint32_t kMemorySize = 0x10000;
@@ -60,17 +62,17 @@ class DiskImage {
   DiskImage(const Contents& contents, const char* driver) : path_(contents.path) {
     const DskCheck checked = checkDsk(contents.data(), contents.size);
     if (!checked.problem.empty())
-      stopRun(1, path_ + ": cannot read the CPC disk: " + checked.problem + "\n");
+      base::stopRun(1, path_ + ": cannot read the CPC disk: " + checked.problem + "\n");
     const std::vector<uint8_t>& image = checked.image;
     file_.fd = memfd_create("dorvane-disk", MFD_CLOEXEC);
     if (file_.fd < 0)
-      stopRun(1, systemErrorReport(path_, errno));
+      base::stopRun(1, base::systemErrorReport(path_, errno));
     for (size_t done = 0; done < image.size();) {
       const ssize_t n = write(file_.fd, image.data() + done, image.size() - done);
       if (n < 0 && errno == EINTR)
         continue;
       if (n <= 0)
-        stopRun(1, systemErrorReport(path_, n < 0 ? errno : ENOSPC));
+        base::stopRun(1, base::systemErrorReport(path_, n < 0 ? errno : ENOSPC));
       done += static_cast<size_t>(n);
     }
     const std::string name = "/proc/self/fd/" + std::to_string(file_.fd);
@@ -97,7 +99,7 @@ class DiskImage {
   }
 
   [[noreturn]] void fail(const std::string& what, dsk_err_t error) const {
-    stopRun(1, path_ + ": " + what + ": " + wordsFor(error) + "\n");
+    base::stopRun(1, path_ + ": " + what + ": " + wordsFor(error) + "\n");
   }
 
  private:
@@ -172,10 +174,10 @@ class AmsdosDisk {
       : path_(contents.path), image_(contents, driverOf(contents)) {
     const DSK_GEOMETRY& g = image_.geometry();
     if (g.dg_secsize != kSectorSize)
-      stopRun(1, path_ + ": the CPC disk is in no AMSDOS format: its sectors are "
+      base::stopRun(1, path_ + ": the CPC disk is in no AMSDOS format: its sectors are "
                          "not of 512 bytes\n");
     if (g.dg_secbase != 0xC1 && g.dg_secbase != 0x41 && g.dg_secbase != 0x01)
-      stopRun(1, path_ + ": the CPC disk is in no AMSDOS format: its sectors are "
+      base::stopRun(1, path_ + ": the CPC disk is in no AMSDOS format: its sectors are "
                          "numbered neither from 0xc1 (data), 0x41 (system) nor "
                          "0x01 (IBM)\n");
     const size_t systemTracks =
@@ -185,7 +187,7 @@ class AmsdosDisk {
     const size_t sectors = tracks > systemTracks ? (tracks - systemTracks) * g.dg_sectors : 0;
     blocks_ = sectors * kSectorSize / kBlockSize;
     if (blocks_ <= kDirectoryBlocks)
-      stopRun(1, path_ + ": the CPC disk has no room for files\n");
+      base::stopRun(1, path_ + ": the CPC disk has no room for files\n");
     readDirectory();
   }
 
@@ -207,7 +209,7 @@ class AmsdosDisk {
     int expected = 0;
     for (const DirectoryEntry& entry : file.extents) {
       if (entry.extent != expected++)
-        stopRun(1, path_ + ": the directory of the CPC disk lacks part of " +
+        base::stopRun(1, path_ + ": the directory of the CPC disk lacks part of " +
                        file.name + "\n");
       const size_t length = std::min<size_t>(entry.records, 128) * kRecordSize;
       for (size_t b = 0; b * kBlockSize < length; ++b) {
@@ -226,7 +228,7 @@ class AmsdosDisk {
 
   std::vector<uint8_t> readBlock(const DiskFile& file, uint8_t number) {
     if (number < kDirectoryBlocks || number >= blocks_)
-      stopRun(1, path_ + ": " + file.name + " on the CPC disk names block " +
+      base::stopRun(1, path_ + ": " + file.name + " on the CPC disk names block " +
                      std::to_string(number) + ", which " +
                      (number < kDirectoryBlocks ? "holds the directory"
                                                 : "lies beyond the disk") +
@@ -333,7 +335,7 @@ void requirePrograms(const Contents& contents, const DiskPrograms& found) {
     return;
   char address[8];
   snprintf(address, sizeof address, "%04x", traitsOf(Machine::Cpc).headerAddress);
-  stopRun(1, contents.path + ": " +
+  base::stopRun(1, contents.path + ": " +
                  (found.anyBinary
                       ? std::string("no binary file on the CPC disk holds a "
                                     "Quill database (none loads over ") +
@@ -375,7 +377,7 @@ LoadedImage loadCpcDisk(const Contents& contents, FILE* notes,
   const DiskProgram& program = found.programs[choice.program - 1];
   const DiskFile& file = disk.files()[program.file];
   if (program.header.isProtected())
-    stopRun(1, contents.path + ": " + file.name +
+    base::stopRun(1, contents.path + ": " + file.name +
                    " is a protected AMSDOS file: its bytes are encrypted, and "
                    "only running it on a CPC decodes them; save a CPC snapshot "
                    "of the loaded game instead\n");
@@ -406,3 +408,5 @@ Catalogue cpcDiskCatalogue(const Contents& contents) {
   requirePrograms(contents, found);
   return Catalogue{Machine::Cpc, formatOf(contents), found.entries};
 }
+
+}  // namespace dorvane::formats

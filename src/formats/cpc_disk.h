@@ -16,6 +16,8 @@
 #include "formats/contents.h"
 #include "formats/formats.h"
 
+namespace dorvane::formats {
+
 /// True when the contents begin with the signature of either kind of
 /// disk image.
 bool isCpcDisk(const Contents& contents);
@@ -40,5 +42,7 @@ struct AmsdosHeader {
 };
 
 std::optional<AmsdosHeader> amsdosHeaderOf(const uint8_t* record);
+
+}  // namespace dorvane::formats
 
 #endif  // DORVANE_FORMATS_CPC_DISK_H_

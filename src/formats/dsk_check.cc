@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace dorvane::formats {
+
 // The file: a 256-byte disk header, then each track of each side in turn,
 // side 0 first.  A track is a 256-byte "Track-Info" header listing its
 // sectors (eight bytes each from 0x18: cylinder, head, number, size code,
@@ -94,3 +96,5 @@ DskCheck checkDsk(const uint8_t* bytes, size_t size) {
   checked.image[kCylinders] = static_cast<uint8_t>(cylinders);
   return checked;
 }
+
+}  // namespace dorvane::formats

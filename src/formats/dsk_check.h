@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace dorvane::formats {
+
 struct DskCheck {
   // What is wrong with the image, in words that follow "cannot read the
   // CPC disk: "; "" when its tracks hold together.
@@ -25,5 +27,7 @@ struct DskCheck {
 /// Checks the disk image in `bytes`: a standard or an extended .dsk, told
 /// by its signature.
 DskCheck checkDsk(const uint8_t* bytes, size_t size);
+
+}  // namespace dorvane::formats
 
 #endif  // DORVANE_FORMATS_DSK_CHECK_H_

@@ -33,6 +33,8 @@
 #include "formats/input_file.h"
 #include "formats/machine.h"
 
+namespace dorvane::formats {
+
 /// One of the programs a file holds: a tape may hold several games one
 /// after another, a disk several game files.  A snapshot holds one.
 struct ProgramEntry {
@@ -54,7 +56,7 @@ struct LoadChoice {
 
 struct LoadedImage {
   Machine machine = Machine::Spectrum;
-  MemoryImage memory;
+  base::MemoryImage memory;
   std::string format;  // what was read, e.g. "Z80 snapshot"
   int program = 1;     // which of `programs` was loaded
   std::vector<ProgramEntry> programs;
@@ -76,7 +78,7 @@ struct ProgramLoad {
   Machine machine = Machine::Spectrum;  // the file's
   std::string format;                   // the file's
   std::optional<LoadedImage> image;     // nothing: it cannot be loaded,
-  std::optional<RunStop> stop;          // and this says why
+  std::optional<base::RunStop> stop;          // and this says why
 };
 
 using ProgramVisit = std::function<void(const ProgramLoad&)>;
@@ -96,5 +98,7 @@ Catalogue catalogueOf(const InputFile& file);
 /// An image of `machine` with its window filled from the 64K `memory`.
 LoadedImage imageFromMemory(Machine machine, const uint8_t* memory,
                             std::string format);
+
+}  // namespace dorvane::formats
 
 #endif  // DORVANE_FORMATS_FORMATS_H_

@@ -9,6 +9,8 @@
 
 #include "base/stop.h"
 
+namespace dorvane::formats {
+
 namespace {
 
 struct Descriptor {
@@ -23,7 +25,7 @@ InputFile readInputFile(const std::string& path) {
   file.path = path;
   Descriptor in{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (in.fd < 0)
-    stopRun(1, systemErrorReport(path, errno));
+    base::stopRun(1, base::systemErrorReport(path, errno));
   struct stat status;
   if (fstat(in.fd, &status) == 0)
     file.regular = S_ISREG(status.st_mode);
@@ -69,3 +71,5 @@ InputFile inputFromBytes(const std::string& path, std::vector<uint8_t> bytes) {
   }
   return file;
 }
+
+}  // namespace dorvane::formats

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace dorvane::formats {
+
 /// No snapshot, tape or disk image comes near this; a longer file keeps
 /// only its first kMaxInputSize bytes and is marked `tooLarge`.
 const size_t kMaxInputSize = 64u << 20;
@@ -29,5 +31,7 @@ InputFile readInputFile(const std::string& path);
 
 /// The same for bytes already in memory, under a name (tests, fuzzers).
 InputFile inputFromBytes(const std::string& path, std::vector<uint8_t> bytes);
+
+}  // namespace dorvane::formats
 
 #endif  // DORVANE_FORMATS_INPUT_FILE_H_

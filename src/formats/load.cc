@@ -13,6 +13,8 @@
 #include "formats/spectrum_formats.h"
 #include "formats/spectrum_identify.h"
 
+namespace dorvane::formats {
+
 namespace {
 
 // What the .SNA reader reads of a packed file: what it unpacked to.
@@ -88,3 +90,5 @@ Catalogue catalogueOf(const InputFile& file) {
     return nativeCatalogue(unpackedFile(contents), contents.packing);
   return nativeCatalogue(file, Packing::None);
 }
+
+}  // namespace dorvane::formats

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace dorvane::formats {
+
 namespace {
 
 // Indexed by Machine.
@@ -31,3 +33,5 @@ Machine machineBySignature(const uint8_t* bytes, size_t size) {
   }
   return Machine::Spectrum;
 }
+
+}  // namespace dorvane::formats

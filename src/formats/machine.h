@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace dorvane::formats {
+
 enum class Machine : uint8_t { Spectrum = 0, Cpc = 1, C64 = 2 };
 
 struct MachineTraits {
@@ -38,5 +40,7 @@ const MachineTraits& traitsOf(Machine machine);
 /// begin with, final byte and all; the Spectrum, whose .SNA has none, when
 /// they begin with neither the CPC's nor VICE's.
 Machine machineBySignature(const uint8_t* bytes, size_t size);
+
+}  // namespace dorvane::formats
 
 #endif  // DORVANE_FORMATS_MACHINE_H_

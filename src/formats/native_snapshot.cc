@@ -7,6 +7,8 @@
 #include "base/stop.h"
 #include "formats/programs.h"
 
+namespace dorvane::formats {
+
 namespace {
 
 const char* const kFormatNames[] = {"SNA snapshot", "CPC snapshot",
@@ -43,12 +45,12 @@ std::string tooShortReport(const InputFile& file, Machine machine,
 void checkWindow(const InputFile& file, Machine machine, Packing unpackedFrom) {
   // The window is reached by seeking, which a pipe cannot do.
   if (!file.seekable)
-    stopRun(1, systemErrorReport(file.path, ESPIPE));
+    base::stopRun(1, base::systemErrorReport(file.path, ESPIPE));
   if (file.bytes.size() >= windowEnd(machine))
     return;
   if (file.readError)
-    stopRun(1, systemErrorReport(file.path, file.readError));
-  stopRun(1, tooShortReport(file, machine, unpackedFrom));
+    base::stopRun(1, base::systemErrorReport(file.path, file.readError));
+  base::stopRun(1, tooShortReport(file, machine, unpackedFrom));
 }
 
 }  // namespace
@@ -96,3 +98,5 @@ Catalogue nativeCatalogue(const InputFile& file, Packing unpackedFrom) {
   return Catalogue{machine, kFormatNames[static_cast<int>(machine)],
                    singleProgram()};
 }
+
+}  // namespace dorvane::formats

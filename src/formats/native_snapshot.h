@@ -11,11 +11,15 @@
 #include "formats/input_file.h"
 #include "formats/unpack.h"
 
+namespace dorvane::formats {
+
 /// `file` holds the snapshot itself, or what a file packed with
 /// `unpackedFrom` unpacked to.  Writes the signature found to `notes`.
 LoadedImage loadNativeSnapshot(const InputFile& file, Packing unpackedFrom,
                                FILE* notes, const LoadChoice& choice);
 
 Catalogue nativeCatalogue(const InputFile& file, Packing unpackedFrom);
+
+}  // namespace dorvane::formats
 
 #endif  // DORVANE_FORMATS_NATIVE_SNAPSHOT_H_

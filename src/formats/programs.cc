@@ -5,6 +5,8 @@
 
 #include "base/stop.h"
 
+namespace dorvane::formats {
+
 std::vector<ProgramEntry> singleProgram() {
   return {ProgramEntry{1, ""}};
 }
@@ -27,7 +29,7 @@ void checkChoice(const std::string& path, const std::string& holder,
   for (const ProgramEntry& program : programs)
     message += "  program " + std::to_string(program.number) + ": " +
                quotedName(program) + "\n";
-  stopRun(1, message);
+  base::stopRun(1, message);
 }
 
 void notePrograms(FILE* notes, const std::vector<ProgramEntry>& programs,
@@ -66,7 +68,7 @@ void visitEachProgram(const std::vector<ProgramEntry>& programs, Machine machine
     program.format = format;
     try {
       program.image = load(entry.number);
-    } catch (const RunStop& stop) {
+    } catch (const base::RunStop& stop) {
       if (programs.size() == 1)
         throw;
       program.stop = stop;
@@ -74,3 +76,5 @@ void visitEachProgram(const std::vector<ProgramEntry>& programs, Machine machine
     visit(program);
   }
 }
+
+}  // namespace dorvane::formats

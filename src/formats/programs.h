@@ -11,6 +11,8 @@
 
 #include "formats/formats.h"
 
+namespace dorvane::formats {
+
 /// The one program of a snapshot: unnamed.
 std::vector<ProgramEntry> singleProgram();
 
@@ -42,5 +44,7 @@ std::string quotedName(const ProgramEntry& program);
 LoadedImage programImage(Machine machine, const uint8_t* memory,
                          std::string format,
                          std::vector<ProgramEntry> programs, int chosen);
+
+}  // namespace dorvane::formats
 
 #endif  // DORVANE_FORMATS_PROGRAMS_H_

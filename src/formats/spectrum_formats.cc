@@ -10,24 +10,26 @@
 #include "formats/spectrum_library.h"
 #include "formats/spectrum_tape.h"
 
+namespace dorvane::formats {
+
 namespace {
 
 void openLibraryFor(const Contents& contents) {
   std::string problem;
   if (!openSpectrumLibrary(problem))
-    stopRun(1, contents.path + ": reading this file needs libspectrum (" +
+    base::stopRun(1, contents.path + ": reading this file needs libspectrum (" +
                    kSpectrumLibraryName + "): " + problem + "\n");
 }
 
 // The checks every format of the library gets before it is read.
 void checkReadable(const Contents& contents, const SpectrumFormat& format) {
   if (contents.tooLarge)
-    stopRun(1, contents.path + ": too large for a " + format.name + " (over " +
+    base::stopRun(1, contents.path + ": too large for a " + format.name + " (over " +
                    std::to_string(kMaxInputSize >> 20) + " MiB)\n");
   if (format.id == LIBSPECTRUM_ID_SNAPSHOT_SP)
     // libspectrum 1.5.0 copies an .sp file's memory 16K too high and past
     // the end of its own buffer.
-    stopRun(1, contents.path + ": SP snapshots cannot be read safely; "
+    base::stopRun(1, contents.path + ": SP snapshots cannot be read safely; "
                                "convert it to .z80 or .sna first\n");
 }
 
@@ -56,7 +58,7 @@ const SpectrumFormat* readableFormat(const Contents& contents) {
 
 void failSpectrumRead(const std::string& path, const SpectrumFormat& format,
                       int error) {
-  stopRun(1, path + ": cannot read the " + format.name + ": " +
+  base::stopRun(1, path + ": cannot read the " + format.name + ": " +
                  libraryDetail(static_cast<libspectrum_error>(error)) + "\n");
 }
 
@@ -132,3 +134,5 @@ bool catalogueSpectrumFormat(const Contents& contents, Catalogue& catalogue) {
   }
   return true;
 }
+
+}  // namespace dorvane::formats

@@ -13,6 +13,8 @@
 #include "formats/contents.h"
 #include "formats/formats.h"
 
+namespace dorvane::formats {
+
 /// When `contents` hold one of the formats above, fills `loaded` with the
 /// chosen program (the 64K behind it as a Spectrum image), writes a line
 /// naming the format to `notes`, and the programs when there are several,
@@ -39,5 +41,7 @@ void readSpectrumSnapshot(const Contents& input, const SpectrumFormat& format,
 /// Stops the run for a file libspectrum could not read.
 [[noreturn]] void failSpectrumRead(const std::string& path,
                                    const SpectrumFormat& format, int error);
+
+}  // namespace dorvane::formats
 
 #endif  // DORVANE_FORMATS_SPECTRUM_FORMATS_H_

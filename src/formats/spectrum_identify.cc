@@ -6,6 +6,8 @@
 #include "formats/machine.h"
 #include "formats/spectrum_library.h"
 
+namespace dorvane::formats {
+
 namespace {
 
 // The 128K .sna sizes; libspectrum reads these, a 48K one keeps to the
@@ -88,3 +90,5 @@ const SpectrumFormat* identifyFormat(const Contents& contents) {
     return nullptr;
   return format;
 }
+
+}  // namespace dorvane::formats

@@ -8,6 +8,8 @@
 #include "formats/contents.h"
 #include "formats/input_file.h"
 
+namespace dorvane::formats {
+
 struct SpectrumFormat {
   libspectrum_id_t id;
   const char* extension;
@@ -27,5 +29,7 @@ bool leftToNativeReader(const InputFile& file);
 /// The format the contents hold, or null when they are to be read as a
 /// .SNA.  Needs the library open.
 const SpectrumFormat* identifyFormat(const Contents& contents);
+
+}  // namespace dorvane::formats
 
 #endif  // DORVANE_FORMATS_SPECTRUM_IDENTIFY_H_

@@ -12,6 +12,8 @@
 
 #include "base/stop.h"
 
+namespace dorvane::formats {
+
 SpectrumLibrary lib;
 const char kSpectrumLibraryName[] = DORVANE_LIBSPECTRUM_SONAME;
 
@@ -167,7 +169,7 @@ bool openSpectrumLibrary(std::string& problem) {
 void initSpectrumLibrary() {
   std::string problem;
   if (!openSpectrumLibrary(problem))
-    stopRun(1, "cannot load libspectrum (" + std::string(kSpectrumLibraryName) +
+    base::stopRun(1, "cannot load libspectrum (" + std::string(kSpectrumLibraryName) +
                    "): " + problem + "\n");
 }
 
@@ -219,3 +221,5 @@ size_t blockSize(const void* block) {
   auto it = trackedBlocks.find(const_cast<void*>(block));
   return it == trackedBlocks.end() ? 0 : it->second;
 }
+
+}  // namespace dorvane::formats

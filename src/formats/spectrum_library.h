@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <string>
 
+namespace dorvane::formats {
+
 #define DORVANE_LIBSPECTRUM_FUNCTIONS(X)                                    \
   X(init) X(mem_set_vtable) X(identify_file_raw)                            \
   X(identify_file_with_class) X(identify_class) X(machine_capabilities)     \
@@ -83,5 +85,7 @@ std::string libraryDetail(libspectrum_error error);
 /// The usable size of a block libspectrum allocated during the session; 0
 /// for any other address.  Tells whether a page it hands back is whole.
 size_t blockSize(const void* block);
+
+}  // namespace dorvane::formats
 
 #endif  // DORVANE_FORMATS_SPECTRUM_LIBRARY_H_

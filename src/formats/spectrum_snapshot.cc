@@ -9,6 +9,8 @@
 #include "formats/spectrum_identify.h"
 #include "formats/spectrum_library.h"
 
+namespace dorvane::formats {
+
 namespace {
 
 const uint16_t kPageSize = 0x4000;
@@ -51,12 +53,14 @@ void readSpectrumSnapshot(const Contents& input, const SpectrumFormat& format,
     const libspectrum_byte* ram = lib.snap_pages(snap.get(), page);
     // libspectrum leaves pages out of a truncated file without an error.
     if (!ram)
-      stopRun(1, path + ": the " + format.name + " holds no RAM page " +
+      base::stopRun(1, path + ": the " + format.name + " holds no RAM page " +
                      std::to_string(page) +
                      " (a damaged file, or not a 48K machine)\n");
     if (blockSize(ram) < kPageSize)
-      stopRun(1, path + ": the " + format.name + " holds only part of RAM page " +
+      base::stopRun(1, path + ": the " + format.name + " holds only part of RAM page " +
                      std::to_string(page) + "\n");
     memcpy(memory + slot * kPageSize, ram, kPageSize);
   }
 }
+
+}  // namespace dorvane::formats

@@ -15,6 +15,8 @@
 #include "formats/spectrum_library.h"
 #include "formats/tape_blocks.h"
 
+namespace dorvane::formats {
+
 namespace {
 
 const uint32_t kMemorySize = 0x10000;
@@ -199,7 +201,7 @@ SpectrumTape::SpectrumTape(const Contents& input, const SpectrumFormat& format)
   // libspectrum's cost is per block; it is counted before any is built.
   const bool tzx = format.id == LIBSPECTRUM_ID_TAPE_TZX;
   if (countTapeBlocks(input.data(), input.size, tzx) > kMaxTapeBlocks)
-    stopRun(1, input.path + ": too large: the " + format.name +
+    base::stopRun(1, input.path + ": too large: the " + format.name +
                    " holds more than " + std::to_string(kMaxTapeBlocks) +
                    " blocks\n");
   tape_.reset(lib.tape_alloc());
@@ -235,7 +237,7 @@ void SpectrumTape::findFiles() {
     const uint8_t* data = lib.tape_block_data(block);
     const size_t length = data ? lib.tape_block_data_length(block) : 0;
     if (length > blockSize(data))
-      stopRun(1, path_ + ": tape block " + std::to_string(number) +
+      base::stopRun(1, path_ + ": tape block " + std::to_string(number) +
                      " is damaged\n");
     if (length > 0 && isHeaderBlock(data, length)) {
       files_.push_back(StandardFile{headerOf(data)});
@@ -284,8 +286,10 @@ void SpectrumTape::load(int number, FILE* notes, uint8_t* memory) const {
             ? "the tape"
             : "program " + std::to_string(number) + " of the tape, " +
                   quotedName(program.entry) + ",";
-    stopRun(1, path_ + ": " + which +
+    base::stopRun(1, path_ + ": " + which +
                    " holds no standard CODE block (header and data); the game "
                    "may load with a custom loader\n");
   }
 }
+
+}  // namespace dorvane::formats

@@ -18,6 +18,8 @@
 #include "formats/formats.h"
 #include "formats/spectrum_identify.h"
 
+namespace dorvane::formats {
+
 /// The 17 bytes a ROM header block carries behind its flag.
 struct TapeHeader {
   uint8_t type;  // 0 program, 1 and 2 arrays, 3 bytes (CODE)
@@ -70,5 +72,7 @@ class SpectrumTape {
   std::vector<StandardFile> files_;
   std::vector<Program> programs_;
 };
+
+}  // namespace dorvane::formats
 
 #endif  // DORVANE_FORMATS_SPECTRUM_TAPE_H_

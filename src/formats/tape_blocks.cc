@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/tape_blocks.h"
 
+namespace dorvane::formats {
+
 namespace {
 
 uint32_t little(const uint8_t* at, int bytes) {
@@ -89,3 +91,5 @@ size_t countTapeBlocks(const uint8_t* bytes, size_t size, bool tzx) {
   }
   return count;
 }
+
+}  // namespace dorvane::formats

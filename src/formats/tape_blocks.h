@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace dorvane::formats {
+
 /// More blocks than any tape of a game needs: a C90 cassette of standard
 /// blocks holds a few hundred, and custom loaders with their pulse and
 /// turbo blocks some thousands.  libspectrum needs some 230 bytes for
@@ -18,5 +20,7 @@ const size_t kMaxTapeBlocks = 65536;
 /// at a block that runs past the end, and (.tzx) at a block type the
 /// format does not define.
 size_t countTapeBlocks(const uint8_t* bytes, size_t size, bool tzx);
+
+}  // namespace dorvane::formats
 
 #endif  // DORVANE_FORMATS_TAPE_BLOCKS_H_

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace dorvane::formats {
+
 namespace {
 
 const std::string kTooLarge =
@@ -453,3 +455,5 @@ bool unpack(Packing packing, const uint8_t* packed, size_t size,
   problem = "not packed";
   return false;
 }
+
+}  // namespace dorvane::formats

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace dorvane::formats {
+
 /// No file a reader takes unpacks to more than this; the count is checked
 /// as the bytes come, so a small file that would unpack to gigabytes never
 /// gets the memory.
@@ -39,5 +41,7 @@ struct Unpacked {
 bool unpack(Packing packing, const uint8_t* packed, size_t size,
             const std::vector<std::string>& extensions, Unpacked& out,
             std::string& problem);
+
+}  // namespace dorvane::formats
 
 #endif  // DORVANE_FORMATS_UNPACK_H_

@@ -3,11 +3,13 @@
 #include "quill/connections.h"
 #include "text/text_tables.h"
 
+namespace dorvane::listing {
+
 // The lists are walked as they lie in memory, each end byte directly
 // followed by the next location's first pair; only location 0's address
 // comes from the pointer table.
 void listConnections(Listing& l, uint16_t at, uint8_t locationCount) {
-  OutputStream& s = l.stream();
+  text::OutputStream& s = l.stream();
   const uint16_t locationTexts = l.game.header.locationTextTable;
   const bool verbose = l.options.verbose;
   s.printf("\n%4x: Connections from   0:", at);
@@ -15,13 +17,13 @@ void listConnections(Listing& l, uint16_t at, uint8_t locationCount) {
     // The first heading is five characters shorter than the later ones.
     l.out().indent = 23;
     s.puts(" ;");
-    printIndexedText(l.printer, locationTexts, 0);
+    text::printIndexedText(l.printer, locationTexts, 0);
   }
   s.puts("\n      ");
   if (locationCount == 0)
     return;
   uint8_t location = 0;
-  for (ConnectionWalk walk(l.game, at);;) {
+  for (quill::ConnectionWalk walk(l.game, at);;) {
     if (walk.atEnd()) {
       if (location == locationCount - 1)
         return;
@@ -32,7 +34,7 @@ void listConnections(Listing& l, uint16_t at, uint8_t locationCount) {
       if (verbose) {
         l.out().indent = 28;
         s.puts(" ;");
-        printIndexedText(l.printer, locationTexts, location);
+        text::printIndexedText(l.printer, locationTexts, location);
       }
     } else {
       printWordOf(l, walk.word());
@@ -41,9 +43,11 @@ void listConnections(Listing& l, uint16_t at, uint8_t locationCount) {
       s.printf(" to %3d", destination);
       if (verbose) {
         s.puts("           ;");
-        printIndexedText(l.printer, locationTexts, destination);
+        text::printIndexedText(l.printer, locationTexts, destination);
       }
     }
     s.puts("\n      ");
   }
 }
+
+}  // namespace dorvane::listing

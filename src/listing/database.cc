@@ -2,13 +2,15 @@
 #include "listing/listing.h"
 #include "text/text_tables.h"
 
+namespace dorvane::listing {
+
 // The sections in their fixed order, each behind its skip switch.
 void listDatabase(Listing& l) {
   const ListingOptions& o = l.options;
-  const DatabaseHeader& h = l.game.header;
-  const Game& g = l.game;
-  OutputStream& s = l.stream();
-  Printer& p = l.printer;
+  const quill::DatabaseHeader& h = l.game.header;
+  const quill::Game& g = l.game;
+  text::OutputStream& s = l.stream();
+  text::Printer& p = l.printer;
   s.printf("%4x: Player can carry %d objects.\n\n", h.headerAddress, h.carryLimit);
   if (!o.skipConditions) {
     s.printf("%4x: Response [Event] table\n", h.responseTable);
@@ -17,11 +19,11 @@ void listDatabase(Listing& l) {
     listCondActTable(l, h.processTable);
   }
   if (!o.skipObjects)
-    listTextSection(p, "Object", g.peekWord(h.objectTextTable), h.objectCount);
+    text::listTextSection(p, "Object", g.peekWord(h.objectTextTable), h.objectCount);
   if (!o.skipLocations)
-    listTextSection(p, "Location", g.peekWord(h.locationTextTable), h.locationCount);
+    text::listTextSection(p, "Location", g.peekWord(h.locationTextTable), h.locationCount);
   if (!o.skipMessages)
-    listTextSection(p, "Message", g.peekWord(h.messageTextTable), h.messageCount);
+    text::listTextSection(p, "Message", g.peekWord(h.messageTextTable), h.messageCount);
   if (!o.skipConnections)
     listConnections(l, g.peekWord(h.connectionTable), h.locationCount);
   if (!o.skipVocabulary)
@@ -35,12 +37,14 @@ void listDatabase(Listing& l) {
     // An early database's table address is already system message 0, and
     // such a database always has 32.
     if (g.layoutTraits().indexedSystemMessages)
-      listTextSection(p, "System message", g.peekWord(h.systemMessageTable),
+      text::listTextSection(p, "System message", g.peekWord(h.systemMessageTable),
                       h.systemMessageCount);
     else
-      listTextSection(p, "System message", h.systemMessageTable,
-                      kEarlySystemMessages);
+      text::listTextSection(p, "System message", h.systemMessageTable,
+                      quill::kEarlySystemMessages);
   }
-  if (!o.skipGraphics && g.machine == Machine::Spectrum)
-    dumpUdgBitmap(l, g.peekWord(kUdgVariable));
+  if (!o.skipGraphics && g.machine == formats::Machine::Spectrum)
+    dumpUdgBitmap(l, g.peekWord(quill::kUdgVariable));
 }
+
+}  // namespace dorvane::listing

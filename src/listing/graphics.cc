@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "listing/listing.h"
 
+namespace dorvane::listing {
+
 // The 21 characters side by side: row r of the bitmap is byte r of each
 // character in turn.  Lines hold 12 values, so they do not follow the rows.
 void dumpUdgBitmap(Listing& l, uint16_t base) {
-  OutputStream& s = l.stream();
+  text::OutputStream& s = l.stream();
   s.puts("#define udg_width 168\n#define udg_height 8\n\n"
          "static char udg_bits[] = {\n ");
   int onLine = 0;
@@ -22,3 +24,5 @@ void dumpUdgBitmap(Listing& l, uint16_t base) {
     }
   }
 }
+
+}  // namespace dorvane::listing

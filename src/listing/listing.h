@@ -18,6 +18,8 @@
 #include "quill/vocabulary.h"
 #include "text/printer.h"
 
+namespace dorvane::listing {
+
 struct ListingOptions {
   bool verbose = false;  // annotate with the texts that parameters name
   bool skipConditions = false;
@@ -33,19 +35,19 @@ struct ListingOptions {
 /// One listing of one game: where it is written, with what options, and
 /// the indexes that grow as it goes.
 struct Listing {
-  Listing(const Game& game, Output& out, const ListingOptions& options,
+  Listing(const quill::Game& game, text::Output& out, const ListingOptions& options,
           FILE* warnings)
       : game(game), printer(game, out), words(game), options(options),
         warnings(warnings) {}
 
-  const Game& game;
-  Printer printer;
-  WordIndex words;
+  const quill::Game& game;
+  text::Printer printer;
+  quill::WordIndex words;
   const ListingOptions& options;
   FILE* warnings;  // standard error
 
-  Output& out() { return printer.out; }
-  OutputStream& stream() { return printer.out.stream; }
+  text::Output& out() { return printer.out; }
+  text::OutputStream& stream() { return printer.out.stream; }
 };
 
 // database.cc
@@ -69,5 +71,7 @@ void listObjectWords(Listing& l, uint16_t table, uint8_t objectCount);
 
 // graphics.cc
 void dumpUdgBitmap(Listing& l, uint16_t base);
+
+}  // namespace dorvane::listing
 
 #endif  // DORVANE_LISTING_LISTING_H_

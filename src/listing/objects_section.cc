@@ -3,18 +3,20 @@
 #include "quill/objects.h"
 #include "text/text_tables.h"
 
+namespace dorvane::listing {
+
 void listObjectStarts(Listing& l, uint16_t table, uint8_t objectCount) {
-  OutputStream& s = l.stream();
-  const DatabaseHeader& h = l.game.header;
+  text::OutputStream& s = l.stream();
+  const quill::DatabaseHeader& h = l.game.header;
   for (int i = 0; i < objectCount; ++i) {
     const uint16_t at = static_cast<uint16_t>(table + i);
     const uint8_t b = l.game.peekByte(at);
     s.printf("\n%4x: Object %3d is initially ", at, i);
     switch (b) {
-      case kNotCreated: s.puts("not created."); break;
-      case kWorn: s.puts("worn."); break;
-      case kCarried: s.puts("carried."); break;
-      case kInvalidLocation:
+      case quill::kNotCreated: s.puts("not created."); break;
+      case quill::kWorn: s.puts("worn."); break;
+      case quill::kCarried: s.puts("carried."); break;
+      case quill::kInvalidLocation:
         s.puts("Invalid location. ");
         fputs("Warning: Invalid location in object positions table", l.warnings);
         break;
@@ -25,18 +27,18 @@ void listObjectStarts(Listing& l, uint16_t table, uint8_t objectCount) {
     // The line breaks go through emitChar so that they carry the
     // annotation prefix.
     l.out().indent = 44;
-    emitChar(l.out(), '\n');
-    printIndexedText(l.printer, h.objectTextTable, static_cast<uint8_t>(i));
-    if (b < kNotCreated) {
-      emitChar(l.out(), '\n');
-      printIndexedText(l.printer, h.locationTextTable, b);
+    text::emitChar(l.out(), '\n');
+    text::printIndexedText(l.printer, h.objectTextTable, static_cast<uint8_t>(i));
+    if (b < quill::kNotCreated) {
+      text::emitChar(l.out(), '\n');
+      text::printIndexedText(l.printer, h.locationTextTable, b);
     }
   }
   s.put('\n');
 }
 
 void listObjectWords(Listing& l, uint16_t table, uint8_t objectCount) {
-  OutputStream& s = l.stream();
+  text::OutputStream& s = l.stream();
   for (int i = 0; i < objectCount; ++i) {
     const uint16_t at = static_cast<uint16_t>(table + i);
     s.printf("\n%4x: Object %3d named ", at, i);
@@ -44,8 +46,10 @@ void listObjectWords(Listing& l, uint16_t table, uint8_t objectCount) {
     if (l.options.verbose) {
       s.puts("    ;");
       l.out().indent = 31;
-      printIndexedText(l.printer, l.game.header.objectTextTable, static_cast<uint8_t>(i));
+      text::printIndexedText(l.printer, l.game.header.objectTextTable, static_cast<uint8_t>(i));
     }
   }
   s.put('\n');
 }
+
+}  // namespace dorvane::listing

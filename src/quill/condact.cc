@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quill/condact.h"
 
+namespace dorvane::quill {
+
 bool StepWalk::begin(Step& step, bool conditions) {
   // Parameters a caller did not ask for are stepped over unread.
   cursor_ = static_cast<uint16_t>(cursor_ + unread_);
@@ -35,3 +37,5 @@ uint8_t StepWalk::parameter() {
     --unread_;
   return value;
 }
+
+}  // namespace dorvane::quill

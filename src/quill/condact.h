@@ -12,6 +12,8 @@
 
 #include "quill/game.h"
 
+namespace dorvane::quill {
+
 const uint8_t kEndOfList = 255;
 
 /// Word number 255: any word in an entry, no word from the parser.
@@ -74,5 +76,7 @@ class StepWalk {
   uint16_t cursor_;
   uint8_t unread_ = 0;  // parameters of the current step not yet read
 };
+
+}  // namespace dorvane::quill
 
 #endif  // DORVANE_QUILL_CONDACT_H_

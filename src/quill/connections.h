@@ -10,6 +10,8 @@
 
 #include "quill/game.h"
 
+namespace dorvane::quill {
+
 class ConnectionWalk {
  public:
   ConnectionWalk(const Game& game, uint16_t at) : game_(game), at_(at) {}
@@ -36,5 +38,7 @@ inline uint16_t connectionsOf(const Game& game, uint8_t location) {
   return game.peekWord(
       static_cast<uint16_t>(game.header.connectionTable + 2 * location));
 }
+
+}  // namespace dorvane::quill
 
 #endif  // DORVANE_QUILL_CONNECTIONS_H_

@@ -9,6 +9,8 @@
 #include "quill/texts.h"
 #include "quill/vocabulary.h"
 
+namespace dorvane::quill {
+
 namespace {
 
 std::string hex(uint16_t address) {
@@ -174,7 +176,7 @@ Assessment assess(const Game& game) {
   Assessment a;
   try {
     a.fault = firstFault(game, a.doubt);
-  } catch (const InvalidAddress& fault) {
+  } catch (const base::InvalidAddress& fault) {
     a.fault = "it reads address " + hex(fault.address) + ", outside memory";
   }
   return a;
@@ -195,9 +197,9 @@ std::optional<std::string> inconsistency(const Game& game) {
 // doubt; between two that hold together, the one without a doubt wins.
 // Read in the wrong layout, every table pointer is a byte astray, so a
 // database that holds together in both is all but unknown.
-LayoutVerdict detectLayout(const LoadedImage& image) {
+LayoutVerdict detectLayout(const formats::LoadedImage& image) {
   const std::optional<uint16_t> header = locateDatabase(image.machine, image.memory);
-  if (image.machine != Machine::Spectrum)
+  if (image.machine != formats::Machine::Spectrum)
     return {chooseLayout(image.machine, false), {}, false, header};
   if (!header)
     return {std::nullopt, "the image holds no Quill database (no signature)", false, {}};
@@ -206,7 +208,7 @@ LayoutVerdict detectLayout(const LoadedImage& image) {
   for (int i = 0; i < 2; ++i) {
     try {
       read[i] = assess(openGame(image, candidates[i], *header));
-    } catch (const InvalidAddress& fault) {
+    } catch (const base::InvalidAddress& fault) {
       read[i].fault = "its header reads address " + hex(fault.address) +
                       ", outside memory";
     }
@@ -230,3 +232,5 @@ LayoutVerdict detectLayout(const LoadedImage& image) {
           "(early: " + read[0].doubt + "; later: " + read[1].doubt + ")",
           true, header};
 }
+
+}  // namespace dorvane::quill

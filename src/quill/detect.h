@@ -11,6 +11,8 @@
 #include "formats/formats.h"
 #include "quill/game.h"
 
+namespace dorvane::quill {
+
 /// The first thing in `game` that no database of its layout could hold
 /// (a table outside memory, a list or text without its end, a count or
 /// opcode that does not fit); failing that, the first that a sound one
@@ -30,6 +32,8 @@ struct LayoutVerdict {
 /// The machine decides off the Spectrum.  On it the database is read in
 /// both layouts: the one it holds together in wins, and between two, the
 /// one without a doubt.
-LayoutVerdict detectLayout(const LoadedImage& image);
+LayoutVerdict detectLayout(const formats::LoadedImage& image);
+
+}  // namespace dorvane::quill
 
 #endif  // DORVANE_QUILL_DETECT_H_

@@ -3,7 +3,9 @@
 
 #include <cstdio>
 
-Game openGame(const LoadedImage& image, Layout layout, uint16_t headerAddress) {
+namespace dorvane::quill {
+
+Game openGame(const formats::LoadedImage& image, Layout layout, uint16_t headerAddress) {
   Game game;
   game.machine = image.machine;
   game.layout = layout;
@@ -12,14 +14,16 @@ Game openGame(const LoadedImage& image, Layout layout, uint16_t headerAddress) {
   return game;
 }
 
-std::string invalidAddressReport(Machine machine, Layout layout, uint16_t address) {
+std::string invalidAddressReport(formats::Machine machine, Layout layout, uint16_t address) {
   char text[96];
   snprintf(text, sizeof text, "\nInvalid address %4.4x requested. ", address);
   std::string report = text;
-  if (machine == Machine::Spectrum)
+  if (machine == formats::Machine::Spectrum)
     report += layout == Layout::Early ? "Try including the -L option.\n"
                                       : "Try omitting the -L option.\n";
   else
     report += "Probably not a Quilled game.\n";
   return report;
 }
+
+}  // namespace dorvane::quill

@@ -14,13 +14,15 @@
 #include "quill/header.h"
 #include "quill/layout.h"
 
+namespace dorvane::quill {
+
 struct Game {
-  Machine machine = Machine::Spectrum;
+  formats::Machine machine = formats::Machine::Spectrum;
   Layout layout = Layout::Early;
-  MemoryImage memory;
+  base::MemoryImage memory;
   DatabaseHeader header;
 
-  const MachineTraits& machineTraits() const { return traitsOf(machine); }
+  const formats::MachineTraits& machineTraits() const { return traitsOf(machine); }
   const LayoutTraits& layoutTraits() const { return traitsOf(layout); }
   uint8_t peekByte(uint16_t address) const { return memory.peekByte(address); }
   uint16_t peekWord(uint16_t address) const { return memory.peekWord(address); }
@@ -31,10 +33,12 @@ struct Game {
 
 /// The game whose header lies at `headerAddress` of `image`, read in
 /// `layout`.  Throws InvalidAddress when the header leaves the image.
-Game openGame(const LoadedImage& image, Layout layout, uint16_t headerAddress);
+Game openGame(const formats::LoadedImage& image, Layout layout, uint16_t headerAddress);
 
 /// The listing's diagnostic for a read outside the image: on the Spectrum
 /// it points to the other -L choice.
-std::string invalidAddressReport(Machine machine, Layout layout, uint16_t address);
+std::string invalidAddressReport(formats::Machine machine, Layout layout, uint16_t address);
+
+}  // namespace dorvane::quill
 
 #endif  // DORVANE_QUILL_GAME_H_

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quill/header.h"
 
+namespace dorvane::quill {
+
 namespace {
 
 // A Spectrum database begins 13 bytes after the six colour controls INK,
 // PAPER, FLASH, BRIGHT, INVERSE and OVER, each with one parameter byte.
 const uint16_t kSignatureDistance = 13;
 
-bool signatureAt(const MemoryImage& memory, uint16_t p) {
+bool signatureAt(const base::MemoryImage& memory, uint16_t p) {
   for (uint8_t i = 0; i < 6; ++i)
     if (memory.peekByte(static_cast<uint16_t>(p + 2 * i)) != 16 + i)
       return false;
@@ -16,8 +18,8 @@ bool signatureAt(const MemoryImage& memory, uint16_t p) {
 
 }  // namespace
 
-std::optional<uint16_t> locateDatabase(Machine machine, const MemoryImage& memory) {
-  const MachineTraits& traits = traitsOf(machine);
+std::optional<uint16_t> locateDatabase(formats::Machine machine, const base::MemoryImage& memory) {
+  const formats::MachineTraits& traits = traitsOf(machine);
   if (traits.headerAddress != 0)
     return traits.headerAddress;
   // The last candidate is 0xFFF4, so the code 21 at p + 10 never passes
@@ -28,7 +30,7 @@ std::optional<uint16_t> locateDatabase(Machine machine, const MemoryImage& memor
   return std::nullopt;
 }
 
-DatabaseHeader readHeader(const MemoryImage& memory, Layout layout,
+DatabaseHeader readHeader(const base::MemoryImage& memory, Layout layout,
                           uint16_t headerAddress) {
   const HeaderOffsets& at = traitsOf(layout).header;
   const uint16_t h = headerAddress;
@@ -69,3 +71,5 @@ DatabaseHeader readHeader(const MemoryImage& memory, Layout layout,
   header.tokenTable = at.tokenTable < 0 ? 0 : address(at.tokenTable);
   return header;
 }
+
+}  // namespace dorvane::quill

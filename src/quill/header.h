@@ -10,6 +10,8 @@
 #include "formats/machine.h"
 #include "quill/layout.h"
 
+namespace dorvane::quill {
+
 struct DatabaseHeader {
   uint16_t headerAddress = 0;
   uint16_t pointerBase = 0;
@@ -42,10 +44,12 @@ const uint8_t kEarlySystemMessages = 32;
 /// The address of the header: fixed on the CPC and the Commodore 64; on the
 /// Spectrum right behind the lowest signature (the six colour controls INK
 /// to OVER, each with a parameter), or nothing when there is none.
-std::optional<uint16_t> locateDatabase(Machine machine, const MemoryImage& memory);
+std::optional<uint16_t> locateDatabase(formats::Machine machine, const base::MemoryImage& memory);
 
 /// Reads every field at once from the layout's offsets.
-DatabaseHeader readHeader(const MemoryImage& memory, Layout layout,
+DatabaseHeader readHeader(const base::MemoryImage& memory, Layout layout,
                           uint16_t headerAddress);
+
+}  // namespace dorvane::quill
 
 #endif  // DORVANE_QUILL_HEADER_H_

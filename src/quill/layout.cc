@@ -3,6 +3,8 @@
 
 #include <array>
 
+namespace dorvane::quill {
+
 namespace {
 
 const LayoutTraits kLayouts[] = {
@@ -120,24 +122,24 @@ OpcodeTable buildTable(Layout layout, bool cpc) {
   return table;
 }
 
-const OpcodeTable& tableFor(Layout layout, Machine machine) {
+const OpcodeTable& tableFor(Layout layout, formats::Machine machine) {
   static const OpcodeTable kTables[] = {
       buildTable(Layout::Early, false), buildTable(Layout::C64, false),
       buildTable(Layout::Later, false), buildTable(Layout::Later, true)};
   // Only a later database knows the CPC's INK quirk; a CPC game is always
   // one, but the listing's tables follow the layout it was asked for.
-  if (layout == Layout::Later && machine == Machine::Cpc)
+  if (layout == Layout::Later && machine == formats::Machine::Cpc)
     return kTables[3];
   return kTables[static_cast<int>(layout)];
 }
 
 }  // namespace
 
-Layout chooseLayout(Machine machine, bool later) {
+Layout chooseLayout(formats::Machine machine, bool later) {
   switch (machine) {
-    case Machine::Cpc: return Layout::Later;
-    case Machine::C64: return Layout::C64;
-    case Machine::Spectrum: break;
+    case formats::Machine::Cpc: return Layout::Later;
+    case formats::Machine::C64: return Layout::C64;
+    case formats::Machine::Spectrum: break;
   }
   return later ? Layout::Later : Layout::Early;
 }
@@ -152,7 +154,7 @@ const ConditionInfo& conditionInfo(uint8_t opcode) {
   return kUnnamedCondition;
 }
 
-const ActionInfo& actionInfo(Layout layout, Machine machine, uint8_t opcode) {
+const ActionInfo& actionInfo(Layout layout, formats::Machine machine, uint8_t opcode) {
   return tableFor(layout, machine)[opcode];
 }
 
@@ -162,3 +164,5 @@ int opcodeOf(Layout layout, Action action) {
       return opcodeIn(row, layout);
   return -1;
 }
+
+}  // namespace dorvane::quill

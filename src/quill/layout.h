@@ -9,13 +9,15 @@
 
 #include "formats/machine.h"
 
+namespace dorvane::quill {
+
 /// Early Spectrum databases; Commodore 64 databases; later databases (a
 /// Spectrum game read with -L, and every CPC game).
 enum class Layout : uint8_t { Early, C64, Later };
 
 /// The layout the listing reads: the machine decides it off the Spectrum,
 /// and -L (`later`) on it.
-Layout chooseLayout(Machine machine, bool later);
+Layout chooseLayout(formats::Machine machine, bool later);
 
 /// Where each header field lies, counted from the header's first byte;
 /// -1 for a field the layout lacks.
@@ -93,9 +95,11 @@ const ConditionInfo& conditionInfo(uint8_t opcode);
 /// Actions differ by layout, and the CPC's INK takes a second colour.
 /// Opcodes from 0 to 38 that the layout leaves unnamed take two
 /// parameters; opcodes beyond 38 take none.
-const ActionInfo& actionInfo(Layout layout, Machine machine, uint8_t opcode);
+const ActionInfo& actionInfo(Layout layout, formats::Machine machine, uint8_t opcode);
 
 /// The opcode of `action` in `layout`; -1 when the layout lacks it.
 int opcodeOf(Layout layout, Action action);
+
+}  // namespace dorvane::quill
 
 #endif  // DORVANE_QUILL_LAYOUT_H_

@@ -8,6 +8,8 @@
 
 #include "quill/game.h"
 
+namespace dorvane::quill {
+
 /// The location codes above the locations.
 const uint8_t kNotCreated = 252;
 const uint8_t kWorn = 253;
@@ -24,5 +26,7 @@ inline uint8_t objectStart(const Game& game, int i) {
 inline uint8_t objectWord(const Game& game, int i) {
   return game.peekByte(static_cast<uint16_t>(game.header.objectWordTable + i));
 }
+
+}  // namespace dorvane::quill
 
 #endif  // DORVANE_QUILL_OBJECTS_H_

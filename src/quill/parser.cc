@@ -4,6 +4,8 @@
 #include "quill/condact.h"
 #include "quill/vocabulary.h"
 
+namespace dorvane::quill {
+
 namespace {
 
 bool endsLine(char c) {
@@ -44,3 +46,5 @@ uint8_t nextWord(const Game& game, const char*& cursor) {
       ++cursor;
   }
 }
+
+}  // namespace dorvane::quill

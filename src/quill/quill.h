@@ -29,4 +29,8 @@
 #include "quill/texts.h"
 #include "quill/vocabulary.h"
 
+namespace dorvane::quill {
+
+}  // namespace dorvane::quill
+
 #endif  // DORVANE_QUILL_QUILL_H_

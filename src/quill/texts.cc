@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quill/texts.h"
 
+namespace dorvane::quill {
+
 uint16_t systemMessageAddress(const Game& game, uint8_t n) {
   if (game.layoutTraits().indexedSystemMessages)
     return textAddress(game, game.header.systemMessageTable, n);
@@ -27,3 +29,5 @@ uint16_t TokenTable::entryFor(uint8_t code) {
   }
   return starts_[k];
 }
+
+}  // namespace dorvane::quill

@@ -12,6 +12,8 @@
 
 #include "quill/game.h"
 
+namespace dorvane::quill {
+
 /// The codes of a text, or of several that lie one after another.
 class TextWalk {
  public:
@@ -104,5 +106,7 @@ class TokenWalk {
   uint16_t at_;
   bool ended_ = false;
 };
+
+}  // namespace dorvane::quill
 
 #endif  // DORVANE_QUILL_TEXTS_H_

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quill/vocabulary.h"
 
+namespace dorvane::quill {
+
 std::optional<uint16_t> WordIndex::entryOf(uint8_t number) {
   while (!found_[number] && !ended_) {
     if (walk_.atEnd()) {
@@ -29,3 +31,5 @@ std::optional<uint8_t> findWord(const Game& game, const char key[4]) {
   }
   return std::nullopt;
 }
+
+}  // namespace dorvane::quill

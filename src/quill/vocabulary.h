@@ -10,6 +10,8 @@
 
 #include "quill/game.h"
 
+namespace dorvane::quill {
+
 class VocabularyWalk {
  public:
   VocabularyWalk(const Game& game, uint16_t at) : game_(game), entry_(at) {}
@@ -64,5 +66,7 @@ class WordIndex {
 /// them, equal `key`; the letters of each entry are compared in order up
 /// to the first difference.
 std::optional<uint8_t> findWord(const Game& game, const char key[4]);
+
+}  // namespace dorvane::quill
 
 #endif  // DORVANE_QUILL_VOCABULARY_H_

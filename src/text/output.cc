@@ -3,6 +3,8 @@
 
 #include "text/screen.h"
 
+namespace dorvane::text {
+
 namespace {
 
 // The prefix is not counted: each continuation line holds a full screen
@@ -41,3 +43,5 @@ void emitChar(Output& out, uint8_t ch) {
     out.column = static_cast<int8_t>(out.column + 1);
   }
 }
+
+}  // namespace dorvane::text

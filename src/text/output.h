@@ -14,6 +14,8 @@
 
 #include "text/output_stream.h"
 
+namespace dorvane::text {
+
 /// How database text is rendered: 'T' plain, 'Z' ZXML; any other letter
 /// renders nothing.
 typedef char RenderMode;
@@ -45,5 +47,7 @@ struct Output {
 
 /// Writes one database character, keeping the column.
 void emitChar(Output& out, uint8_t ch);
+
+}  // namespace dorvane::text
 
 #endif  // DORVANE_TEXT_OUTPUT_H_

@@ -9,6 +9,8 @@
 
 #include "base/stop.h"
 
+namespace dorvane::text {
+
 OutputStream::OutputStream(int fd, std::string name)
     : fd_(fd), name_(std::move(name)) {}
 
@@ -31,7 +33,7 @@ void OutputStream::write(const char* bytes, size_t count) {
 void OutputStream::fail(int err) {
   failed_ = true;
   used_ = 0;
-  stopRun(1, systemErrorReport(name_, err));
+  base::stopRun(1, base::systemErrorReport(name_, err));
 }
 
 void OutputStream::emptyFile() {
@@ -194,13 +196,13 @@ void OutputStream::printf(const char* format, ...) {
   va_end(ap);
 }
 
-int endStoppedRun(const RunStop& stop, OutputStream* out, FILE* errors) {
+int endStoppedRun(const base::RunStop& stop, OutputStream* out, FILE* errors) {
   // What was written before the stop stays written.
   std::string lost;
   if (out && !out->failed()) {
     try {
       out->flush();
-    } catch (const RunStop& flushStop) {
+    } catch (const base::RunStop& flushStop) {
       lost = flushStop.message;
     }
   }
@@ -208,3 +210,5 @@ int endStoppedRun(const RunStop& stop, OutputStream* out, FILE* errors) {
   fputs(lost.c_str(), errors);
   return lost.empty() ? stop.exitCode : 1;
 }
+
+}  // namespace dorvane::text

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <string>
 
-struct RunStop;
+#include "base/stop.h"
+
+namespace dorvane::text {
 
 class OutputStream {
  public:
@@ -74,6 +76,8 @@ class OutputStream {
 /// flushed to `out` (if there is one), then the stop's message goes to
 /// `errors`, followed by the report of that flush if it failed.  Returns
 /// the exit code.
-int endStoppedRun(const RunStop& stop, OutputStream* out, FILE* errors);
+int endStoppedRun(const base::RunStop& stop, OutputStream* out, FILE* errors);
+
+}  // namespace dorvane::text
 
 #endif  // DORVANE_TEXT_OUTPUT_STREAM_H_

@@ -8,17 +8,21 @@
 #include "quill/texts.h"
 #include "text/output.h"
 
-struct Printer {
-  Printer(const Game& game, Output& out) : game(game), out(out), tokens(game) {}
+namespace dorvane::text {
 
-  const Game& game;
+struct Printer {
+  Printer(const quill::Game& game, Output& out) : game(game), out(out), tokens(game) {}
+
+  const quill::Game& game;
   Output& out;
-  TokenTable tokens;
+  quill::TokenTable tokens;
 };
 
 /// An output for `game`'s screen width.
-inline Output outputFor(const Game& game, OutputStream& stream, RenderMode mode) {
+inline Output outputFor(const quill::Game& game, OutputStream& stream, RenderMode mode) {
   return Output(stream, game.machineTraits().screenWidth, mode);
 }
+
+}  // namespace dorvane::text
 
 #endif  // DORVANE_TEXT_PRINTER_H_

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/reflow.h"
 
+namespace dorvane::text {
+
 void Reflow::writeCut(std::string_view word) {
   while (column_ + word.size() > width_) {
     const size_t room = width_ - column_;
@@ -66,3 +68,5 @@ void Reflow::show() {
   placeWord();
   partWritten_ = true;
 }
+
+}  // namespace dorvane::text

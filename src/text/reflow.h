@@ -27,6 +27,8 @@
 
 #include "text/screen.h"
 
+namespace dorvane::text {
+
 class Reflow : public LineLayout {
  public:
   Reflow(std::string& out, size_t width) : out_(out), width_(width) {}
@@ -47,5 +49,7 @@ class Reflow : public LineLayout {
   std::string word_;    // the word in progress
   bool partWritten_ = false;  // show() wrote the start of the word in progress
 };
+
+}  // namespace dorvane::text
 
 #endif  // DORVANE_TEXT_REFLOW_H_

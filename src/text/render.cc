@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/render.h"
 
+namespace dorvane::text {
+
 namespace {
 
 // The codes that matter to markup; the same on every machine.
@@ -30,8 +32,8 @@ void writeMarkupChar(OutputStream& s, uint8_t code) {
 
 // TAB's column: the first parameter AND 31; the second parameter is
 // skipped unread.
-uint8_t readTabColumn(const Game& game, uint16_t& cursor) {
-  uint8_t n = readParameter(game, cursor) & 31;
+uint8_t readTabColumn(const quill::Game& game, uint16_t& cursor) {
+  uint8_t n = quill::readParameter(game, cursor) & 31;
   ++cursor;
   return n;
 }
@@ -53,7 +55,7 @@ void spectrumTab(Output& out, uint8_t n) {
 
 void spectrumPlain(Printer& p, uint8_t code, uint16_t& cursor) {
   Output& out = p.out;
-  if (code >= kFirstToken)
+  if (code >= quill::kFirstToken)
     expandToken(p, code, cursor);
   else if (code >= 127)
     emitChar(out, '?');
@@ -79,19 +81,19 @@ void writeSwitchTag(OutputStream& s, const char* tag, uint8_t value) {
 
 void spectrumMarkup(Printer& p, uint8_t code, uint16_t& cursor) {
   OutputStream& s = p.out.stream;
-  const Game& g = p.game;
+  const quill::Game& g = p.game;
   switch (code) {
     case 6: s.puts("<,>"); return;
     case 13: s.puts("<BR>"); return;
-    case 16: s.printf("<INK=%d>", readParameter(g, cursor)); return;
-    case 17: s.printf("<PAPER=%d>", readParameter(g, cursor)); return;
-    case 18: writeSwitchTag(s, "BLINK", readParameter(g, cursor)); return;
-    case 19: writeSwitchTag(s, "BRIGHT", readParameter(g, cursor)); return;
-    case 20: writeSwitchTag(s, "INVERSE", readParameter(g, cursor)); return;
-    case 21: writeSwitchTag(s, "OVER", readParameter(g, cursor)); return;
+    case 16: s.printf("<INK=%d>", quill::readParameter(g, cursor)); return;
+    case 17: s.printf("<PAPER=%d>", quill::readParameter(g, cursor)); return;
+    case 18: writeSwitchTag(s, "BLINK", quill::readParameter(g, cursor)); return;
+    case 19: writeSwitchTag(s, "BRIGHT", quill::readParameter(g, cursor)); return;
+    case 20: writeSwitchTag(s, "INVERSE", quill::readParameter(g, cursor)); return;
+    case 21: writeSwitchTag(s, "OVER", quill::readParameter(g, cursor)); return;
     case 23: s.printf("<TAB%d>", readTabColumn(g, cursor)); return;
   }
-  if (code >= kFirstToken)
+  if (code >= quill::kFirstToken)
     expandToken(p, code, cursor);
   else if (code >= 32 && code <= 127)
     writeMarkupChar(s, code);
@@ -170,15 +172,17 @@ void renderCode(Printer& p, uint8_t code, uint16_t& cursor) {
   if (!markup && p.out.mode != 'T')
     return;
   switch (p.game.machine) {
-    case Machine::Cpc:
+    case formats::Machine::Cpc:
       markup ? cpcMarkup(p.out, code) : cpcPlain(p.out, code);
       return;
-    case Machine::C64:
+    case formats::Machine::C64:
       markup ? c64Markup(p.out.stream, normaliseC64(code))
              : c64Plain(p.out, normaliseC64(code));
       return;
-    case Machine::Spectrum:
+    case formats::Machine::Spectrum:
       markup ? spectrumMarkup(p, code, cursor) : spectrumPlain(p, code, cursor);
       return;
   }
 }
+
+}  // namespace dorvane::text

@@ -7,6 +7,8 @@
 
 #include "text/printer.h"
 
+namespace dorvane::text {
+
 /// Renders `code` in the output's mode ('T' plain, 'Z' ZXML; anything else
 /// writes nothing).  Spectrum controls read their parameters at `cursor`
 /// and advance it.
@@ -17,5 +19,7 @@ uint8_t normaliseC64(uint8_t code);
 
 /// Prints the token for a code from 165 to 255 of a later database.
 void expandToken(Printer& p, uint8_t code, uint16_t& cursor);
+
+}  // namespace dorvane::text
 
 #endif  // DORVANE_TEXT_RENDER_H_

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/screen.h"
 
+namespace dorvane::text {
+
 void PlainLines::text(std::string_view piece) {
   for (char c : piece) {
     if (c == ' ') {
@@ -78,3 +80,5 @@ void Screen::countLine(size_t length) {
   for (size_t i = 0; i < rows && row_ < height_ - 1; ++i)
     ++row_;
 }
+
+}  // namespace dorvane::text

@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+namespace dorvane::text {
+
 /// Receives the screen's lines, piece by piece.
 class LineLayout {
  public:
@@ -90,5 +92,7 @@ class Screen {
   int column_ = 0;
   int row_ = 0;
 };
+
+}  // namespace dorvane::text
 
 #endif  // DORVANE_TEXT_SCREEN_H_

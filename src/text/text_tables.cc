@@ -3,17 +3,19 @@
 
 #include "text/render.h"
 
+namespace dorvane::text {
+
 // Renders codes from `at` up to the end code; renderCode consumes the
 // parameters, so they are never mistaken for the end.
 void printStoredText(Printer& p, uint16_t at) {
-  TextWalk walk(p.game, at);
+  quill::TextWalk walk(p.game, at);
   uint8_t code;
   while (walk.next(code))
     renderCode(p, code, walk.cursor());
 }
 
 void printIndexedText(Printer& p, uint16_t table, uint8_t n) {
-  const uint16_t at = textAddress(p.game, table, n);
+  const uint16_t at = quill::textAddress(p.game, table, n);
   p.out.column = 0;
   printStoredText(p, at);
 }
@@ -25,7 +27,7 @@ void listTextSection(Printer& p, const char* name, uint16_t first, uint8_t count
   s.printf("\nThere are %d %ss.\n", count, name);
   s.printf("\n%4x: %s 0:\n      ", first, name);
   out.column = 0;
-  TextWalk walk(p.game, first);
+  quill::TextWalk walk(p.game, first);
   int k = 0;
   while (k < count) {
     uint8_t code;
@@ -48,5 +50,7 @@ void printSystemMessage(Printer& p, uint8_t n) {
     return;
   }
   // The column is left alone.
-  printStoredText(p, systemMessageAddress(p.game, n));
+  printStoredText(p, quill::systemMessageAddress(p.game, n));
 }
+
+}  // namespace dorvane::text

@@ -9,6 +9,8 @@
 
 #include "text/printer.h"
 
+namespace dorvane::text {
+
 /// Prints text `n` of the pointer table at `table`, from column 0, with no
 /// newline before or after.
 void printIndexedText(Printer& p, uint16_t table, uint8_t n);
@@ -24,5 +26,7 @@ void printStoredText(Printer& p, uint16_t at);
 /// Prints system message `n` during a game.  An early database's message
 /// continues from the column where the output stands.
 void printSystemMessage(Printer& p, uint8_t n);
+
+}  // namespace dorvane::text
 
 #endif  // DORVANE_TEXT_TEXT_TABLES_H_

@@ -11,43 +11,45 @@
 #include "quill/parser.h"
 #include "text/text_tables.h"
 
+namespace dorvane::walkthrough {
+
 void resetGame(WalkThrough& w) {
   memset(w.state.flags, 0, sizeof w.state.flags);
   for (int i = 0; i < 255; ++i)
-    w.state.objectLocation[i] = objectStart(w.printer.game, i);
+    w.state.objectLocation[i] = quill::objectStart(w.printer.game, i);
 }
 
-void clearScreen(Output& out) {
+void clearScreen(text::Output& out) {
   for (int i = 0; i < 24; ++i)
-    emitChar(out, '\n');
+    text::emitChar(out, '\n');
 }
 
 void listObjectsHere(WalkThrough& w, uint8_t location) {
-  Printer& p = w.printer;
+  text::Printer& p = w.printer;
   bool first = true;
   for (int i = 0; i < p.game.header.objectCount; ++i) {
     if (w.state.objectLocation[i] != location)
       continue;
-    if (first && location < kWorn) {
-      printSystemMessage(p, 1);
-      emitChar(p.out, '\n');
+    if (first && location < quill::kWorn) {
+      text::printSystemMessage(p, 1);
+      text::emitChar(p.out, '\n');
     }
     first = false;
-    printIndexedText(p, p.game.header.objectTextTable, static_cast<uint8_t>(i));
-    emitChar(p.out, '\n');
+    text::printIndexedText(p, p.game.header.objectTextTable, static_cast<uint8_t>(i));
+    text::emitChar(p.out, '\n');
   }
 }
 
 bool scanCondActTable(WalkThrough& w, uint16_t table, uint8_t verb, uint8_t noun) {
-  const Game& game = w.printer.game;
+  const quill::Game& game = w.printer.game;
   bool matched = false;
-  for (EntryWalk entry(game, table); !entry.atEnd(); entry.next()) {
+  for (quill::EntryWalk entry(game, table); !entry.atEnd(); entry.next()) {
     const uint8_t entryVerb = entry.verb();
     const uint8_t entryNoun = entry.noun();
     uint16_t list = entry.list();
-    if (wordMatches(verb, entryVerb) && wordMatches(noun, entryNoun)) {
+    if (quill::wordMatches(verb, entryVerb) && quill::wordMatches(noun, entryNoun)) {
       // Stepped over, never carried out: only the first 255 is sought.
-      while (game.peekByte(list) != kEndOfList)
+      while (game.peekByte(list) != quill::kEndOfList)
         ++list;
       matched = true;
     }
@@ -70,7 +72,7 @@ struct InputEnded {};
 
 [[noreturn]] void inputEnded(FILE* input, int err) {
   if (ferror(input))
-    stopRun(1, systemErrorReport("stdin", err));
+    base::stopRun(1, base::systemErrorReport("stdin", err));
   throw InputEnded{};
 }
 
@@ -119,26 +121,26 @@ void countTurn(GameState& state) {
 
 // Returns true when the player moved.
 bool move(WalkThrough& w, uint8_t verb) {
-  Printer& p = w.printer;
+  text::Printer& p = w.printer;
   uint8_t* flags = w.state.flags;
-  for (ConnectionWalk exit(p.game, connectionsOf(p.game, flags[35]));; exit.next()) {
+  for (quill::ConnectionWalk exit(p.game, quill::connectionsOf(p.game, flags[35]));; exit.next()) {
     const uint8_t word = exit.word();
-    if (word == kEndOfList) {
-      printSystemMessage(p, 7);
-      emitChar(p.out, '\n');
+    if (word == quill::kEndOfList) {
+      text::printSystemMessage(p, 7);
+      text::emitChar(p.out, '\n');
       return false;
     }
     if (word == verb) {
       flags[35] = exit.destination();
-      emitChar(p.out, '\n');
+      text::emitChar(p.out, '\n');
       return true;
     }
   }
 }
 
 void playTurns(WalkThrough& w) {
-  Printer& p = w.printer;
-  const Game& game = p.game;
+  text::Printer& p = w.printer;
+  const quill::Game& game = p.game;
   uint8_t* flags = w.state.flags;
   // Read through the pointer base, as the tables were when the game began.
   const uint16_t responseTable =
@@ -150,17 +152,17 @@ void playTurns(WalkThrough& w) {
   for (;;) {
     if (describePending) {
       clearScreen(p.out);
-      printIndexedText(p, game.header.locationTextTable, flags[35]);
-      emitChar(p.out, '\n');
+      text::printIndexedText(p, game.header.locationTextTable, flags[35]);
+      text::emitChar(p.out, '\n');
       listObjectsHere(w, flags[35]);
       describePending = false;
     }
-    scanCondActTable(w, processTable, kAnyWord, kAnyWord);
+    scanCondActTable(w, processTable, quill::kAnyWord, quill::kAnyWord);
 
-    printSystemMessage(p, static_cast<uint8_t>((w.random.next() & 3) + 2));
-    emitChar(p.out, '\n');
-    if (game.layout == Layout::Early)
-      printSystemMessage(p, 28);
+    text::printSystemMessage(p, static_cast<uint8_t>((w.random.next() & 3) + 2));
+    text::emitChar(p.out, '\n');
+    if (game.layout == quill::Layout::Early)
+      text::printSystemMessage(p, 28);
 
     readLine(w, reader, true);
     while (reader.line[0] == '*') {
@@ -173,21 +175,21 @@ void playTurns(WalkThrough& w) {
     countTurn(w.state);
 
     const char* cursor = reader.line;
-    const uint8_t verb = nextWord(game, cursor);
-    if (verb == kAnyWord) {
-      printSystemMessage(p, 6);
+    const uint8_t verb = quill::nextWord(game, cursor);
+    if (verb == quill::kAnyWord) {
+      text::printSystemMessage(p, 6);
       continue;
     }
     flags[33] = verb;
-    const uint8_t noun = nextWord(game, cursor);
+    const uint8_t noun = quill::nextWord(game, cursor);
     flags[34] = noun;
     // A missing noun matches only entries for any noun (255) or for none
     // (254).
-    if (scanCondActTable(w, responseTable, verb, noun == kAnyWord ? 254 : noun))
+    if (scanCondActTable(w, responseTable, verb, noun == quill::kAnyWord ? 254 : noun))
       continue;
     if (verb >= 20) {
-      printSystemMessage(p, 8);
-      emitChar(p.out, '\n');
+      text::printSystemMessage(p, 8);
+      text::emitChar(p.out, '\n');
       continue;
     }
     describePending = move(w, verb);
@@ -202,3 +204,5 @@ void runGame(WalkThrough& w) {
   } catch (const InputEnded&) {
   }
 }
+
+}  // namespace dorvane::walkthrough

@@ -11,6 +11,8 @@
 #include "base/random.h"
 #include "text/printer.h"
 
+namespace dorvane::walkthrough {
+
 struct GameState {
   // 31 and 32: turn counter; 33 and 34: verb and noun of the last command;
   // 35: the player's location.
@@ -21,12 +23,12 @@ struct GameState {
 
 /// One walk through a game, reading its commands from `input`.
 struct WalkThrough {
-  WalkThrough(Printer& printer, FILE* input) : printer(printer), input(input) {}
+  WalkThrough(text::Printer& printer, FILE* input) : printer(printer), input(input) {}
 
-  Printer& printer;
+  text::Printer& printer;
   FILE* input;
   GameState state;
-  Random random;  // the prompts; seeded with 1
+  base::Random random;  // the prompts; seeded with 1
 };
 
 /// The flags cleared, the objects where the start table puts them.
@@ -37,6 +39,8 @@ void runGame(WalkThrough& w);
 
 void listObjectsHere(WalkThrough& w, uint8_t location);
 bool scanCondActTable(WalkThrough& w, uint16_t table, uint8_t verb, uint8_t noun);
-void clearScreen(Output& out);
+void clearScreen(text::Output& out);
+
+}  // namespace dorvane::walkthrough
 
 #endif  // DORVANE_WALKTHROUGH_WALKTHROUGH_H_

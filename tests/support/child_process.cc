@@ -20,6 +20,8 @@
 
 extern char** environ;
 
+namespace dorvane::support {
+
 namespace {
 
 int exitCodeOf(int status) {
@@ -198,3 +200,5 @@ bool eventually(const std::function<bool()>& done, double seconds) {
   }
   return true;
 }
+
+}  // namespace dorvane::support

@@ -13,6 +13,8 @@
 
 #include "support/temp_files.h"
 
+namespace dorvane::support {
+
 struct RunResult {
   std::string out;
   std::string err;
@@ -92,5 +94,7 @@ class Terminal {
 
 /// Polls `done` until it holds or `seconds` pass.
 bool eventually(const std::function<bool()>& done, double seconds);
+
+}  // namespace dorvane::support
 
 #endif  // DORVANE_TESTS_SUPPORT_CHILD_PROCESS_H_

@@ -10,6 +10,8 @@
 #include "formats/machine.h"
 #include "support/temp_files.h"
 
+namespace dorvane::support {
+
 namespace {
 
 const size_t kSectorSize = 512;
@@ -140,3 +142,5 @@ std::vector<uint8_t> cpcDiskImage(const std::vector<AmsdosFile>& files,
   const std::string image = readFile(path);
   return std::vector<uint8_t>(image.begin(), image.end());
 }
+
+}  // namespace dorvane::support

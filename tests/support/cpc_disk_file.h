@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "support/layers.h"
+
+namespace dorvane::support {
+
 struct AmsdosFile {
   std::string name;       // up to 8 letters
   std::string extension;  // up to 3
@@ -39,5 +43,7 @@ std::vector<uint8_t> amsdosHeader(const AmsdosFile& file);
 /// the 64K `memory`.
 AmsdosFile windowFile(const std::string& name,
                       const std::vector<uint8_t>& memory);
+
+}  // namespace dorvane::support
 
 #endif  // DORVANE_TESTS_SUPPORT_CPC_DISK_FILE_H_

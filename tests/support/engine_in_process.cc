@@ -5,6 +5,8 @@
 
 #include "support/in_process.h"
 
+namespace dorvane::support {
+
 ScriptFile::ScriptFile(const std::string& text) : file_(tmpfile()) {
   if (file_ == nullptr)
     throw std::runtime_error("no temporary file for a script");
@@ -49,3 +51,5 @@ std::string EngineInProcess::warnings() {
   fseek(f, 0, SEEK_END);
   return text;
 }
+
+}  // namespace dorvane::support

@@ -13,6 +13,8 @@
 #include "support/fixture.h"
 #include "text/output_stream.h"
 
+namespace dorvane::support {
+
 /// A FILE that reads `text`, closed by its owner.
 class ScriptFile {
  public:
@@ -50,5 +52,7 @@ struct EngineInProcess {
  private:
   size_t taken_ = 0;
 };
+
+}  // namespace dorvane::support
 
 #endif  // DORVANE_TESTS_SUPPORT_ENGINE_IN_PROCESS_H_

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "formats/machine.h"
+#include "support/layers.h"
+
+namespace dorvane::support {
 
 /// An address as the listing prints it, "%4x".
 inline std::string hex4(unsigned address) {
@@ -74,5 +77,7 @@ inline std::string announcement(Machine machine, const std::string& format = "")
 
 /// Every skip switch: a listing of the header line alone.
 inline const Args kSkipAll = {"-SC", "-SO", "-SM", "-SN", "-SL", "-SV", "-SS", "-SU"};
+
+}  // namespace dorvane::support
 
 #endif  // DORVANE_TESTS_SUPPORT_EXPECTED_TEXT_H_

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/export_fixtures.h"
 
+namespace dorvane::support {
+
 namespace {
 
 using namespace std::string_literals;
@@ -56,3 +58,5 @@ Fixture richFixture(const FixtureKind& kind) {
   f.responses.push_back({255, 255, {}, {gotoOpcode, 0}});
   return f;
 }
+
+}  // namespace dorvane::support

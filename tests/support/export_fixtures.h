@@ -12,6 +12,8 @@
 
 #include "support/fixture.h"
 
+namespace dorvane::support {
+
 struct FixtureKind {
   const char* name;  // early, later, cpc, c64
   Machine machine;
@@ -26,5 +28,7 @@ const std::vector<FixtureKind>& fixtureKinds();
 
 /// The default game of `kind` with the additions above.
 Fixture richFixture(const FixtureKind& kind);
+
+}  // namespace dorvane::support
 
 #endif  // DORVANE_TESTS_SUPPORT_EXPORT_FIXTURES_H_

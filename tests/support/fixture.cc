@@ -6,6 +6,8 @@
 
 #include "quill/header.h"
 
+namespace dorvane::support {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -541,3 +543,5 @@ std::string Fixture::write(const std::string& name) {
       name.empty() ? kDefaultNames[static_cast<int>(machine_)] : name,
       snapshot());
 }
+
+}  // namespace dorvane::support

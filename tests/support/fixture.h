@@ -59,6 +59,8 @@
 #include "formats/machine.h"
 #include "support/temp_files.h"
 
+namespace dorvane::support {
+
 /// One response or process entry; the builder adds both 255 end bytes.
 struct CondActEntryDef {
   uint8_t verb;
@@ -158,5 +160,7 @@ std::vector<std::string> defaultSystemMessages();
 /// The stored form of a text: every code complemented, then the end byte
 /// of `machine` (224 on the Spectrum, 255 elsewhere).
 std::vector<uint8_t> storedText(Machine machine, const std::string& codes);
+
+}  // namespace dorvane::support
 
 #endif  // DORVANE_TESTS_SUPPORT_FIXTURE_H_

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace dorvane::support {
+
 namespace {
 
 const std::string kGoldenDir = DORVANE_SOURCE_DIR "/tests/golden/";
@@ -59,3 +61,5 @@ void expectGolden(const std::string& name, const std::string& actual) {
   const std::string expected = text.str();
   EXPECT_TRUE(expected == actual) << name << ": " << firstDifference(expected, actual);
 }
+
+}  // namespace dorvane::support

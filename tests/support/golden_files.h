@@ -8,6 +8,10 @@
 
 #include <string>
 
+#include "support/layers.h"
+
+namespace dorvane::support {
+
 /// True when the golden files are being rewritten.
 bool updatingGolden();
 
@@ -17,5 +21,7 @@ void expectGolden(const std::string& name, const std::string& actual);
 
 /// Where two long texts first differ: line, byte, both lines and sizes.
 std::string firstDifference(const std::string& expected, const std::string& actual);
+
+}  // namespace dorvane::support
 
 #endif  // DORVANE_TESTS_SUPPORT_GOLDEN_FILES_H_

@@ -8,6 +8,8 @@
 #include "formats/formats.h"
 #include "listing/listing.h"
 
+namespace dorvane::support {
+
 Layout layoutOf(const Fixture& fixture) {
   return chooseLayout(fixture.machine(), fixture.later());
 }
@@ -57,3 +59,5 @@ std::optional<uint16_t> invalidAddressOf(const std::function<void()>& work) {
   }
   return std::nullopt;
 }
+
+}  // namespace dorvane::support

@@ -18,6 +18,8 @@
 #include "text/output_stream.h"
 #include "text/printer.h"
 
+namespace dorvane::support {
+
 /// The layout a fixture was built in.
 Layout layoutOf(const Fixture& fixture);
 
@@ -77,5 +79,7 @@ class Notes {
 /// The address of the read outside the image that `work` ends with, or
 /// nothing when it ends without one.
 std::optional<uint16_t> invalidAddressOf(const std::function<void()>& work);
+
+}  // namespace dorvane::support
 
 #endif  // DORVANE_TESTS_SUPPORT_IN_PROCESS_H_

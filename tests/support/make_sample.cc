@@ -16,6 +16,8 @@
 
 #include "support/fixture.h"
 
+using namespace dorvane::support;
+
 namespace {
 
 // The four kinds of database the game is written as.

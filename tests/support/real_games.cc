@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace dorvane::support {
+
 namespace {
 
 std::string directory() {
@@ -37,3 +39,5 @@ std::string missingRealGame(const std::string& name) {
                 "the checkout, or DORVANE_REAL_GAMES): they are kept out of the "
                 "repository";
 }
+
+}  // namespace dorvane::support

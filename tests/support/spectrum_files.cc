@@ -11,6 +11,8 @@
 
 #include "formats/spectrum_library.h"
 
+namespace dorvane::support {
+
 Bytes slice(const Bytes& memory, uint32_t at, size_t length) {
   return Bytes(memory.begin() + at, memory.begin() + at + length);
 }
@@ -232,3 +234,5 @@ Bytes tzxFile(const std::vector<TapeBlock>& blocks) {
   libspectrum_free(buffer);
   return file;
 }
+
+}  // namespace dorvane::support

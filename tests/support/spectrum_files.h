@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "support/layers.h"
+
+namespace dorvane::support {
+
 using Bytes = std::vector<uint8_t>;
 
 Bytes slice(const Bytes& memory, uint32_t at, size_t length);
@@ -56,5 +60,7 @@ std::vector<TapeBlock> wholeWindowTape(const Bytes& memory);
 
 Bytes tapFile(const std::vector<TapeBlock>& blocks);
 Bytes tzxFile(const std::vector<TapeBlock>& blocks);
+
+}  // namespace dorvane::support
 
 #endif  // DORVANE_TESTS_SUPPORT_SPECTRUM_FILES_H_

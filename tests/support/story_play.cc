@@ -9,6 +9,8 @@
 
 #include "export/graphviz.h"
 
+namespace dorvane::support {
+
 namespace fs = std::filesystem;
 
 std::string informCompilerPath() {
@@ -144,3 +146,5 @@ std::optional<std::string> realGamesDirectory() {
   }
   return std::nullopt;
 }
+
+}  // namespace dorvane::support

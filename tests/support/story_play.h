@@ -24,6 +24,8 @@
 
 #include "support/child_process.h"
 
+namespace dorvane::support {
+
 /// The Inform 6 compiler and dfrotz, "" when not installed.  dfrotz lives
 /// in /usr/games on Debian, which is not always on PATH.
 std::string informCompilerPath();
@@ -67,5 +69,7 @@ bool wrapsNoLine(const std::string& played, size_t width = 80);
 /// The real games of shared/real-games (see real_games_test.cc), looked
 /// for beside the repository or where DORVANE_REAL_GAMES names.
 std::optional<std::string> realGamesDirectory();
+
+}  // namespace dorvane::support
 
 #endif  // DORVANE_TESTS_SUPPORT_STORY_PLAY_H_

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/tap_file.h"
 
+namespace dorvane::support {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -53,3 +55,5 @@ std::vector<uint8_t> windowTape(const std::vector<uint8_t>& memory,
   appendData(file, memory.data() + start, length);
   return file;
 }
+
+}  // namespace dorvane::support

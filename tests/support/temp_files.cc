@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <system_error>
 
+namespace dorvane::support {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -79,3 +81,5 @@ std::string readFile(const std::string& path) {
     throw std::runtime_error("cannot read " + path);
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
+
+}  // namespace dorvane::support

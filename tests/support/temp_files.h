@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "support/layers.h"
+
+namespace dorvane::support {
+
 /// A fresh path, unique within this process, in a per-process directory
 /// under TEST_TMPDIR, TMPDIR or /tmp that is removed when the process ends.
 /// The file name ends with `name`; nothing is created at the path.
@@ -18,5 +22,7 @@ std::string writeFile(const std::string& name,
 
 /// The whole content of the file at `path`; throws when it cannot be read.
 std::string readFile(const std::string& path);
+
+}  // namespace dorvane::support
 
 #endif  // DORVANE_TESTS_SUPPORT_TEMP_FILES_H_

@@ -18,6 +18,8 @@
 #include "text/output_stream.h"
 #include "text/printer.h"
 
+namespace dorvane::apps::lister {
+
 namespace {
 
 // The -O file is opened before the snapshot is read and emptied at its
@@ -36,7 +38,7 @@ bool namesInputFile(const Options& o) {
 // listing as it was.  No temporary file and no rename, so that a path
 // naming a symbolic link, a device or a FIFO is written through.
 struct Destination {
-  std::unique_ptr<OutputStream> stream;
+  std::unique_ptr<text::OutputStream> stream;
   int ownedFd = -1;
   ~Destination() {
     if (ownedFd >= 0)
@@ -47,19 +49,19 @@ struct Destination {
 void openOutput(const Options& o, const RunStreams& streams, Destination& d) {
   if (o.hasOutputPath) {
     if (namesInputFile(o))
-      stopRun(1, o.programName + ": -O" + o.outputPath +
+      base::stopRun(1, o.programName + ": -O" + o.outputPath +
                      " is the input file; it is left as it is\n");
     const int fd = open(o.outputPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
-      stopRun(1, systemErrorReport(o.outputPath, errno));
+      base::stopRun(1, base::systemErrorReport(o.outputPath, errno));
     d.ownedFd = fd;
-    d.stream = std::make_unique<OutputStream>(fd, o.outputPath);
+    d.stream = std::make_unique<text::OutputStream>(fd, o.outputPath);
     d.stream->emptyBeforeFirstWrite();
     return;
   }
-  d.stream = std::make_unique<OutputStream>(streams.output, "stdout");
+  d.stream = std::make_unique<text::OutputStream>(streams.output, "stdout");
   if (o.mode == '5' && o.forceStdout == 0)
-    stopRun(0, o.programName +
+    base::stopRun(0, o.programName +
                    ": Z-Code files are not written to standard output. If "
                    "this is really\nwhat you want to do, use the -C option.\n\n");
 }
@@ -71,22 +73,22 @@ void closeOutput(const Options& o, Destination& d) {
     const int fd = d.ownedFd;
     d.ownedFd = -1;
     if (close(fd) != 0)
-      stopRun(1, systemErrorReport(o.outputPath, errno));
+      base::stopRun(1, base::systemErrorReport(o.outputPath, errno));
   }
 }
 
-void playGame(const Game& game, Output& out, FILE* input) {
-  Printer printer(game, out);
-  WalkThrough walk(printer, input);
+void playGame(const quill::Game& game, text::Output& out, FILE* input) {
+  text::Printer printer(game, out);
+  walkthrough::WalkThrough walk(printer, input);
   walk.random.state = 1;
-  resetGame(walk);
-  runGame(walk);
+  walkthrough::resetGame(walk);
+  walkthrough::runGame(walk);
 }
 
-void runWithGame(const Options& o, const Game& game, OutputStream& stream,
+void runWithGame(const Options& o, const quill::Game& game, text::OutputStream& stream,
                  const RunStreams& streams) {
   // A game renders its text as the plain listing does.
-  Output out = outputFor(game, stream, o.mode == 'R' ? 'T' : o.mode);
+  text::Output out = text::outputFor(game, stream, o.mode == 'R' ? 'T' : o.mode);
   out.running = o.running;
   switch (o.mode) {
     case 'R':
@@ -94,8 +96,8 @@ void runWithGame(const Options& o, const Game& game, OutputStream& stream,
       break;
     case 'T':
     case 'Z': {
-      Listing listing(game, out, o.listing, streams.errors);
-      listDatabase(listing);
+      listing::Listing listing(game, out, o.listing, streams.errors);
+      listing::listDatabase(listing);
       break;
     }
   }
@@ -108,21 +110,21 @@ void runToEnd(int argc, const char* const* argv, const RunStreams& streams,
     showUsage(argc > 0 ? argv[0] : "dorvane", err);
   const Options o = parseCommandLine(argc, argv, err);
   openOutput(o, streams, destination);
-  const InputFile file = readInputFile(o.inputPath);
-  const LoadedImage image = loadImage(file, err);
-  const std::optional<uint16_t> header = locateDatabase(image.machine, image.memory);
+  const formats::InputFile file = formats::readInputFile(o.inputPath);
+  const formats::LoadedImage image = formats::loadImage(file, err);
+  const std::optional<uint16_t> header = quill::locateDatabase(image.machine, image.memory);
   if (!header)
-    stopRun(1, o.inputPath + " does not seem to be a valid Quill .SNA file. If you\n"
+    base::stopRun(1, o.inputPath + " does not seem to be a valid Quill .SNA file. If you\n"
                              "know it is, you have found a bug in " +
                    o.programName + ".\n");
-  if (image.machine == Machine::Spectrum)
+  if (image.machine == formats::Machine::Spectrum)
     fputs("Quill signature found.\n", err);
-  const Layout layout = chooseLayout(image.machine, o.later);
+  const quill::Layout layout = quill::chooseLayout(image.machine, o.later);
   try {
-    const Game game = openGame(image, layout, *header);
+    const quill::Game game = quill::openGame(image, layout, *header);
     runWithGame(o, game, *destination.stream, streams);
-  } catch (const InvalidAddress& fault) {
-    stopRun(1, invalidAddressReport(image.machine, layout, fault.address));
+  } catch (const base::InvalidAddress& fault) {
+    base::stopRun(1, quill::invalidAddressReport(image.machine, layout, fault.address));
   }
   closeOutput(o, destination);
 }
@@ -134,7 +136,9 @@ int runDorvane(int argc, const char* const* argv, const RunStreams& streams) {
   try {
     runToEnd(argc, argv, streams, destination);
     return 0;
-  } catch (const RunStop& stop) {
-    return endStoppedRun(stop, destination.stream.get(), streams.errors);
+  } catch (const base::RunStop& stop) {
+    return text::endStoppedRun(stop, destination.stream.get(), streams.errors);
   }
 }
+
+}  // namespace dorvane::apps::lister

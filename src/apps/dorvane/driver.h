@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+namespace dorvane::apps::lister {
+
 /// Where a run reads and writes: the process's standard streams, or what a
 /// test gives it.
 struct RunStreams {
@@ -20,5 +22,7 @@ struct RunStreams {
 /// The whole run; returns the exit code.  main() is a thin wrapper.  Keeps
 /// no state: one process can run it many times, one after another.
 int runDorvane(int argc, const char* const* argv, const RunStreams& streams = {});
+
+}  // namespace dorvane::apps::lister
 
 #endif  // DORVANE_APPS_DORVANE_DRIVER_H_

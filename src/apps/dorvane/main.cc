@@ -3,6 +3,6 @@
 #include "apps/dorvane/driver.h"
 
 int main(int argc, char** argv) {
-  prepareStandardStreams();
-  return runDorvane(argc, argv);
+  dorvane::base::prepareStandardStreams();
+  return dorvane::apps::lister::runDorvane(argc, argv);
 }

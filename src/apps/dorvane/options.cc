@@ -5,6 +5,8 @@
 
 #include "base/stop.h"
 
+namespace dorvane::apps::lister {
+
 namespace {
 
 bool isIntroducer(char c) {
@@ -37,12 +39,12 @@ void selectMode(Options& o, const char* arg, FILE* err) {
       return;
   }
   const std::string& program = o.programName;
-  stopRun(1, program + ": Incorrect -T option. Type " + program +
+  base::stopRun(1, program + ": Incorrect -T option. Type " + program +
                  " -H for help \n");
 }
 
 void selectSkip(Options& o, const char* arg) {
-  ListingOptions& l = o.listing;
+  listing::ListingOptions& l = o.listing;
   switch (toupper(static_cast<unsigned char>(arg[2]))) {
     case 'C': l.skipConditions = true; return;
     case 'O': l.skipObjects = true; return;
@@ -53,7 +55,7 @@ void selectSkip(Options& o, const char* arg) {
     case 'S': l.skipSystemMessages = true; return;
     case 'U': l.skipGraphics = true; return;
   }
-  stopRun(1, o.programName + ": Syntax error. -S only takes C,O,M,N,L,V,S,U\n");
+  base::stopRun(1, o.programName + ": Syntax error. -S only takes C,O,M,N,L,V,S,U\n");
 }
 
 void setOutputPath(Options& o, const char* arg, FILE* err) {
@@ -87,8 +89,10 @@ Options parseCommandLine(int argc, const char* const* argv, FILE* err) {
       case 'T': selectMode(o, arg, err); break;
       case 'V': o.listing.verbose = true; break;
       default:
-        stopRun(1, o.programName + ": Invalid option: " + arg + "\n");
+        base::stopRun(1, o.programName + ": Invalid option: " + arg + "\n");
     }
   }
   return o;
 }
+
+}  // namespace dorvane::apps::lister

@@ -9,6 +9,8 @@
 
 #include "listing/listing.h"
 
+namespace dorvane::apps::lister {
+
 /// 'T' text listing, 'Z' ZXML listing, 'R' play, 'I' and '5' accepted but
 /// silent.  Always upper case.
 typedef char OutputMode;
@@ -22,7 +24,7 @@ struct Options {
   std::string outputPath;
   uint8_t forceStdout = 0;
   bool later = false;  // -L: a Spectrum database in the later layout
-  ListingOptions listing;
+  listing::ListingOptions listing;
 };
 
 /// True when argument 1 is missing or asks for help: "-h", "/?", "[/", a
@@ -37,5 +39,7 @@ bool usageRequested(int argc, const char* const* argv);
 /// The options of arguments 2 onward.  Warnings go to `err`; a malformed
 /// option stops the run.
 Options parseCommandLine(int argc, const char* const* argv, FILE* err);
+
+}  // namespace dorvane::apps::lister
 
 #endif  // DORVANE_APPS_DORVANE_OPTIONS_H_

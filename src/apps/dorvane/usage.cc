@@ -9,6 +9,8 @@
 #include "base/version.h"
 #include "apps/dorvane/options.h"
 
+namespace dorvane::apps::lister {
+
 namespace {
 
 bool isRegularFile(const char* path) {
@@ -23,7 +25,7 @@ bool isRegularFile(const char* path) {
 void waitForKey(FILE* err) {
   if (!isatty(STDIN_FILENO) || !isatty(fileno(err)))
     return;
-  readRawKey(STDIN_FILENO, -1);
+  base::readRawKey(STDIN_FILENO, -1);
 }
 
 }  // namespace
@@ -87,5 +89,7 @@ void showUsage(const char* programName, FILE* err) {
         "-Q : Quiet (no beeping)\n"
         "Please mail problem reports to dorvane-bugs@example.org\n",
         err);
-  stopRun(1);
+  base::stopRun(1);
 }
+
+}  // namespace dorvane::apps::lister

@@ -10,6 +10,8 @@
 
 #include "base/stop.h"
 
+namespace dorvane::apps::exporter {
+
 namespace {
 
 const char kProgram[] = "dorvane-export";
@@ -58,7 +60,7 @@ const char kSubcommandList[] = "(json, map, catalog, snapshot, inform or z5)";
 
 [[noreturn]] void refuse(const std::string& where, const std::string& problem) {
   const std::string help = where.empty() ? kProgram : std::string(kProgram) + " " + where;
-  stopRun(1, std::string(kProgram) + (where.empty() ? "" : " " + where) + ": " +
+  base::stopRun(1, std::string(kProgram) + (where.empty() ? "" : " " + where) + ": " +
                  problem + "\nTry '" + help + " --help'.\n");
 }
 
@@ -122,7 +124,7 @@ void parseSubcommand(const SubcommandRow& row, std::vector<char*>& args,
         c.jobs = static_cast<unsigned>(positiveNumber(where, "--jobs", optarg, 1024));
         break;
       case kLayout:
-        if (!parseLayoutChoice(optarg, c.layout))
+        if (!exports::parseLayoutChoice(optarg, c.layout))
           refuse(where, std::string("--layout takes auto, early, later or c64, not '") +
                             optarg + "'");
         break;
@@ -200,3 +202,5 @@ ExportCommand parseExportCommand(int argc, const char* const* argv) {
     refuse("", "unknown option '" + first + "'");
   refuse("", "unknown subcommand '" + first + "' " + kSubcommandList);
 }
+
+}  // namespace dorvane::apps::exporter

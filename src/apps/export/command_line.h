@@ -10,6 +10,8 @@
 
 #include "export/export_game.h"
 
+namespace dorvane::apps::exporter {
+
 enum class Subcommand { None, Json, Map, Catalog, Snapshot, Inform, Z5 };
 
 struct ExportCommand {
@@ -18,7 +20,7 @@ struct ExportCommand {
   bool version = false;  // --version
   std::vector<std::string> inputs;  // GAME, or catalog's PATHs
   std::string outputPath;           // -o; empty: standard output
-  LayoutChoice layout;
+  exports::LayoutChoice layout;
   int program = 1;
   bool svg = false;   // map --svg
   unsigned jobs = 0;  // catalog --jobs; 0: every core
@@ -36,5 +38,7 @@ ExportCommand parseExportCommand(int argc, const char* const* argv);
 
 /// The help text of a subcommand, or of the program for None.
 std::string helpText(Subcommand subcommand);
+
+}  // namespace dorvane::apps::exporter
 
 #endif  // DORVANE_APPS_EXPORT_COMMAND_LINE_H_

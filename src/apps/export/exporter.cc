@@ -20,13 +20,15 @@
 #include "formats/input_file.h"
 #include "text/output_stream.h"
 
+namespace dorvane::apps::exporter {
+
 namespace {
 
 // Standard output, or the -o file.  json, map and snapshot open it only
 // once the export is made, so that a failed run leaves an existing file
 // as it was; the catalogue writes as it goes.
 struct Destination {
-  std::unique_ptr<OutputStream> stream;
+  std::unique_ptr<text::OutputStream> stream;
   int ownedFd = -1;
   std::string path;
   ~Destination() {
@@ -38,15 +40,15 @@ struct Destination {
 void openDestination(const ExportCommand& c, const ExportStreams& streams,
                      Destination& d) {
   if (c.outputPath.empty()) {
-    d.stream = std::make_unique<OutputStream>(streams.output, "stdout");
+    d.stream = std::make_unique<text::OutputStream>(streams.output, "stdout");
     return;
   }
   const int fd = open(c.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0)
-    stopRun(1, systemErrorReport(c.outputPath, errno));
+    base::stopRun(1, base::systemErrorReport(c.outputPath, errno));
   d.ownedFd = fd;
   d.path = c.outputPath;
-  d.stream = std::make_unique<OutputStream>(fd, c.outputPath);
+  d.stream = std::make_unique<text::OutputStream>(fd, c.outputPath);
 }
 
 // Closed here, so that a failure to close is reported.
@@ -56,7 +58,7 @@ void closeDestination(Destination& d) {
     const int fd = d.ownedFd;
     d.ownedFd = -1;
     if (close(fd) != 0)
-      stopRun(1, systemErrorReport(d.path, errno));
+      base::stopRun(1, base::systemErrorReport(d.path, errno));
   }
 }
 
@@ -77,18 +79,18 @@ bool sameFile(const std::string& a, const std::string& b) {
 // Writing an export over its own game would lose the game.
 void refuseOutputOverInput(const ExportCommand& c) {
   if (!c.outputPath.empty() && sameFile(c.inputs[0], c.outputPath))
-    stopRun(1, "dorvane-export: -o " + c.outputPath +
+    base::stopRun(1, "dorvane-export: -o " + c.outputPath +
                    " is the input file; it is left as it is\n");
 }
 
 struct Input {
   std::string path;
-  LoadedImage image;
+  formats::LoadedImage image;
 };
 
 Input loadInput(const ExportCommand& c, FILE* notes) {
-  const InputFile file = readInputFile(c.inputs[0]);
-  return {file.path, loadImage(file, notes, LoadChoice{c.program})};
+  const formats::InputFile file = formats::readInputFile(c.inputs[0]);
+  return {file.path, formats::loadImage(file, notes, formats::LoadChoice{c.program})};
 }
 
 // The document as JSON text: indented, UTF-8 as it is, and a file name
@@ -100,34 +102,34 @@ std::string jsonText(const nlohmann::ordered_json& document) {
 
 std::string exportJson(const ExportCommand& c, FILE* notes) {
   const Input input = loadInput(c, notes);
-  const Game game = openExportGame(input.image, input.path, c.layout);
+  const quill::Game game = exports::openExportGame(input.image, input.path, c.layout);
   try {
-    return jsonText(databaseDocument(game, {input.path, input.image.format, c.program}));
-  } catch (const InvalidAddress& fault) {
-    stopRun(1, outsideMemoryReport(input.path, game, fault.address));
+    return jsonText(exports::databaseDocument(game, {input.path, input.image.format, c.program}));
+  } catch (const base::InvalidAddress& fault) {
+    base::stopRun(1, exports::outsideMemoryReport(input.path, game, fault.address));
   }
 }
 
 std::string exportMap(const ExportCommand& c, FILE* notes) {
   const Input input = loadInput(c, notes);
-  const Game game = openExportGame(input.image, input.path, c.layout);
+  const quill::Game game = exports::openExportGame(input.image, input.path, c.layout);
   std::string graph;
   try {
-    graph = mapGraph(game);
-  } catch (const InvalidAddress& fault) {
-    stopRun(1, outsideMemoryReport(input.path, game, fault.address));
+    graph = exports::mapGraph(game);
+  } catch (const base::InvalidAddress& fault) {
+    base::stopRun(1, exports::outsideMemoryReport(input.path, game, fault.address));
   }
-  return c.svg ? renderSvg(graph) : graph;
+  return c.svg ? exports::renderSvg(graph) : graph;
 }
 
 std::string exportSnapshot(const ExportCommand& c, FILE* notes) {
-  const std::optional<SnapshotKind> kind = snapshotKindOf(c.outputPath);
+  const std::optional<exports::SnapshotKind> kind = exports::snapshotKindOf(c.outputPath);
   if (!kind)
-    stopRun(1, "dorvane-export: " + c.outputPath +
+    base::stopRun(1, "dorvane-export: " + c.outputPath +
                    ": the snapshot's kind comes from its extension: .z80, "
                    ".szx or .sna\n");
   const Input input = loadInput(c, notes);
-  const std::vector<uint8_t> bytes = writeSnapshot(input.image, *kind, input.path);
+  const std::vector<uint8_t> bytes = exports::writeSnapshot(input.image, *kind, input.path);
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -135,16 +137,16 @@ std::string exportSnapshot(const ExportCommand& c, FILE* notes) {
 // there in play, as dorvane-play does.
 std::string exportInform(const ExportCommand& c, FILE* notes) {
   const Input input = loadInput(c, notes);
-  const Game game = openExportGame(input.image, input.path, c.layout);
-  return informSource(game, {.seed = c.seed, .scripted = c.noWait, .sourceName = input.path});
+  const quill::Game game = exports::openExportGame(input.image, input.path, c.layout);
+  return exports::informSource(game, {.seed = c.seed, .scripted = c.noWait, .sourceName = input.path});
 }
 
 // The compiler is looked for first: without it there is nothing to do.
 void exportZ5(const ExportCommand& c, const ExportStreams& streams, Destination& d,
               FILE* notes) {
-  const std::string compiler = findInformCompiler(c.compiler, getenv("PATH"));
+  const std::string compiler = exports::findInformCompiler(c.compiler, getenv("PATH"));
   const std::string source = exportInform(c, notes);
-  const std::vector<uint8_t> story = compileStory(source, c.outputPath, compiler, streams.errors);
+  const std::vector<uint8_t> story = exports::compileStory(source, c.outputPath, compiler, streams.errors);
   if (c.outputPath.empty())
     writeAll(c, streams, d, std::string(story.begin(), story.end()));
 }
@@ -152,13 +154,13 @@ void exportZ5(const ExportCommand& c, const ExportStreams& streams, Destination&
 void exportCatalog(const ExportCommand& c, const ExportStreams& streams,
                    Destination& d) {
   openDestination(c, streams, d);
-  CatalogOptions options;
+  exports::CatalogOptions options;
   options.layout = c.layout;
   options.jobs = c.jobs;
   struct stat output;
   if (d.ownedFd >= 0 && fstat(d.ownedFd, &output) == 0)
     options.skip = std::make_pair(output.st_dev, output.st_ino);
-  writeCatalog(c.inputs, options, *d.stream);
+  exports::writeCatalog(c.inputs, options, *d.stream);
   closeDestination(d);
 }
 
@@ -209,7 +211,9 @@ int runExporter(int argc, const char* const* argv, const ExportStreams& streams)
   try {
     run(argc, argv, streams, d);
     return 0;
-  } catch (const RunStop& stop) {
-    return endStoppedRun(stop, d.stream.get(), streams.errors);
+  } catch (const base::RunStop& stop) {
+    return text::endStoppedRun(stop, d.stream.get(), streams.errors);
   }
 }
+
+}  // namespace dorvane::apps::exporter

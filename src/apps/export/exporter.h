@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+namespace dorvane::apps::exporter {
+
 /// Where a run writes: the process's own streams, or what a test gives.
 struct ExportStreams {
   int output = 1;         // the export, unless -o names a file
@@ -15,5 +17,7 @@ struct ExportStreams {
 
 /// The whole run; returns the exit code.  Keeps no state between runs.
 int runExporter(int argc, const char* const* argv, const ExportStreams& streams = {});
+
+}  // namespace dorvane::apps::exporter
 
 #endif  // DORVANE_APPS_EXPORT_EXPORTER_H_

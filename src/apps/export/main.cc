@@ -3,6 +3,6 @@
 #include "apps/export/exporter.h"
 
 int main(int argc, char** argv) {
-  prepareStandardStreams();
-  return runExporter(argc, argv);
+  dorvane::base::prepareStandardStreams();
+  return dorvane::apps::exporter::runExporter(argc, argv);
 }

@@ -4,6 +4,8 @@
 #include "base/version.h"
 #include "apps/export/command_line.h"
 
+namespace dorvane::apps::exporter {
+
 namespace {
 
 const char kProgramHelp[] =
@@ -118,3 +120,5 @@ std::string helpText(Subcommand subcommand) {
   }
   return kProgramHelp;
 }
+
+}  // namespace dorvane::apps::exporter

@@ -3,6 +3,6 @@
 #include "apps/play/play.h"
 
 int main(int argc, char** argv) {
-  prepareStandardStreams();
-  return runPlay(argc, argv);
+  dorvane::base::prepareStandardStreams();
+  return dorvane::apps::player::runPlay(argc, argv);
 }

@@ -9,6 +9,8 @@
 
 #include "base/stop.h"
 
+namespace dorvane::apps::player {
+
 namespace {
 
 enum LongOnly { kReflow = 256, kNoWait, kVersion };
@@ -28,7 +30,7 @@ const option kOptions[] = {
 };
 
 [[noreturn]] void refuse(const PlayOptions& o, const std::string& problem) {
-  stopRun(1, o.programName + ": " + problem + "\nTry '" + o.programName +
+  base::stopRun(1, o.programName + ": " + problem + "\nTry '" + o.programName +
                  " --help' for more information.\n");
 }
 
@@ -45,8 +47,8 @@ std::optional<unsigned long> numberIn(const char* text, unsigned long low,
   return value;
 }
 
-Layout layoutNamed(const PlayOptions& o, const char* name) {
-  for (Layout layout : {Layout::Early, Layout::Later, Layout::C64})
+quill::Layout layoutNamed(const PlayOptions& o, const char* name) {
+  for (quill::Layout layout : {quill::Layout::Early, quill::Layout::Later, quill::Layout::C64})
     if (strcmp(name, traitsOf(layout).name) == 0)
       return layout;
   refuse(o, std::string("--layout ") + name + ": the layouts are auto, early, later and c64");
@@ -138,3 +140,5 @@ std::string playUsage(const std::string& name) {
          "\n"
          "Exit status: 0 when the game ends, 1 on a failure.\n";
 }
+
+}  // namespace dorvane::apps::player

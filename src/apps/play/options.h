@@ -10,10 +10,12 @@
 
 #include "quill/layout.h"
 
+namespace dorvane::apps::player {
+
 struct PlayOptions {
   std::string programName = "dorvane-play";
   std::string gamePath;
-  std::optional<Layout> layout;  // nothing: auto
+  std::optional<quill::Layout> layout;  // nothing: auto
   std::optional<uint32_t> seed;
   std::string transcriptPath;
   std::string restorePath;
@@ -35,5 +37,7 @@ PlayOptions parsePlayOptions(int argc, char** argv);
 
 /// The text of --help.
 std::string playUsage(const std::string& programName);
+
+}  // namespace dorvane::apps::player
 
 #endif  // DORVANE_APPS_PLAY_OPTIONS_H_

@@ -16,22 +16,24 @@
 #include "quill/game.h"
 #include "quill/header.h"
 
+namespace dorvane::apps::player {
+
 namespace {
 
 // The layout the player asked for, or the one the bytes tell.
-Layout layoutFor(const PlayOptions& o, const LoadedImage& image) {
-  const Machine machine = image.machine;
+quill::Layout layoutFor(const PlayOptions& o, const formats::LoadedImage& image) {
+  const formats::Machine machine = image.machine;
   if (o.layout) {
-    const Layout native = chooseLayout(machine, *o.layout == Layout::Later);
+    const quill::Layout native = quill::chooseLayout(machine, *o.layout == quill::Layout::Later);
     if (*o.layout != native)
-      stopRun(1, o.programName + ": --layout " + traitsOf(*o.layout).name +
+      base::stopRun(1, o.programName + ": --layout " + traitsOf(*o.layout).name +
                      " does not fit a game of the " + traitsOf(machine).name +
                      " (its layout is " + traitsOf(native).name + ")\n");
     return *o.layout;
   }
-  const LayoutVerdict verdict = detectLayout(image);
+  const quill::LayoutVerdict verdict = quill::detectLayout(image);
   if (!verdict.layout)
-    stopRun(1, o.programName + ": " + o.gamePath + ": cannot tell the layout: " +
+    base::stopRun(1, o.programName + ": " + o.gamePath + ": cannot tell the layout: " +
                    verdict.reason + "; choose one with --layout\n");
   return *verdict.layout;
 }
@@ -57,16 +59,16 @@ uint32_t clockSeed() {
   return static_cast<uint32_t>(ticks) ^ static_cast<uint32_t>(getpid());
 }
 
-void play(const PlayOptions& o, const Game& game, OutputStream& out,
+void play(const PlayOptions& o, const quill::Game& game, text::OutputStream& out,
           const PlayStreams& streams) {
-  std::unique_ptr<Console> console;
+  std::unique_ptr<engine::Console> console;
   if (isatty(fileno(streams.input)))
     console = std::make_unique<TerminalConsole>(o.programName.c_str(), streams.input,
                                                 out, !o.noWait);
   else
-    console = std::make_unique<StreamConsole>(streams.input, out);
+    console = std::make_unique<engine::StreamConsole>(streams.input, out);
 
-  EngineOptions engine;
+  engine::EngineOptions engine;
   engine.programName = o.programName;
   engine.saveName = saveNameFor(o.gamePath, o.program);
   engine.reflow = o.reflow;
@@ -76,27 +78,27 @@ void play(const PlayOptions& o, const Game& game, OutputStream& out,
   } else {
     engine.width = o.width;
   }
-  Session s(game, *console, engine, streams.errors);
+  engine::Session s(game, *console, engine, streams.errors);
   s.random.state = o.seed ? *o.seed : clockSeed();
 
   if (!o.transcriptPath.empty()) {
     std::string problem;
-    if (!openTranscript(s, o.transcriptPath, problem))
-      stopRun(1, o.programName + ": " + problem + "\n");
+    if (!engine::openTranscript(s, o.transcriptPath, problem))
+      base::stopRun(1, o.programName + ": " + problem + "\n");
   }
   if (!o.restorePath.empty()) {
-    const std::string problem = readSaveFile(o.restorePath, game, s.state);
+    const std::string problem = engine::readSaveFile(o.restorePath, game, s.state);
     if (!problem.empty())
-      stopRun(1, o.programName + ": " + problem + "\n");
-    playGame(s, false);
+      base::stopRun(1, o.programName + ": " + problem + "\n");
+    engine::playGame(s, false);
   } else {
-    playGame(s);
+    engine::playGame(s);
   }
   if (s.transcript)
     s.transcript->stream->finish();
 }
 
-void runToEnd(int argc, char** argv, OutputStream& out, const PlayStreams& streams) {
+void runToEnd(int argc, char** argv, text::OutputStream& out, const PlayStreams& streams) {
   const PlayOptions o = parsePlayOptions(argc, argv);
   if (o.help) {
     out.puts(playUsage(o.programName).c_str());
@@ -106,25 +108,25 @@ void runToEnd(int argc, char** argv, OutputStream& out, const PlayStreams& strea
     out.puts((o.programName + " (Dorvane) " DORVANE_VERSION "\n").c_str());
     return;
   }
-  const InputFile file = readInputFile(o.gamePath);
-  const LoadedImage image =
-      loadImage(file, streams.errors, LoadChoice{.program = o.program});
-  const std::optional<uint16_t> header = locateDatabase(image.machine, image.memory);
+  const formats::InputFile file = formats::readInputFile(o.gamePath);
+  const formats::LoadedImage image =
+      formats::loadImage(file, streams.errors, formats::LoadChoice{.program = o.program});
+  const std::optional<uint16_t> header = quill::locateDatabase(image.machine, image.memory);
   if (!header) {
     const std::string what = image.programs.size() > 1
                                  ? "program " + std::to_string(image.program) + " of " + o.gamePath
                                  : o.gamePath;
-    stopRun(1, o.programName + ": " + what + " holds no Quill database\n");
+    base::stopRun(1, o.programName + ": " + what + " holds no Quill database\n");
   }
-  const Layout layout = layoutFor(o, image);
-  Game game;
+  const quill::Layout layout = layoutFor(o, image);
+  quill::Game game;
   try {
-    game = openGame(image, layout, *header);
-  } catch (const InvalidAddress& fault) {
+    game = quill::openGame(image, layout, *header);
+  } catch (const base::InvalidAddress& fault) {
     char text[80];
     snprintf(text, sizeof text, ": address 0x%04x outside memory while reading the header\n",
              fault.address);
-    stopRun(1, o.programName + text);
+    base::stopRun(1, o.programName + text);
   }
   play(o, game, out, streams);
 }
@@ -132,12 +134,14 @@ void runToEnd(int argc, char** argv, OutputStream& out, const PlayStreams& strea
 }  // namespace
 
 int runPlay(int argc, char** argv, const PlayStreams& streams) {
-  OutputStream out(streams.output, "stdout");
+  text::OutputStream out(streams.output, "stdout");
   try {
     runToEnd(argc, argv, out, streams);
     out.finish();
     return 0;
-  } catch (const RunStop& stop) {
-    return endStoppedRun(stop, &out, streams.errors);
+  } catch (const base::RunStop& stop) {
+    return text::endStoppedRun(stop, &out, streams.errors);
   }
 }
+
+}  // namespace dorvane::apps::player

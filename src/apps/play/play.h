@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+namespace dorvane::apps::player {
+
 /// Where a run reads and writes.  At a terminal (when `input` is one) the
 /// game is played with line editing.
 struct PlayStreams {
@@ -20,5 +22,7 @@ struct PlayStreams {
 
 /// The whole run; returns the exit code.  main() is a thin wrapper.
 int runPlay(int argc, char** argv, const PlayStreams& streams = {});
+
+}  // namespace dorvane::apps::player
 
 #endif  // DORVANE_APPS_PLAY_PLAY_H_

@@ -8,8 +8,10 @@
 #include "base/raw_key.h"
 #include "base/stop.h"
 
+namespace dorvane::apps::player {
+
 TerminalConsole::TerminalConsole(const char* programName, FILE* input,
-                                 OutputStream& output, bool wait)
+                                 text::OutputStream& output, bool wait)
     : input_(input), output_(output), wait_(wait) {
   // The line is drawn where the player looks: standard output when it is
   // the terminal, else the terminal itself.
@@ -71,7 +73,7 @@ std::optional<std::string> TerminalConsole::readLine(const std::string& prompt) 
 
 // Ctrl-C is passed on once the terminal is restored.
 void TerminalConsole::readKey(int milliseconds) {
-  if (readRawKey(fileno(input_), milliseconds) == '\x03')
+  if (base::readRawKey(fileno(input_), milliseconds) == '\x03')
     raise(SIGINT);
 }
 
@@ -100,3 +102,5 @@ int terminalWidth(int fd) {
     return 0;
   return size.ws_col;
 }
+
+}  // namespace dorvane::apps::player

@@ -14,10 +14,12 @@
 #include "engine/console.h"
 #include "text/output_stream.h"
 
-class TerminalConsole : public Console {
+namespace dorvane::apps::player {
+
+class TerminalConsole : public engine::Console {
  public:
   /// `wait` false: ANYKEY and PAUSE go straight on.
-  TerminalConsole(const char* programName, FILE* input, OutputStream& output,
+  TerminalConsole(const char* programName, FILE* input, text::OutputStream& output,
                   bool wait);
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
@@ -36,7 +38,7 @@ class TerminalConsole : public Console {
   void readKey(int milliseconds);
 
   FILE* input_;
-  OutputStream& output_;
+  text::OutputStream& output_;
   bool wait_;
   FILE* editOutput_ = nullptr;  // where libedit draws the line
   bool ownEditOutput_ = false;
@@ -47,5 +49,7 @@ class TerminalConsole : public Console {
 
 /// The width of the terminal on `fd`; 0 when it is none.
 int terminalWidth(int fd);
+
+}  // namespace dorvane::apps::player
 
 #endif  // DORVANE_APPS_PLAY_TERMINAL_CONSOLE_H_
