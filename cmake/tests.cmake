@@ -4,7 +4,7 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-file(GLOB DORVANE_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cc)
+file(GLOB_RECURSE DORVANE_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cc)
 # While working on one area, -DDORVANE_TEST_FILTER=driver builds only the
 # test files whose names match.
 set(DORVANE_TEST_FILTER "" CACHE STRING "Regex selecting test files (empty: all)")
@@ -21,7 +21,7 @@ if(DORVANE_TEST_FILTER)
   set(DORVANE_TEST_SOURCES ${chosen})
 endif()
 file(GLOB DORVANE_FIXTURE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cc)
-list(FILTER DORVANE_FIXTURE_SOURCES EXCLUDE REGEX "/make_[a-z_]*\\.cc$")
+list(FILTER DORVANE_FIXTURE_SOURCES EXCLUDE REGEX "/(make_[a-z_]*|[a-z_]*_test)\\.cc$")
 
 function(dorvane_tests suffix)
   add_library(dorvane_fixture${suffix} STATIC ${DORVANE_FIXTURE_SOURCES})
