@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "base/stop.h"
-#include "fuzz_databases.h"
+#include "apps/common/load_notes.h"
 #include "formats/formats.h"
 #include "formats/input_file.h"
+#include "fuzz_databases.h"
 #include "listing/listing.h"
 #include "quill/game.h"
 #include "quill/header.h"
@@ -119,14 +119,14 @@ std::vector<Input> inputs() {
 // The road of a run up to the listing; the notes of loading are no figure.
 Game loadFile(const Input& input) {
   try {
-    const LoadedImage image = loadImage(readInputFile(input.path), devNull());
+    const LoadedImage image = loadImage(readInputFile(input.path));
     const std::optional<uint16_t> header =
         locateDatabase(image.machine, image.memory);
     if (header)
       return openGame(image, chooseLayout(image.machine, input.later), *header);
     fprintf(stderr, "%s: no database found\n", input.path.c_str());
-  } catch (const RunStop& stop) {
-    fputs(stop.message.c_str(), stderr);
+  } catch (const LoadFailure& failure) {
+    fputs(failureLine(failure).c_str(), stderr);
   } catch (const InvalidAddress& fault) {
     fprintf(stderr, "%s: header outside the image at %4.4x\n",
             input.path.c_str(), fault.address);

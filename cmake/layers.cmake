@@ -18,6 +18,8 @@ set(DORVANE_BASE_USES)
 set(DORVANE_FORMATS_SOURCES
   src/formats/machine.cc
   src/formats/input_file.cc
+  src/formats/notes.cc
+  src/formats/reader.cc
   src/formats/native_snapshot.cc
   src/formats/unpack.cc
   src/formats/contents.cc
@@ -90,28 +92,33 @@ set(DORVANE_EXPORT_SOURCES
   ${DORVANE_INFORM_RUNTIME})
 set(DORVANE_EXPORT_USES engine text)
 
+# What the three programs share.
+set(DORVANE_APP_COMMON_SOURCES
+  src/apps/common/load_notes.cc)
+set(DORVANE_APP_COMMON_USES formats)
+
 # The programs: each a library of its own (the tests run it in-process)
 # and a main.
 set(DORVANE_APP_DORVANE_SOURCES
   src/apps/dorvane/options.cc
   src/apps/dorvane/usage.cc
   src/apps/dorvane/driver.cc)
-set(DORVANE_APP_DORVANE_USES listing walkthrough)
+set(DORVANE_APP_DORVANE_USES app_common listing walkthrough)
 
 set(DORVANE_APP_PLAY_SOURCES
   src/apps/play/options.cc
   src/apps/play/terminal_console.cc
   src/apps/play/play.cc)
-set(DORVANE_APP_PLAY_USES engine)
+set(DORVANE_APP_PLAY_USES app_common engine)
 
 set(DORVANE_APP_EXPORT_SOURCES
   src/apps/export/command_line.cc
   src/apps/export/usage.cc
   src/apps/export/exporter.cc)
-set(DORVANE_APP_EXPORT_USES export)
+set(DORVANE_APP_EXPORT_USES app_common export)
 
 set(DORVANE_LAYERS base formats quill text listing walkthrough engine export
-  app_dorvane app_play app_export)
+  app_common app_dorvane app_play app_export)
 
 # Outside libraries, by folder.
 set(DORVANE_FORMATS_LIBS ${DORVANE_FORMATS_OUTSIDE_LIBS})

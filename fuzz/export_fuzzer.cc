@@ -16,11 +16,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "apps/common/load_notes.h"
 #include "base/memory.h"
 #include "base/stop.h"
 #include "descriptors.h"
@@ -73,7 +73,7 @@ void writeOut(const std::string& text) {
 // `json` and `map` of one program, each on a copy of the game that its
 // work budget may empty.
 void exportProgram(const InputFile& file, int program) {
-  const LoadedImage image = loadImage(file, notes, LoadChoice{program});
+  const LoadedImage image = loadProgram(file, LoadChoice{program}, notes);
   const Game game = openExportGame(image, file.path, LayoutChoice{});
   try {
     Game copy = game;
@@ -133,7 +133,7 @@ void catalogue(const InputFile& file, const std::string& path) {
   Catalogue programs;
   try {
     programs = catalogueOf(file);
-  } catch (const RunStop&) {
+  } catch (const LoadFailure&) {
     return;
   }
   if (read.size() != programs.programs.size())

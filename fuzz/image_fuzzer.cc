@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/load_notes.h"
 #include "base/memory.h"
 #include "base/stop.h"
 #include "descriptors.h"
@@ -58,11 +59,11 @@ void readAsTheProgramsDo(const InputFile& file, const LoadChoice& choice) {
     catalogued = true;
     if (catalogue.programs.empty())
       finding("a catalogue without programs");
-  } catch (const RunStop& stop) {
-    fputs(stop.message.c_str(), notes);
+  } catch (const LoadFailure& failure) {
+    fputs(failureLine(failure).c_str(), notes);
   }
   try {
-    const LoadedImage image = loadImage(file, notes, choice);
+    const LoadedImage image = loadProgram(file, choice, notes);
     if (catalogued && !samePrograms(image.programs, catalogue.programs))
       finding("the loaded image and the catalogue name different programs");
     if (catalogued && image.machine != catalogue.machine)

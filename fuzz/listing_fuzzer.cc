@@ -18,10 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/load_notes.h"
+#include "apps/dorvane/options.h"
 #include "base/memory.h"
 #include "base/stop.h"
 #include "descriptors.h"
-#include "apps/dorvane/options.h"
 #include "formats/formats.h"
 #include "formats/input_file.h"
 #include "listing/listing.h"
@@ -87,8 +88,7 @@ void listAsTheProgramDoes(const std::vector<const char*>& argv) {
   try {
     const Options o = parseCommandLine(static_cast<int>(argv.size()) - 1,
                                        argv.data(), diagnostics);
-    const InputFile file = readInputFile(o.inputPath);
-    const LoadedImage image = loadImage(file, diagnostics);
+    const LoadedImage image = loadProgram(o.inputPath, {}, diagnostics);
     const std::optional<uint16_t> header =
         locateDatabase(image.machine, image.memory);
     if (!header || (o.mode != 'T' && o.mode != 'Z'))

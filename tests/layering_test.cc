@@ -28,6 +28,7 @@ const std::vector<std::vector<std::string>> kLayers = {
     {"text"},
     {"listing", "walkthrough", "engine"},
     {"export"},
+    {"apps/common"},
     {"apps/dorvane", "apps/play", "apps/export"},
 };
 

@@ -9,18 +9,15 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
-#include "base/stop.h"
+#include "base/memory.h"
 #include "export/ordered_pool.h"
 #include "export/reader_text.h"
 #include "formats/formats.h"
 #include "formats/input_file.h"
-#include "formats/spectrum_identify.h"
 #include "quill/texts.h"
 #include "quill/vocabulary.h"
 
@@ -106,17 +103,6 @@ std::string jsonLine(const Json& line) {
   return line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-// A stop's message without the path it begins with, which the line holds
-// already, and without its newline.
-std::string reasonOf(const base::RunStop& stop, const std::string& path) {
-  std::string reason = stop.message;
-  if (reason.compare(0, path.size() + 2, path + ": ") == 0)
-    reason.erase(0, path.size() + 2);
-  while (!reason.empty() && reason.back() == '\n')
-    reason.pop_back();
-  return reason;
-}
-
 Json gameFields(const quill::Game& game) {
   const quill::DatabaseHeader& h = game.header;
   int words = 0;
@@ -184,21 +170,21 @@ std::string unloadedProgramLine(const std::string& path, const formats::ProgramL
                    {"quill", false},
                    {"machine", traitsOf(program.machine).key},
                    {"format", program.format},
-                   {"reason", reasonOf(*program.stop, path)}});
+                   {"reason", program.failure->reason}});
 }
 
-// The lines of a file read whole; a stop while loading the file is its
-// line.
+// The lines of a file read whole; a failure to load the file is its line.
+// The notes of loading are the programs' to tell, not the catalogue's.
 std::string fileLines(const std::string& path, const formats::InputFile& file,
-                      const CatalogOptions& options, FILE* notes) {
+                      const CatalogOptions& options) {
   std::string lines;
   try {
-    formats::loadEachProgram(file, notes, [&](const formats::ProgramLoad& program) {
+    formats::loadEachProgram(file, [&](const formats::ProgramLoad& program) {
       lines += program.image ? programLine(path, program.number, *program.image, options)
                              : unloadedProgramLine(path, program);
     });
-  } catch (const base::RunStop& stop) {
-    return fileLine(path, reasonOf(stop, path));
+  } catch (const formats::LoadFailure& failure) {
+    return fileLine(path, failure.reason);
   }
   return lines;
 }
@@ -274,12 +260,9 @@ std::vector<CatalogItem> catalogItems(const std::vector<std::string>& paths,
 void writeCatalog(const std::vector<std::string>& paths,
                   const CatalogOptions& options, text::OutputStream& out) {
   const std::vector<CatalogItem> items = catalogItems(paths, options);
-  std::unique_ptr<FILE, int (*)(FILE*)> notes(fopen("/dev/null", "w"), fclose);
-  if (!notes)
-    base::stopRun(1, base::systemErrorReport("/dev/null", errno));
   LibraryQueue library;
   auto linesOf = [&](size_t i, const formats::InputFile& file) {
-    return fileLines(items[i].path, file, options, notes.get());
+    return fileLines(items[i].path, file, options);
   };
   const unsigned jobs = options.jobs == 0 ? availableCores() : options.jobs;
   runInOrder(
@@ -291,10 +274,10 @@ void writeCatalog(const std::vector<std::string>& paths,
         formats::InputFile file;
         try {
           file = formats::readInputFile(item.path);
-        } catch (const base::RunStop& stop) {
-          return fileLine(item.path, reasonOf(stop, item.path));
+        } catch (const formats::LoadFailure& failure) {
+          return fileLine(item.path, failure.reason);
         }
-        if (formats::leftToNativeReader(file))
+        if (!formats::mayNeedSpectrumLibrary(file))
           return linesOf(i, file);
         library.read(i, std::move(file), completion, linesOf);
         return std::nullopt;

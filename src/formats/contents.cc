@@ -4,18 +4,14 @@
 #include <cstring>
 #include <utility>
 
-#include "base/stop.h"
+#include "formats/notes.h"
+#include "formats/reader.h"
 
 namespace dorvane::formats {
 
 namespace {
 
 const size_t k48kSnaSize = 49179;
-
-// What the readers take, by name: a zip archive's first file with one of
-// these names is the one read.
-const std::vector<std::string> kReadableExtensions = {
-    ".sna", ".z80", ".szx", ".snp", ".zxs", ".sp", ".tap", ".tzx", ".dsk"};
 
 std::string withoutPackingSuffix(const std::string& path) {
   for (const char* suffix : {".gz", ".bz2"})
@@ -79,16 +75,16 @@ bool contentsOf(const InputFile& file, Contents& contents) {
   const std::string packing = packingName(c.packing);
   // Cut at the limit, the packed data would only seem to end early.
   if (file.tooLarge)
-    base::stopRun(1, file.path + ": too large: the " + packing + " file is over " +
-                   std::to_string(kMaxInputSize >> 20) + " MiB\n");
+    failLoading(file.path, "too large: the " + packing + " file is over " +
+                               std::to_string(kMaxInputSize >> 20) + " MiB");
   Unpacked unpacked;
-  std::string problem;
-  if (!unpack(c.packing, file.bytes.data(), file.bytes.size(),
-              kReadableExtensions, unpacked, problem)) {
+  std::string reason;
+  if (!unpack(c.packing, file.bytes.data(), file.bytes.size(), readableExtensions(),
+              unpacked, reason)) {
     // The registers a .SNA begins with may spell a signature.
     if (hasSnaSize(file.bytes.size()))
       return false;
-    base::stopRun(1, file.path + ": " + problem + "\n");
+    failLoading(file.path, std::move(reason));
   }
   c.name = c.packing == Packing::Zip ? unpacked.memberName
                                      : withoutPackingSuffix(file.path);

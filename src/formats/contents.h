@@ -34,8 +34,8 @@ struct Contents {
 
 /// Fills `contents` from `file`, unpacking it when its signature says it
 /// is packed.  False, with `contents` left as it was, for a file of the
-/// 48K .SNA's size that only looks packed; stops the run for any other
-/// packed file that cannot be unpacked.
+/// 48K .SNA's size that only looks packed; fails (LoadFailure) for any
+/// other packed file that cannot be unpacked.
 bool contentsOf(const InputFile& file, Contents& contents);
 
 /// A file of exactly the 48K .SNA's size.

@@ -14,7 +14,6 @@
 // libdsk.h uses size_t without declaring it: <cstddef> comes first.
 #include <libdsk.h>
 
-#include "base/stop.h"
 #include "formats/dsk_check.h"
 #include "formats/programs.h"
 
@@ -61,18 +60,18 @@ class DiskImage {
  public:
   DiskImage(const Contents& contents, const char* driver) : path_(contents.path) {
     const DskCheck checked = checkDsk(contents.data(), contents.size);
-    if (!checked.problem.empty())
-      base::stopRun(1, path_ + ": cannot read the CPC disk: " + checked.problem + "\n");
+    if (!checked.reason.empty())
+      failLoading(path_, "cannot read the CPC disk: " + checked.reason);
     const std::vector<uint8_t>& image = checked.image;
-    file_.fd = memfd_create("dorvane-disk", MFD_CLOEXEC);
+    file_.fd = memfd_create("cpc-disk", MFD_CLOEXEC);
     if (file_.fd < 0)
-      base::stopRun(1, base::systemErrorReport(path_, errno));
+      failLoadingWith(path_, errno);
     for (size_t done = 0; done < image.size();) {
       const ssize_t n = write(file_.fd, image.data() + done, image.size() - done);
       if (n < 0 && errno == EINTR)
         continue;
       if (n <= 0)
-        base::stopRun(1, base::systemErrorReport(path_, n < 0 ? errno : ENOSPC));
+        failLoadingWith(path_, n < 0 ? errno : ENOSPC);
       done += static_cast<size_t>(n);
     }
     const std::string name = "/proc/self/fd/" + std::to_string(file_.fd);
@@ -99,7 +98,7 @@ class DiskImage {
   }
 
   [[noreturn]] void fail(const std::string& what, dsk_err_t error) const {
-    base::stopRun(1, path_ + ": " + what + ": " + wordsFor(error) + "\n");
+    failLoading(path_, what + ": " + wordsFor(error));
   }
 
  private:
@@ -174,12 +173,13 @@ class AmsdosDisk {
       : path_(contents.path), image_(contents, driverOf(contents)) {
     const DSK_GEOMETRY& g = image_.geometry();
     if (g.dg_secsize != kSectorSize)
-      base::stopRun(1, path_ + ": the CPC disk is in no AMSDOS format: its sectors are "
-                         "not of 512 bytes\n");
+      failLoading(path_,
+                  "the CPC disk is in no AMSDOS format: its sectors are not of 512 "
+                  "bytes");
     if (g.dg_secbase != 0xC1 && g.dg_secbase != 0x41 && g.dg_secbase != 0x01)
-      base::stopRun(1, path_ + ": the CPC disk is in no AMSDOS format: its sectors are "
-                         "numbered neither from 0xc1 (data), 0x41 (system) nor "
-                         "0x01 (IBM)\n");
+      failLoading(path_,
+                  "the CPC disk is in no AMSDOS format: its sectors are numbered neither "
+                  "from 0xc1 (data), 0x41 (system) nor 0x01 (IBM)");
     const size_t systemTracks =
         g.dg_secbase == 0xC1 ? 0 : g.dg_secbase == 0x41 ? 2 : 1;
     firstSector_ = systemTracks * g.dg_sectors;
@@ -187,7 +187,7 @@ class AmsdosDisk {
     const size_t sectors = tracks > systemTracks ? (tracks - systemTracks) * g.dg_sectors : 0;
     blocks_ = sectors * kSectorSize / kBlockSize;
     if (blocks_ <= kDirectoryBlocks)
-      base::stopRun(1, path_ + ": the CPC disk has no room for files\n");
+      failLoading(path_, "the CPC disk has no room for files");
     readDirectory();
   }
 
@@ -209,8 +209,7 @@ class AmsdosDisk {
     int expected = 0;
     for (const DirectoryEntry& entry : file.extents) {
       if (entry.extent != expected++)
-        base::stopRun(1, path_ + ": the directory of the CPC disk lacks part of " +
-                       file.name + "\n");
+        failLoading(path_, "the directory of the CPC disk lacks part of " + file.name);
       const size_t length = std::min<size_t>(entry.records, 128) * kRecordSize;
       for (size_t b = 0; b * kBlockSize < length; ++b) {
         const std::vector<uint8_t> block = readBlock(file, entry.blocks[b]);
@@ -228,11 +227,10 @@ class AmsdosDisk {
 
   std::vector<uint8_t> readBlock(const DiskFile& file, uint8_t number) {
     if (number < kDirectoryBlocks || number >= blocks_)
-      base::stopRun(1, path_ + ": " + file.name + " on the CPC disk names block " +
-                     std::to_string(number) + ", which " +
-                     (number < kDirectoryBlocks ? "holds the directory"
-                                                : "lies beyond the disk") +
-                     "\n");
+      failLoading(path_, file.name + " on the CPC disk names block " +
+                             std::to_string(number) + ", which " +
+                             (number < kDirectoryBlocks ? "holds the directory"
+                                                        : "lies beyond the disk"));
     return readBlockAt(number);
   }
 
@@ -329,19 +327,61 @@ std::string formatOf(const Contents& contents) {
                                                      : "CPC disk";
 }
 
-// Stops the run for a disk without a program.
+// Either kind of disk image, by its signature.
+bool isCpcDisk(const Contents& contents) {
+  return contents.size >= 16 && (memcmp(contents.data(), "MV - CPC", 8) == 0 ||
+                                 memcmp(contents.data(), "EXTENDED CPC DSK", 16) == 0);
+}
+
+// Fails for a disk without a program.
 void requirePrograms(const Contents& contents, const DiskPrograms& found) {
   if (!found.programs.empty())
     return;
   char address[8];
   snprintf(address, sizeof address, "%04x", traitsOf(Machine::Cpc).headerAddress);
-  base::stopRun(1, contents.path + ": " +
-                 (found.anyBinary
-                      ? std::string("no binary file on the CPC disk holds a "
-                                    "Quill database (none loads over ") +
-                            address + ")\n"
-                      : std::string("the CPC disk holds no binary file\n")));
+  failLoading(contents.path, found.anyBinary
+                                 ? std::string("no binary file on the CPC disk holds a "
+                                               "Quill database (none loads over ") +
+                                       address + ")"
+                                 : std::string("the CPC disk holds no binary file"));
 }
+
+// The disk, its directory read and its programs found.
+class CpcDisk : public RecognisedFile {
+ public:
+  explicit CpcDisk(const Contents& contents) : path_(contents.path), disk_(contents) {
+    found_ = findPrograms(disk_);
+    requirePrograms(contents, found_);
+    catalogue = {Machine::Cpc, formatOf(contents), found_.entries};
+  }
+
+  base::MemoryImage load(int number, LoadNotes& notes) override {
+    const DiskProgram& program = found_.programs[number - 1];
+    const DiskFile& file = disk_.files()[program.file];
+    if (program.header.isProtected())
+      failLoading(path_, file.name +
+                             " is a protected AMSDOS file: its bytes are encrypted, and "
+                             "only running it on a CPC decodes them; save a CPC snapshot "
+                             "of the loaded game instead");
+
+    const std::vector<uint8_t> bytes = disk_.contentsOf(file);
+    const size_t held = bytes.size() > kRecordSize ? bytes.size() - kRecordSize : 0;
+    if (held < program.header.length)
+      notes.push_back({LoadNote::Kind::Short, file.name, held, program.header.length});
+    std::vector<uint8_t> memory(kMemorySize, 0);
+    const size_t count = std::min<size_t>(held, program.header.length);
+    // Bytes beyond 0xFFFF are lost, as the firmware's load would wrap.
+    for (size_t i = 0; i < count && program.header.loadAddress + i < kMemorySize; ++i)
+      memory[program.header.loadAddress + i] = bytes[kRecordSize + i];
+    notes.push_back({LoadNote::Kind::Read, catalogue.format});
+    return windowOf(Machine::Cpc, memory.data());
+  }
+
+ private:
+  std::string path_;
+  AmsdosDisk disk_;
+  DiskPrograms found_;
+};
 
 }  // namespace
 
@@ -361,52 +401,15 @@ std::optional<AmsdosHeader> amsdosHeaderOf(const uint8_t* record) {
   return header;
 }
 
-bool isCpcDisk(const Contents& contents) {
-  return contents.size >= 16 &&
-         (memcmp(contents.data(), "MV - CPC", 8) == 0 ||
-          memcmp(contents.data(), "EXTENDED CPC DSK", 16) == 0);
+std::vector<std::string> cpcDiskExtensions() {
+  return {".dsk"};
 }
 
-LoadedImage loadCpcDisk(const Contents& contents, FILE* notes,
-                        const LoadChoice& choice) {
-  AmsdosDisk disk(contents);
-  const DiskPrograms found = findPrograms(disk);
-  requirePrograms(contents, found);
-  const std::string format = formatOf(contents);
-  checkChoice(contents.path, "the " + format, found.entries, choice);
-  const DiskProgram& program = found.programs[choice.program - 1];
-  const DiskFile& file = disk.files()[program.file];
-  if (program.header.isProtected())
-    base::stopRun(1, contents.path + ": " + file.name +
-                   " is a protected AMSDOS file: its bytes are encrypted, and "
-                   "only running it on a CPC decodes them; save a CPC snapshot "
-                   "of the loaded game instead\n");
-
-  const std::vector<uint8_t> bytes = disk.contentsOf(file);
-  const size_t held = bytes.size() > kRecordSize ? bytes.size() - kRecordSize : 0;
-  if (held < program.header.length)
-    fprintf(notes,
-            "%s: %s holds %zu bytes where its header announces %u; loading "
-            "what there is\n",
-            contents.path.c_str(), file.name.c_str(), held, program.header.length);
-  std::vector<uint8_t> memory(kMemorySize, 0);
-  const size_t count = std::min<size_t>(held, program.header.length);
-  // Bytes beyond 0xFFFF are lost, as the firmware's load would wrap.
-  for (size_t i = 0; i < count && program.header.loadAddress + i < kMemorySize; ++i)
-    memory[program.header.loadAddress + i] = bytes[kRecordSize + i];
-
-  LoadedImage loaded = programImage(Machine::Cpc, memory.data(), format,
-                                    found.entries, choice.program);
-  fprintf(notes, "%s read.\n", format.c_str());
-  notePrograms(notes, found.entries, choice.program);
-  return loaded;
-}
-
-Catalogue cpcDiskCatalogue(const Contents& contents) {
-  AmsdosDisk disk(contents);
-  const DiskPrograms found = findPrograms(disk);
-  requirePrograms(contents, found);
-  return Catalogue{Machine::Cpc, formatOf(contents), found.entries};
+std::unique_ptr<RecognisedFile> recogniseCpcDisk(Source& source, LoadNotes&) {
+  const Contents& contents = *source.contents();
+  if (!isCpcDisk(contents))
+    return nullptr;
+  return std::make_unique<CpcDisk>(contents);
 }
 
 }  // namespace dorvane::formats

@@ -4,30 +4,27 @@
 // an AMSDOS header of type binary) loads at the address its header gives,
 // and each that spans the address of the CPC's database header is a
 // program.  From there on a disk is read as a CPC snapshot of the same
-// memory would be.
+// memory would be.  A row of the reader table.
 #ifndef DORVANE_FORMATS_CPC_DISK_H_
 #define DORVANE_FORMATS_CPC_DISK_H_
 
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "formats/contents.h"
-#include "formats/formats.h"
+#include "formats/reader.h"
 
 namespace dorvane::formats {
 
-/// True when the contents begin with the signature of either kind of
-/// disk image.
-bool isCpcDisk(const Contents& contents);
+std::vector<std::string> cpcDiskExtensions();
 
-/// The chosen program of the disk.  Writes "CPC disk read." to `notes`,
-/// and the programs when there are several.
-LoadedImage loadCpcDisk(const Contents& contents, FILE* notes,
-                        const LoadChoice& choice);
-
-Catalogue cpcDiskCatalogue(const Contents& contents);
+/// The disk when its contents begin with the signature of either kind of
+/// disk image, its directory read; null otherwise.  Fails for a disk that
+/// cannot be read, or holds no program.
+std::unique_ptr<RecognisedFile> recogniseCpcDisk(Source& source, LoadNotes& notes);
 
 // ---- The AMSDOS pieces, for the tests
 

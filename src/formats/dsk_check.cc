@@ -24,8 +24,8 @@ const size_t kMaxSectors = (kTrackHeader - 0x18) / 8;
 const uint8_t kMaxSizeCode = 6;
 const size_t kCylinders = 0x30, kSides = 0x31, kTrackSize = 0x32, kTrackSizes = 0x34;
 
-DskCheck fails(const std::string& problem) {
-  return DskCheck{problem, {}};
+DskCheck fails(const std::string& reason) {
+  return DskCheck{reason, {}};
 }
 
 std::string trackProblem(size_t track, const std::string& what) {

@@ -19,7 +19,7 @@ namespace dorvane::formats {
 struct DskCheck {
   // What is wrong with the image, in words that follow "cannot read the
   // CPC disk: "; "" when its tracks hold together.
-  std::string problem;
+  std::string reason;
   // The image to hand libdsk: the file's, or with fewer cylinders.
   std::vector<uint8_t> image;
 };

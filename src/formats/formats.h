@@ -4,16 +4,20 @@
 // of contents:
 //   machine.h            the three machines and their traits
 //   input_file.h         reading a file whole
-//   image.h              loadImage, loadEachProgram and catalogueOf
-//                        (below), in load.cc,
-//                        which unpack the file and tell its kind
+//   notes.h              what loading tells: its notes, and the failure
+//                        that ends it
+//   formats.h            loadImage, loadEachProgram and catalogueOf
+//                        (below), in load.cc: one walk of the reader table
+//   reader.h             a row of that table, and the file as its readers
+//                        see it
 //   unpack.h             gzip, bzip2 and zip, within a size limit
 //   contents.h           the plain bytes every reader of a kind sees
-//   programs.h           choosing one of a file's programs, naming the rest
+//   programs.h           a file's programs, and the one asked for
+// The readers, one row each:
 //   native_snapshot.*    the machines' own snapshots: .SNA, CPC, VICE
 //   cpc_disk.*           CPC disk images through libdsk, AMSDOS files;
 //     dsk_check.*        an image's tracks checked before libdsk reads it
-//   spectrum_formats.h   the Spectrum's other formats, through libspectrum:
+//   spectrum_formats.*   the Spectrum's other formats, through libspectrum:
 //     spectrum_library.* opening libspectrum, its errors and allocators
 //     spectrum_identify.* telling its formats apart
 //     spectrum_snapshot.cc snapshots;  spectrum_tape.* tapes, read once
@@ -22,16 +26,16 @@
 #ifndef DORVANE_FORMATS_FORMATS_H_
 #define DORVANE_FORMATS_FORMATS_H_
 
-#include <cstdio>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/memory.h"
-#include "base/stop.h"
 #include "formats/input_file.h"
 #include "formats/machine.h"
+#include "formats/notes.h"
 
 namespace dorvane::formats {
 
@@ -41,6 +45,9 @@ struct ProgramEntry {
   int number = 1;    // from 1, in the order of the tape or the directory
   std::string name;  // the tape header's or the disk file's; "" for a snapshot
 };
+
+/// The name in quotes, or "(no name)".
+std::string quotedName(const ProgramEntry& program);
 
 /// What a file holds, told without loading any of its programs.
 struct Catalogue {
@@ -60,25 +67,25 @@ struct LoadedImage {
   std::string format;  // what was read, e.g. "Z80 snapshot"
   int program = 1;     // which of `programs` was loaded
   std::vector<ProgramEntry> programs;
+  // What was found on the way: the signature or the format, damaged
+  // parts loaded anyway.  With `programs` and `program`, all a user is
+  // told of the loading.
+  LoadNotes notes;
 };
 
-/// The memory of the chosen program of `file`.  Writes the notes of
-/// loading (the machine or format recognised, damaged tape blocks, and
-/// when the file holds more than one program which one was read and how
-/// to read the others) to `notes`; stops the run with a diagnostic when the
-/// file cannot be read as any format, and when it holds no program of that
-/// number (the diagnostic lists those it holds).
-LoadedImage loadImage(const InputFile& file, FILE* notes,
-                      const LoadChoice& choice = {});
+/// The memory of the chosen program of `file`.  Throws LoadFailure when
+/// the file cannot be read as any format, and when it holds no program of
+/// that number (the reason lists those it holds).
+LoadedImage loadImage(const InputFile& file, const LoadChoice& choice = {});
 
 /// One program of a file as loadEachProgram gives it: loaded, or with the
-/// stop that kept it from loading.
+/// failure that kept it from loading.
 struct ProgramLoad {
   int number = 1;
   Machine machine = Machine::Spectrum;  // the file's
   std::string format;                   // the file's
   std::optional<LoadedImage> image;     // nothing: it cannot be loaded,
-  std::optional<base::RunStop> stop;          // and this says why
+  std::optional<LoadFailure> failure;   // and this says why
 };
 
 using ProgramVisit = std::function<void(const ProgramLoad&)>;
@@ -86,18 +93,22 @@ using ProgramVisit = std::function<void(const ProgramLoad&)>;
 /// Calls `visit` with each program of `file` in order, each loaded alone
 /// as loadImage would load it, notes and all; the file is unpacked and
 /// read once, however many programs it holds.  A program of several that
-/// cannot be loaded is visited with its stop, and the others still are.
-/// Stops the run, as loadImage does, when the file cannot be read at all,
+/// cannot be loaded is visited with its failure, and the others still
+/// are.  Throws, as loadImage does, when the file cannot be read at all,
 /// and when its only program cannot be loaded.
-void loadEachProgram(const InputFile& file, FILE* notes, const ProgramVisit& visit);
+void loadEachProgram(const InputFile& file, const ProgramVisit& visit);
 
 /// The programs of `file`, its machine and format, for a listing of what
-/// it holds; stops the run as loadImage does for a file it cannot read.
+/// it holds; throws as loadImage does for a file it cannot read.
 Catalogue catalogueOf(const InputFile& file);
 
-/// An image of `machine` with its window filled from the 64K `memory`.
-LoadedImage imageFromMemory(Machine machine, const uint8_t* memory,
-                            std::string format);
+/// An image of `machine` with its window filled from the 64K `memory`: a
+/// snapshot's one program.
+LoadedImage imageFromMemory(Machine machine, const uint8_t* memory, std::string format);
+
+/// False when `file` is certainly read without libspectrum, whose state is
+/// the whole process's: files that may need it are read one at a time.
+bool mayNeedSpectrumLibrary(const InputFile& file);
 
 }  // namespace dorvane::formats
 

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "base/stop.h"
+#include "formats/notes.h"
 
 namespace dorvane::formats {
 
@@ -25,7 +25,7 @@ InputFile readInputFile(const std::string& path) {
   file.path = path;
   Descriptor in{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (in.fd < 0)
-    base::stopRun(1, base::systemErrorReport(path, errno));
+    failLoadingWith(path, errno);
   struct stat status;
   if (fstat(in.fd, &status) == 0)
     file.regular = S_ISREG(status.st_mode);

@@ -24,8 +24,8 @@ struct InputFile {
   bool tooLarge = false;
 };
 
-/// Opens and reads `path`; stops the run with the system's report when it
-/// cannot be opened.  A failed read is kept in readError, not reported:
+/// Opens and reads `path`; fails (LoadFailure, notes.h) with the system's
+/// reason when it cannot be opened.  A failed read is kept in readError, not reported:
 /// the reader of the format knows where it needed the bytes.
 InputFile readInputFile(const std::string& path);
 

@@ -1,94 +1,118 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Telling a file's kind and handing it to its reader.  The order matters:
-// the machines' own snapshots are told by their signature (or by being a
-// plain 48K .SNA) before anything is unpacked or opened; then disk images
-// by theirs; then whatever libspectrum knows; and whatever is left is read
-// as a .SNA, so that it gets the Spectrum's diagnostics.
-#include "formats/formats.h"
+// The reader table, and the one walk of it that loading, loading every
+// program and the catalogue share.  The order matters: the machines' own
+// snapshots are told by their signature (or by being a plain 48K .SNA)
+// before anything is unpacked or opened; then disk images by theirs; then
+// whatever libspectrum knows; and whatever is left is read as a .SNA, so
+// that it gets the Spectrum's diagnostics.  A packed file is unpacked on
+// the way, when a reader first asks for its contents, and what it unpacks
+// to goes to the readers from there on.
+#include <memory>
+#include <utility>
 
-#include "formats/contents.h"
 #include "formats/cpc_disk.h"
+#include "formats/formats.h"
 #include "formats/native_snapshot.h"
 #include "formats/programs.h"
+#include "formats/reader.h"
 #include "formats/spectrum_formats.h"
-#include "formats/spectrum_identify.h"
 
 namespace dorvane::formats {
 
 namespace {
 
-// What the .SNA reader reads of a packed file: what it unpacked to.
-InputFile unpackedFile(const Contents& contents) {
-  return inputFromBytes(contents.path,
-                        std::vector<uint8_t>(contents.data(),
-                                             contents.data() + contents.size));
+const Reader kReaders[] = {
+    {ownSnapshotExtensions, recogniseOwnSnapshot},
+    {cpcDiskExtensions, recogniseCpcDisk},
+    {spectrumFormatExtensions, recogniseSpectrumFormat},
+};
+
+// The file opened by the first reader that recognises it, or read as what
+// is left.
+std::unique_ptr<RecognisedFile> recognise(Source& source, LoadNotes& notes) {
+  for (const Reader& reader : kReaders)
+    if (std::unique_ptr<RecognisedFile> file = reader.recognise(source, notes))
+      return file;
+  return readAsSna(source, notes);
 }
 
-// A file of one program, or of programs loaded from scratch each time.
-void visitLoads(const Catalogue& catalogue,
-                const std::function<LoadedImage(int number)>& load,
-                const ProgramVisit& visit) {
-  visitEachProgram(catalogue.programs, catalogue.machine, catalogue.format, load,
-                   visit);
+// Runs `work`; a failure it ends with carries the notes found before it.
+template <typename Work>
+auto noting(LoadNotes& notes, const Work& work) -> decltype(work()) {
+  try {
+    return work();
+  } catch (LoadFailure& failure) {
+    failure.notes = std::move(notes);
+    throw;
+  }
 }
 
-void visitSnapshot(const InputFile& file, Packing packing, FILE* notes,
-                   const ProgramVisit& visit) {
-  visitLoads(nativeCatalogue(file, packing),
-             [&](int number) {
-               return loadNativeSnapshot(file, packing, notes, LoadChoice{number});
-             },
-             visit);
+LoadedImage loadProgram(RecognisedFile& file, int number, LoadNotes notes) {
+  LoadedImage image;
+  image.memory = noting(notes, [&] { return file.load(number, notes); });
+  image.machine = file.catalogue.machine;
+  image.format = file.catalogue.format;
+  image.program = number;
+  image.programs = file.catalogue.programs;
+  image.notes = std::move(notes);
+  return image;
 }
 
 }  // namespace
 
-LoadedImage loadImage(const InputFile& file, FILE* notes,
-                      const LoadChoice& choice) {
-  Contents contents;
-  if (leftToNativeReader(file) || !contentsOf(file, contents))
-    return loadNativeSnapshot(file, Packing::None, notes, choice);
-  if (isCpcDisk(contents))
-    return loadCpcDisk(contents, notes, choice);
-  LoadedImage loaded;
-  if (loadSpectrumFormat(contents, notes, choice, loaded))
-    return loaded;
-  if (contents.packed())
-    return loadNativeSnapshot(unpackedFile(contents), contents.packing, notes,
-                              choice);
-  return loadNativeSnapshot(file, Packing::None, notes, choice);
+const std::vector<std::string>& readableExtensions() {
+  static const std::vector<std::string> extensions = [] {
+    std::vector<std::string> all;
+    for (const Reader& reader : kReaders)
+      for (std::string& extension : reader.extensions())
+        all.push_back(std::move(extension));
+    return all;
+  }();
+  return extensions;
 }
 
-void loadEachProgram(const InputFile& file, FILE* notes, const ProgramVisit& visit) {
-  Contents contents;
-  if (leftToNativeReader(file) || !contentsOf(file, contents))
-    return visitSnapshot(file, Packing::None, notes, visit);
-  if (isCpcDisk(contents))
-    // A disk's directory holds a few dozen files at the most.
-    return visitLoads(cpcDiskCatalogue(contents),
-                      [&](int number) {
-                        return loadCpcDisk(contents, notes, LoadChoice{number});
-                      },
-                      visit);
-  if (loadEachSpectrumProgram(contents, notes, visit))
-    return;
-  if (contents.packed())
-    return visitSnapshot(unpackedFile(contents), contents.packing, notes, visit);
-  visitSnapshot(file, Packing::None, notes, visit);
+LoadedImage loadImage(const InputFile& file, const LoadChoice& choice) {
+  Source source(file);
+  LoadNotes notes;
+  const std::unique_ptr<RecognisedFile> recognised = noting(notes, [&] {
+    std::unique_ptr<RecognisedFile> opened = recognise(source, notes);
+    checkChoice(file.path, "the " + opened->catalogue.format, opened->catalogue.programs,
+                choice);
+    return opened;
+  });
+  return loadProgram(*recognised, choice.program, std::move(notes));
+}
+
+void loadEachProgram(const InputFile& file, const ProgramVisit& visit) {
+  Source source(file);
+  LoadNotes notes;
+  const std::unique_ptr<RecognisedFile> recognised =
+      noting(notes, [&] { return recognise(source, notes); });
+  const Catalogue& catalogue = recognised->catalogue;
+  for (const ProgramEntry& entry : catalogue.programs) {
+    ProgramLoad program;
+    program.number = entry.number;
+    program.machine = catalogue.machine;
+    program.format = catalogue.format;
+    try {
+      program.image = loadProgram(*recognised, entry.number, notes);
+    } catch (LoadFailure& failure) {
+      if (catalogue.programs.size() == 1)
+        throw;
+      program.failure = std::move(failure);
+    }
+    visit(program);
+  }
 }
 
 Catalogue catalogueOf(const InputFile& file) {
-  Contents contents;
-  if (leftToNativeReader(file) || !contentsOf(file, contents))
-    return nativeCatalogue(file, Packing::None);
-  if (isCpcDisk(contents))
-    return cpcDiskCatalogue(contents);
-  Catalogue catalogue;
-  if (catalogueSpectrumFormat(contents, catalogue))
-    return catalogue;
-  if (contents.packed())
-    return nativeCatalogue(unpackedFile(contents), contents.packing);
-  return nativeCatalogue(file, Packing::None);
+  Source source(file);
+  LoadNotes notes;
+  return noting(notes, [&] { return recognise(source, notes)->catalogue; });
+}
+
+bool mayNeedSpectrumLibrary(const InputFile& file) {
+  return !leftToNativeReader(file);
 }
 
 }  // namespace dorvane::formats

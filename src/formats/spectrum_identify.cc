@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formats/machine.h"
+#include "formats/spectrum_formats.h"
 #include "formats/spectrum_library.h"
 
 namespace dorvane::formats {
@@ -64,6 +65,10 @@ bool isPlain48kSna(const InputFile& file) {
 }
 
 }  // namespace
+
+std::span<const SpectrumFormat> spectrumFormats() {
+  return kFormats;
+}
 
 bool leftToNativeReader(const InputFile& file) {
   // Pipes and devices cannot be read twice, and directories not at all:

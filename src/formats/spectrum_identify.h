@@ -5,8 +5,9 @@
 
 #include <libspectrum.h>
 
+#include <span>
+
 #include "formats/contents.h"
-#include "formats/input_file.h"
 
 namespace dorvane::formats {
 
@@ -21,10 +22,8 @@ struct SpectrumFormat {
   const char* name;
 };
 
-/// True when the file is certainly no format of libspectrum's that we
-/// read, nor packed: a CPC or VICE snapshot, a plain 48K .SNA, or a file
-/// that cannot be read twice, told without the library.
-bool leftToNativeReader(const InputFile& file);
+/// Every format we read through the library.
+std::span<const SpectrumFormat> spectrumFormats();
 
 /// The format the contents hold, or null when they are to be read as a
 /// .SNA.  Needs the library open.

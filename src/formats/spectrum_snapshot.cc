@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "base/stop.h"
+#include "formats/notes.h"
 #include "formats/spectrum_formats.h"
 #include "formats/spectrum_identify.h"
 #include "formats/spectrum_library.h"
@@ -53,12 +53,12 @@ void readSpectrumSnapshot(const Contents& input, const SpectrumFormat& format,
     const libspectrum_byte* ram = lib.snap_pages(snap.get(), page);
     // libspectrum leaves pages out of a truncated file without an error.
     if (!ram)
-      base::stopRun(1, path + ": the " + format.name + " holds no RAM page " +
-                     std::to_string(page) +
-                     " (a damaged file, or not a 48K machine)\n");
+      failLoading(path, std::string("the ") + format.name + " holds no RAM page " +
+                            std::to_string(page) +
+                            " (a damaged file, or not a 48K machine)");
     if (blockSize(ram) < kPageSize)
-      base::stopRun(1, path + ": the " + format.name + " holds only part of RAM page " +
-                     std::to_string(page) + "\n");
+      failLoading(path, std::string("the ") + format.name +
+                            " holds only part of RAM page " + std::to_string(page));
     memcpy(memory + slot * kPageSize, ram, kPageSize);
   }
 }

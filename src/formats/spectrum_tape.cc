@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/stop.h"
+#include "formats/notes.h"
 #include "formats/programs.h"
 #include "formats/spectrum_formats.h"
 #include "formats/spectrum_library.h"
@@ -146,18 +146,14 @@ bool checksumHolds(const uint8_t* data, size_t length) {
 // Loads the data block that follows `header`; true for a CODE block.  A
 // damaged block is loaded all the same, as the ROM leaves in memory what
 // it has read before it reports the error.
-bool loadDataBlock(const std::string& path, FILE* notes, int number,
-                   const TapeHeader& header, const uint8_t* data,
-                   size_t length, uint8_t* memory) {
+bool loadDataBlock(LoadNotes& notes, int number, const TapeHeader& header,
+                   const uint8_t* data, size_t length, uint8_t* memory) {
   const size_t payload = length >= 2 ? length - 2 : 0;
+  const std::string block = "tape block " + std::to_string(number);
   if (payload != header.length)
-    fprintf(notes,
-            "%s: tape block %d holds %zu bytes where its header announces %u; "
-            "loading what there is\n",
-            path.c_str(), number, payload, header.length);
+    notes.push_back({LoadNote::Kind::Short, block, payload, header.length});
   else if (!checksumHolds(data, length))
-    fprintf(notes, "%s: tape block %d fails its checksum; loading it anyway\n",
-            path.c_str(), number);
+    notes.push_back({LoadNote::Kind::Checksum, block});
   const size_t count = std::min<size_t>(payload, header.length);
   switch (header.type) {
     case kProgramHeader:
@@ -201,9 +197,9 @@ SpectrumTape::SpectrumTape(const Contents& input, const SpectrumFormat& format)
   // libspectrum's cost is per block; it is counted before any is built.
   const bool tzx = format.id == LIBSPECTRUM_ID_TAPE_TZX;
   if (countTapeBlocks(input.data(), input.size, tzx) > kMaxTapeBlocks)
-    base::stopRun(1, input.path + ": too large: the " + format.name +
-                   " holds more than " + std::to_string(kMaxTapeBlocks) +
-                   " blocks\n");
+    failLoading(input.path, std::string("too large: the ") + format.name +
+                                " holds more than " + std::to_string(kMaxTapeBlocks) +
+                                " blocks");
   tape_.reset(lib.tape_alloc());
   const libspectrum_error error =
       lib.tape_read(tape_.get(), input.data(), input.size,
@@ -237,8 +233,7 @@ void SpectrumTape::findFiles() {
     const uint8_t* data = lib.tape_block_data(block);
     const size_t length = data ? lib.tape_block_data_length(block) : 0;
     if (length > blockSize(data))
-      base::stopRun(1, path_ + ": tape block " + std::to_string(number) +
-                     " is damaged\n");
+      failLoading(path_, "tape block " + std::to_string(number) + " is damaged");
     if (length > 0 && isHeaderBlock(data, length)) {
       files_.push_back(StandardFile{headerOf(data)});
       pending = true;
@@ -270,14 +265,14 @@ void SpectrumTape::groupPrograms() {
     programs_[p].end = p + 1 < programs_.size() ? programs_[p + 1].first : files_.size();
 }
 
-void SpectrumTape::load(int number, FILE* notes, uint8_t* memory) const {
+void SpectrumTape::load(int number, LoadNotes& notes, uint8_t* memory) const {
   const Program& program = programs_[number - 1];
   setFreshMachine(memory);
   int codeBlocks = 0;
   for (size_t i = program.first; i < program.end; ++i) {
     const StandardFile& file = files_[i];
-    if (file.data && loadDataBlock(path_, notes, file.dataNumber, file.header,
-                                   file.data, file.length, memory))
+    if (file.data && loadDataBlock(notes, file.dataNumber, file.header, file.data,
+                                   file.length, memory))
       ++codeBlocks;
   }
   if (codeBlocks == 0) {
@@ -286,9 +281,9 @@ void SpectrumTape::load(int number, FILE* notes, uint8_t* memory) const {
             ? "the tape"
             : "program " + std::to_string(number) + " of the tape, " +
                   quotedName(program.entry) + ",";
-    base::stopRun(1, path_ + ": " + which +
-                   " holds no standard CODE block (header and data); the game "
-                   "may load with a custom loader\n");
+    failLoading(path_, which +
+                           " holds no standard CODE block (header and data); the game "
+                           "may load with a custom loader");
   }
 }
 

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,16 +33,16 @@ struct TapeHeader {
 /// it lives, since the blocks stay libspectrum's.
 class SpectrumTape {
  public:
-  /// Stops the run for a tape that is too large or cannot be read.
+  /// Fails for a tape that is too large or cannot be read.
   SpectrumTape(const Contents& input, const SpectrumFormat& format);
 
   std::vector<ProgramEntry> programs() const;
 
   /// Program `number` (checked by the caller) loaded as LOAD "" and LOAD
   /// ""CODE would load it over a freshly started machine, into the 64K
-  /// `memory`; damaged blocks are noted on `notes`.  Stops the run when
-  /// the program holds no standard CODE block.
-  void load(int number, FILE* notes, uint8_t* memory) const;
+  /// `memory`; damaged blocks are noted in `notes`.  Fails when the
+  /// program holds no standard CODE block.
+  void load(int number, LoadNotes& notes, uint8_t* memory) const;
 
  private:
   // A standard header, and the data block behind it when the ROM would

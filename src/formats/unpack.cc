@@ -48,18 +48,18 @@ unsigned chunk(size_t n) {
   return static_cast<unsigned>(std::min<size_t>(n, 1u << 30));
 }
 
-bool corrupt(std::string& problem, const char* packing, const char* what) {
-  problem = std::string("corrupt: ") + what + " " + packing + " data";
+bool corrupt(std::string& reason, const char* packing, const char* what) {
+  reason = std::string("corrupt: ") + what + " " + packing + " data";
   return false;
 }
 
-bool endsEarly(std::string& problem, const char* packing) {
-  problem = std::string("corrupt: the ") + packing + " data ends early";
+bool endsEarly(std::string& reason, const char* packing) {
+  reason = std::string("corrupt: the ") + packing + " data ends early";
   return false;
 }
 
-bool tooLarge(std::string& problem, const char* packing) {
-  problem = std::string("too large: the ") + packing + " data " + kTooLarge;
+bool tooLarge(std::string& reason, const char* packing) {
+  reason = std::string("too large: the ") + packing + " data " + kTooLarge;
   return false;
 }
 
@@ -124,23 +124,20 @@ Inflated inflateStream(const uint8_t* in, size_t size, bool gzip, Sink& sink,
   return result;
 }
 
-bool reportInflated(Inflated result, const char* packing, std::string& problem) {
+bool reportInflated(Inflated result, const char* packing, std::string& reason) {
   switch (result) {
     case Inflated::End:
       return true;
-    case Inflated::Truncated:
-      return endsEarly(problem, packing);
-    case Inflated::TooLarge:
-      return tooLarge(problem, packing);
-    case Inflated::Checksum:
-      return corrupt(problem, packing, "checksum error in the");
+    case Inflated::Truncated: return endsEarly(reason, packing);
+    case Inflated::TooLarge: return tooLarge(reason, packing);
+    case Inflated::Checksum: return corrupt(reason, packing, "checksum error in the");
     case Inflated::Memory:
-      problem = std::string("not enough memory to unpack the ") + packing + " data";
+      reason = std::string("not enough memory to unpack the ") + packing + " data";
       return false;
     case Inflated::Damaged:
       break;
   }
-  return corrupt(problem, packing, "damage in the");
+  return corrupt(reason, packing, "damage in the");
 }
 
 bool hasGzipSignature(const uint8_t* bytes, size_t size) {
@@ -151,14 +148,13 @@ bool hasGzipSignature(const uint8_t* bytes, size_t size) {
 // b.gz` makes.  Whatever follows the last one is ignored, as gzip itself
 // ignores it (with a warning); a member's own damage is caught by its
 // checksum.
-bool gunzip(const uint8_t* packed, size_t size, Unpacked& out,
-            std::string& problem) {
+bool gunzip(const uint8_t* packed, size_t size, Unpacked& out, std::string& reason) {
   Sink sink(out.bytes);
   size_t at = 0;
   do {
     size_t used = 0;
-    if (!reportInflated(inflateStream(packed + at, size - at, true, sink, used),
-                        "gzip", problem))
+    if (!reportInflated(inflateStream(packed + at, size - at, true, sink, used), "gzip",
+                        reason))
       return false;
     at += used;
   } while (hasGzipSignature(packed + at, size - at));
@@ -223,8 +219,7 @@ bool hasBzip2Signature(const uint8_t* bytes, size_t size) {
 }
 
 // Parallel compressors write one bzip2 stream after another.
-bool bunzip(const uint8_t* packed, size_t size, Unpacked& out,
-            std::string& problem) {
+bool bunzip(const uint8_t* packed, size_t size, Unpacked& out, std::string& reason) {
   Sink sink(out.bytes);
   size_t at = 0;
   do {
@@ -232,15 +227,12 @@ bool bunzip(const uint8_t* packed, size_t size, Unpacked& out,
     switch (bunzipStream(packed + at, size - at, sink, used)) {
       case Bunzipped::End:
         break;
-      case Bunzipped::Truncated:
-        return endsEarly(problem, "bzip2");
-      case Bunzipped::TooLarge:
-        return tooLarge(problem, "bzip2");
+      case Bunzipped::Truncated: return endsEarly(reason, "bzip2");
+      case Bunzipped::TooLarge: return tooLarge(reason, "bzip2");
       case Bunzipped::Memory:
-        problem = "not enough memory to unpack the bzip2 data";
+        reason = "not enough memory to unpack the bzip2 data";
         return false;
-      case Bunzipped::Damaged:
-        return corrupt(problem, "bzip2", "damage in the");
+      case Bunzipped::Damaged: return corrupt(reason, "bzip2", "damage in the");
     }
     at += used;
   } while (hasBzip2Signature(packed + at, size - at));
@@ -297,17 +289,17 @@ bool findDirectoryEnd(const ZipBytes& zip, size_t& at) {
 }
 
 bool readDirectory(const ZipBytes& zip, std::vector<ZipMember>& members,
-                   std::string& problem) {
+                   std::string& reason) {
   size_t end;
   if (!findDirectoryEnd(zip, end))
     return zip.has(0, 4) && zip.dword(0) == kLocalHeader
-               ? endsEarly(problem, "zip")
-               : corrupt(problem, "zip", "damage in the");
+               ? endsEarly(reason, "zip")
+               : corrupt(reason, "zip", "damage in the");
   const size_t count = zip.word(end + 10);
   size_t at = zip.dword(end + 16);
   for (size_t i = 0; i < count; ++i) {
     if (!zip.has(at, kDirectoryEntrySize) || zip.dword(at) != kDirectoryEntry)
-      return corrupt(problem, "zip", "damage in the");
+      return corrupt(reason, "zip", "damage in the");
     ZipMember m;
     m.flags = zip.word(at + 8);
     m.method = zip.word(at + 10);
@@ -319,7 +311,7 @@ bool readDirectory(const ZipBytes& zip, std::vector<ZipMember>& members,
     const size_t entryLength =
         kDirectoryEntrySize + nameLength + zip.word(at + 30) + zip.word(at + 32);
     if (!zip.has(at, entryLength))
-      return corrupt(problem, "zip", "damage in the");
+      return corrupt(reason, "zip", "damage in the");
     m.name.assign(reinterpret_cast<const char*>(zip.bytes + at + 46), nameLength);
     members.push_back(std::move(m));
     at += entryLength;
@@ -359,58 +351,57 @@ const ZipMember* chooseMember(const std::vector<ZipMember>& members,
   return nullptr;
 }
 
-bool cannotUnpack(std::string& problem, const ZipMember& m, const std::string& why) {
-  problem = "cannot unpack the zip member \"" + m.name + "\": " + why;
+bool cannotUnpack(std::string& reason, const ZipMember& m, const std::string& why) {
+  reason = "cannot unpack the zip member \"" + m.name + "\": " + why;
   return false;
 }
 
-bool unzip(const uint8_t* packed, size_t size,
-           const std::vector<std::string>& extensions, Unpacked& out,
-           std::string& problem) {
+bool unzip(const uint8_t* packed, size_t size, const std::vector<std::string>& extensions,
+           Unpacked& out, std::string& reason) {
   const ZipBytes zip{packed, size};
   std::vector<ZipMember> members;
-  if (!readDirectory(zip, members, problem))
+  if (!readDirectory(zip, members, reason))
     return false;
   const ZipMember* m = chooseMember(members, extensions);
   if (!m) {
-    problem = "the zip archive holds no file";
+    reason = "the zip archive holds no file";
     return false;
   }
   if (m->flags & 0x0001)
-    return cannotUnpack(problem, *m, "it is encrypted");
+    return cannotUnpack(reason, *m, "it is encrypted");
   if (m->method != 0 && m->method != 8)
-    return cannotUnpack(problem, *m,
-                        "its packing method " + std::to_string(m->method) +
-                            " is not deflate");
+    return cannotUnpack(
+        reason, *m,
+        "its packing method " + std::to_string(m->method) + " is not deflate");
   if (m->size == 0xFFFFFFFF || m->packedSize == 0xFFFFFFFF)
-    return tooLarge(problem, "zip");
+    return tooLarge(reason, "zip");
   const size_t local = m->localHeader;
   if (!zip.has(local, kLocalHeaderSize) || zip.dword(local) != kLocalHeader)
-    return corrupt(problem, "zip", "damage in the");
+    return corrupt(reason, "zip", "damage in the");
   const size_t data =
       local + kLocalHeaderSize + zip.word(local + 26) + zip.word(local + 28);
   if (!zip.has(data, m->packedSize))
-    return endsEarly(problem, "zip");
+    return endsEarly(reason, "zip");
   if (m->size > kMaxUnpackedSize)
-    return tooLarge(problem, "zip");
+    return tooLarge(reason, "zip");
 
   out.memberName = m->name;
   if (m->method == 0) {
     if (m->packedSize != m->size)
-      return corrupt(problem, "zip", "damage in the");
+      return corrupt(reason, "zip", "damage in the");
     out.bytes.assign(packed + data, packed + data + m->size);
   } else {
     Sink sink(out.bytes);
     size_t used = 0;
     if (!reportInflated(inflateStream(packed + data, m->packedSize, false, sink, used),
-                        "zip", problem))
+                        "zip", reason))
       return false;
     sink.finish();
   }
   // Deflate data carries no check of its own: the directory's is the one.
   if (out.bytes.size() != m->size ||
       crc32(0, out.bytes.data(), static_cast<uInt>(out.bytes.size())) != m->crc)
-    return corrupt(problem, "zip", "checksum error in the");
+    return corrupt(reason, "zip", "checksum error in the");
   return true;
 }
 
@@ -440,19 +431,16 @@ Packing packingOf(const uint8_t* bytes, size_t size) {
 
 bool unpack(Packing packing, const uint8_t* packed, size_t size,
             const std::vector<std::string>& extensions, Unpacked& out,
-            std::string& problem) {
+            std::string& reason) {
   out = Unpacked{};
   switch (packing) {
-    case Packing::Gzip:
-      return gunzip(packed, size, out, problem);
-    case Packing::Bzip2:
-      return bunzip(packed, size, out, problem);
-    case Packing::Zip:
-      return unzip(packed, size, extensions, out, problem);
+    case Packing::Gzip: return gunzip(packed, size, out, reason);
+    case Packing::Bzip2: return bunzip(packed, size, out, reason);
+    case Packing::Zip: return unzip(packed, size, extensions, out, reason);
     case Packing::None:
       break;
   }
-  problem = "not packed";
+  reason = "not packed";
   return false;
 }
 

@@ -31,7 +31,7 @@ struct Unpacked {
 };
 
 /// Unpacks `size` bytes packed with `packing` (not None).  False when they
-/// cannot be, with `problem` saying why in words that follow "path: ":
+/// cannot be, with `reason` saying why, as a LoadFailure's reason (notes.h):
 /// "corrupt: the gzip data ends early", "too large: the zip data unpacks
 /// to more than 64 MiB", "cannot unpack the zip member ...: ...".
 ///
@@ -40,7 +40,7 @@ struct Unpacked {
 /// failing that its first file.
 bool unpack(Packing packing, const uint8_t* packed, size_t size,
             const std::vector<std::string>& extensions, Unpacked& out,
-            std::string& problem);
+            std::string& reason);
 
 }  // namespace dorvane::formats
 

@@ -531,10 +531,8 @@ TEST(PlayTapeReal, GerbilRiotThenDancesWithBunnyRabbits) {
     SCOPED_TRACE(c.program);
     const RunResult r = play(cat({tape, "--seed", "1"}, c.options), "");
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    Notes notes;
     const std::string listing = listingOf(
-        loadImage(readInputFile(tape), notes.file(), LoadChoice{.program = c.program}),
-        Layout::Later);
+        loadImage(readInputFile(tape), LoadChoice{.program = c.program}), Layout::Later);
     const std::string text = locationZeroAsShown(listing);
     ASSERT_NE(text.find(c.title), std::string::npos) << text;
     EXPECT_EQ(r.out.substr(0, text.size()), text);

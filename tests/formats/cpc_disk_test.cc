@@ -4,6 +4,8 @@
 // the same memory, whatever else the disk holds; a disk without a game, a
 // protected file and a damaged image must each end with a message that
 // names the file and the problem.
+#include "formats/cpc_disk.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/load_notes.h"
 #include "base/stop.h"
-#include "formats/cpc_disk.h"
 #include "formats/formats.h"
 #include "formats/input_file.h"
 #include "quill/layout.h"
@@ -68,9 +70,10 @@ AmsdosFile gameFrom(const std::string& name, Fixture& f, uint16_t from) {
   return file;
 }
 
+// As the programs load it.
 LoadedImage load(const std::string& path, int program = 1) {
   Notes notes;
-  return loadImage(readInputFile(path), notes.file(), LoadChoice{.program = program});
+  return loadProgram(readInputFile(path), LoadChoice{.program = program}, notes.file());
 }
 
 std::string stopMessage(const std::function<void()>& work) {

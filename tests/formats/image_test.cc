@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/load_notes.h"
 #include "base/stop.h"
 #include "formats/formats.h"
 #include "formats/input_file.h"
@@ -276,14 +277,13 @@ TEST(LoadImage, FillsTheImageAndTheMachineDecidesTheLayout) {
     f.poke(c.base, 0x5A);
     f.poke(last, 0xA5);
     const std::string path = f.write();
-    Notes notes;
     LoadedImage loaded;
     try {
-      loaded = loadImage(readInputFile(path), notes.file());
-    } catch (const RunStop& stop) {
-      FAIL() << "loading stopped: " << stop.message;
+      loaded = loadImage(readInputFile(path));
+    } catch (const dorvane::formats::LoadFailure& failure) {
+      FAIL() << "loading failed: " << failureLine(failure);
     }
-    EXPECT_EQ(notes.text(), c.notes);
+    EXPECT_EQ(noteLines(path, loaded), c.notes);
     EXPECT_EQ(loaded.machine, c.machine);
     EXPECT_EQ(loaded.format, c.format);
     EXPECT_EQ(loaded.memory.baseAddress, c.base);

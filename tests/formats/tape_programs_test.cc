@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/load_notes.h"
 #include "base/stop.h"
 #include "formats/formats.h"
 #include "formats/input_file.h"
@@ -72,17 +73,10 @@ InputFile fileOf(const std::string& path) {
   return readInputFile(path);
 }
 
+// As the programs load it, the notes left unread.
 LoadedImage load(const std::string& path, int program) {
-  FILE* notes = fopen("/dev/null", "w");
-  LoadedImage image;
-  try {
-    image = loadImage(fileOf(path), notes, LoadChoice{.program = program});
-  } catch (...) {
-    fclose(notes);
-    throw;
-  }
-  fclose(notes);
-  return image;
+  Notes notes;
+  return loadProgram(fileOf(path), LoadChoice{.program = program}, notes.file());
 }
 
 Layout layoutOf(Fixture& f) {
@@ -197,28 +191,27 @@ TEST_P(EveryProgramTape, LoadingEachGivesWhatLoadingItAloneGives) {
   Games games;
   const ProgramTape& t = GetParam();
   const std::string tape = writeFile(t.fileName, t.make(games));
-  Notes each;
   std::vector<ProgramLoad> loads;
-  loadEachProgram(fileOf(tape), each.file(),
+  loadEachProgram(fileOf(tape),
                   [&](const ProgramLoad& program) { loads.push_back(program); });
   ASSERT_EQ(loads.size(), t.programs.size());
-  std::string alone;
+  std::string each, alone;
   for (size_t i = 0; i < loads.size(); ++i) {
     SCOPED_TRACE(t.programs[i].name);
     const int number = static_cast<int>(i) + 1;
-    Notes notes;
-    const LoadedImage expected =
-        loadImage(fileOf(tape), notes.file(), LoadChoice{.program = number});
-    alone += notes.text();
+    const LoadedImage expected = loadImage(fileOf(tape), LoadChoice{.program = number});
+    alone += noteLines(tape, expected);
     EXPECT_EQ(loads[i].number, number);
     EXPECT_EQ(loads[i].format, t.format);
-    EXPECT_FALSE(loads[i].stop);
+    EXPECT_FALSE(loads[i].failure);
     ASSERT_TRUE(loads[i].image);
+    each += noteLines(tape, *loads[i].image);
     EXPECT_EQ(loads[i].image->program, number);
     EXPECT_EQ(loads[i].image->programs.size(), t.programs.size());
+    EXPECT_EQ(loads[i].image->notes, expected.notes);
     EXPECT_TRUE(loads[i].image->memory.bytes == expected.memory.bytes);
   }
-  EXPECT_EQ(each.text(), alone);
+  EXPECT_EQ(each, alone);
 }
 
 // The program itself reads the first, and says what else is there.
@@ -305,21 +298,27 @@ TEST(TapePrograms, AProgramWithoutCodeEndsWithItsOwnDiagnostic) {
   EXPECT_EQ(exitCode, 1);
 
   std::vector<ProgramLoad> loads;
-  loadEachProgram(fileOf(tape), Notes().file(),
+  loadEachProgram(fileOf(tape),
                   [&](const ProgramLoad& program) { loads.push_back(program); });
   ASSERT_EQ(loads.size(), 2u);
   EXPECT_TRUE(loads[0].image);
-  ASSERT_TRUE(loads[1].stop);
+  ASSERT_TRUE(loads[1].failure);
   EXPECT_FALSE(loads[1].image);
-  EXPECT_EQ(loads[1].stop->message, stopMessage([&] { load(tape, 2); }, exitCode));
+  EXPECT_EQ(loads[1].failure->subject, tape);
+  EXPECT_EQ(failureLine(*loads[1].failure),
+            stopMessage([&] { load(tape, 2); }, exitCode));
 
   // The only program of a tape that loads nothing is the file's failure.
   const std::string lone = writeFile("lone.tzx", tzxFile(basicLoader("beta")));
-  EXPECT_EQ(stopMessage([&] { loadEachProgram(fileOf(lone), Notes().file(), [](auto&) {}); },
-                        exitCode),
-            lone + ": the tape holds no standard CODE block (header and data); the game "
-                   "may load with a custom loader\n");
-  EXPECT_EQ(exitCode, 1);
+  try {
+    loadEachProgram(fileOf(lone), [](auto&) {});
+    ADD_FAILURE() << "the tape loaded";
+  } catch (const dorvane::formats::LoadFailure& failure) {
+    EXPECT_EQ(failure.subject, lone);
+    EXPECT_EQ(failure.reason,
+              "the tape holds no standard CODE block (header and data); the game "
+              "may load with a custom loader");
+  }
 }
 
 // Only the chosen program's blocks are read, so only its damage is told;
@@ -334,7 +333,7 @@ TEST(TapePrograms, DamageIsToldOnlyForTheProgramRead) {
   EXPECT_EQ(first.err.find("checksum"), std::string::npos) << first.err;
 
   Notes notes;
-  loadImage(fileOf(tape), notes.file(), LoadChoice{.program = 2});
+  loadProgram(fileOf(tape), LoadChoice{.program = 2}, notes.file());
   EXPECT_EQ(notes.text(),
             tape + ": tape block 8 fails its checksum; loading it anyway\n"
                    "TAP tape read.\n"

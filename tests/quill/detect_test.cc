@@ -30,8 +30,7 @@ LoadedImage imageOf(Fixture& f) {
 }
 
 LoadedImage loaded(const std::string& path, int program = 1) {
-  Notes notes;
-  return loadImage(readInputFile(path), notes.file(), LoadChoice{.program = program});
+  return loadImage(readInputFile(path), LoadChoice{.program = program});
 }
 
 std::string nameOf(const std::optional<Layout>& layout) {

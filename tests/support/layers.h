@@ -12,6 +12,7 @@ namespace dorvane::listing {}
 namespace dorvane::walkthrough {}
 namespace dorvane::engine {}
 namespace dorvane::exports {}
+namespace dorvane::apps {}
 namespace dorvane::apps::lister {}
 namespace dorvane::apps::player {}
 namespace dorvane::apps::exporter {}
@@ -25,6 +26,7 @@ using namespace dorvane::listing;
 using namespace dorvane::walkthrough;
 using namespace dorvane::engine;
 using namespace dorvane::exports;
+using namespace dorvane::apps;
 using namespace dorvane::apps::lister;
 using namespace dorvane::apps::player;
 using namespace dorvane::apps::exporter;

@@ -9,14 +9,15 @@
 #include <memory>
 #include <optional>
 
-#include "base/stop.h"
+#include "apps/common/load_notes.h"
 #include "apps/dorvane/options.h"
-#include "walkthrough/walkthrough.h"
+#include "base/stop.h"
 #include "formats/formats.h"
 #include "listing/listing.h"
 #include "quill/game.h"
 #include "text/output_stream.h"
 #include "text/printer.h"
+#include "walkthrough/walkthrough.h"
 
 namespace dorvane::apps::lister {
 
@@ -110,8 +111,7 @@ void runToEnd(int argc, const char* const* argv, const RunStreams& streams,
     showUsage(argc > 0 ? argv[0] : "dorvane", err);
   const Options o = parseCommandLine(argc, argv, err);
   openOutput(o, streams, destination);
-  const formats::InputFile file = formats::readInputFile(o.inputPath);
-  const formats::LoadedImage image = formats::loadImage(file, err);
+  const formats::LoadedImage image = apps::loadProgram(o.inputPath, {}, err);
   const std::optional<uint16_t> header = quill::locateDatabase(image.machine, image.memory);
   if (!header)
     base::stopRun(1, o.inputPath + " does not seem to be a valid Quill .SNA file. If you\n"

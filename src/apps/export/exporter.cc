@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/load_notes.h"
+#include "apps/export/command_line.h"
 #include "base/stop.h"
 #include "base/version.h"
 #include "export/export.h"
-#include "apps/export/command_line.h"
 #include "formats/formats.h"
-#include "formats/input_file.h"
 #include "text/output_stream.h"
 
 namespace dorvane::apps::exporter {
@@ -89,8 +89,8 @@ struct Input {
 };
 
 Input loadInput(const ExportCommand& c, FILE* notes) {
-  const formats::InputFile file = formats::readInputFile(c.inputs[0]);
-  return {file.path, formats::loadImage(file, notes, formats::LoadChoice{c.program})};
+  return {c.inputs[0],
+          apps::loadProgram(c.inputs[0], formats::LoadChoice{c.program}, notes)};
 }
 
 // The document as JSON text: indented, UTF-8 as it is, and a file name

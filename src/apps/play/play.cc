@@ -6,12 +6,13 @@
 #include <chrono>
 #include <memory>
 
+#include "apps/common/load_notes.h"
+#include "apps/play/options.h"
+#include "apps/play/terminal_console.h"
 #include "base/stop.h"
 #include "base/version.h"
 #include "engine/engine.h"
 #include "formats/formats.h"
-#include "apps/play/options.h"
-#include "apps/play/terminal_console.h"
 #include "quill/detect.h"
 #include "quill/game.h"
 #include "quill/header.h"
@@ -108,9 +109,8 @@ void runToEnd(int argc, char** argv, text::OutputStream& out, const PlayStreams&
     out.puts((o.programName + " (Dorvane) " DORVANE_VERSION "\n").c_str());
     return;
   }
-  const formats::InputFile file = formats::readInputFile(o.gamePath);
-  const formats::LoadedImage image =
-      formats::loadImage(file, streams.errors, formats::LoadChoice{.program = o.program});
+  const formats::LoadedImage image = apps::loadProgram(
+      o.gamePath, formats::LoadChoice{.program = o.program}, streams.errors);
   const std::optional<uint16_t> header = quill::locateDatabase(image.machine, image.memory);
   if (!header) {
     const std::string what = image.programs.size() > 1
