@@ -145,6 +145,16 @@ const Disk kDisks[] = {
      .make =
          [](Fixture& f) { return gzip(cpcDiskImage({windowFile("GAME", f.memory())})); },
      .format = "CPC disk"},
+    // The disk's name picks it out of the archive, behind a file of no kind.
+    {.name = "ZippedBehindAnotherFile",
+     .fileName = "game.zip",
+     .make =
+         [](Fixture& f) {
+           return zipArchive({{.name = "README.TXT", .data = Bytes(30, 'r')},
+                              {.name = "GAME.DSK",
+                               .data = cpcDiskImage({windowFile("GAME", f.memory())})}});
+         },
+     .format = "CPC disk"},
 };
 
 class EveryDisk : public testing::TestWithParam<Disk> {};

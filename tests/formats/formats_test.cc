@@ -4,6 +4,8 @@
 // that are damaged must end with a diagnostic, and everything else must
 // still be read as before.  The files are written with libspectrum itself,
 // or by hand where it cannot write the format.
+#include "formats/formats.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <libspectrum.h>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "apps/dorvane/driver.h"
+#include "formats/input_file.h"
 #include "formats/spectrum_library.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"
@@ -207,6 +210,35 @@ const Conversion kConversions[] = {
      [](Fixture& f) {
        return zipArchive({{.name = "README.TXT", .data = Bytes(30, 'r')},
                           {.name = "GAME.Z80", .data = z80Of(f)}});
+     }},
+    // Behind a file of no kind we read, each reader's own name is what
+    // picks its file out of an archive.
+    {"ZippedSzx", "game.zip", "SZX snapshot read.\n",
+     [](Fixture& f) {
+       return zipArchive(
+           {{.name = "README.TXT", .data = Bytes(30, 'r')},
+            {.name = "game.szx",
+             .data = writeSnapshot(f.memory(), LIBSPECTRUM_MACHINE_48,
+                                   LIBSPECTRUM_ID_SNAPSHOT_SZX, 0, k48kPaging)}});
+     }},
+    {"ZippedSnp", "game.zip", "SNP snapshot read.\n",
+     [](Fixture& f) {
+       return zipArchive({{.name = "README.TXT", .data = Bytes(30, 'r')},
+                          {.name = "GAME.SNP", .data = snpFile(f.memory())}});
+     }},
+    {"ZippedSna", "game.zip", "SNA snapshot read.\n",
+     [](Fixture& f) {
+       Bytes sna = f.snapshot();
+       sna[23] = 0x00;  // the stack in RAM, as for GzippedSna
+       sna[24] = 0x5B;
+       return zipArchive({{.name = "README.TXT", .data = Bytes(30, 'r')},
+                          {.name = "GAME.SNA", .data = sna}});
+     }},
+    {"ZippedTzx", "game.zip", "TZX tape read.\n",
+     [](Fixture& f) {
+       return zipArchive(
+           {{.name = "README.TXT", .data = Bytes(30, 'r')},
+            {.name = "GAME.TZX", .data = tzxFile(wholeWindowTape(f.memory()))}});
      }},
     {"Tap", "game.tap", "TAP tape read.\n",
      [](Fixture& f) { return tapFile(wholeWindowTape(f.memory())); }},
@@ -399,6 +431,43 @@ TEST(FormatsTape, TapWithOnlyABasicProgramEndsTheSameWay) {
                        ": the tape holds no standard CODE block (header and "
                        "data); the game may load with a custom loader\n");
   EXPECT_EQ(r.exitCode, 1);
+}
+
+// What loading found before it failed comes with the failure, and every
+// program tells it first.
+TEST(FormatsTape, WhatWasFoundBeforeAFailureIsToldFirstByEveryProgram) {
+  Bytes tap = tapFile(basicLoader());
+  tap.back() ^= 0x01;  // the checksum of the program's data, block 2
+  const std::string path = writeFile("game.tap", tap);
+  const std::string reason =
+      "the tape holds no standard CODE block (header and data); the game may load "
+      "with a custom loader";
+  try {
+    loadImage(readInputFile(path));
+    ADD_FAILURE() << "the tape loaded";
+  } catch (const dorvane::formats::LoadFailure& failure) {
+    EXPECT_EQ(failure.subject, path);
+    EXPECT_EQ(failure.reason, reason);
+    EXPECT_EQ(failure.notes, (LoadNotes{{LoadNote::Kind::Checksum, "tape block 2"}}));
+  }
+  const struct {
+    const char* program;
+    const char* argv0;
+    std::vector<std::string> args;
+  } runs[] = {
+      {DORVANE_BINARY, "dorvane", {path}},
+      {DORVANE_PLAY_BINARY, "dorvane-play", {path}},
+      {DORVANE_EXPORT_BINARY, "dorvane-export", {"json", path}},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.argv0);
+    const RunResult r =
+        runChild({.args = run.args, .program = run.program, .argv0 = run.argv0});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, path + ": tape block 2 fails its checksum; loading it anyway\n" +
+                         path + ": " + reason + "\n");
+    EXPECT_EQ(r.exitCode, 1);
+  }
 }
 
 // ---- Damaged files
