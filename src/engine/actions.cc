@@ -74,7 +74,7 @@ Outcome end(Session& s) {
 }
 
 Outcome anykey(Session& s) {
-  s.screen.toRow(screenShapeOf(s.game.machine).keyRow);
+  s.screen.toRow(s.game.machineTraits().keyRow);
   printSystemMessage(s, 16);
   show(s);
   s.console.waitForKey();

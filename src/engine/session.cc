@@ -26,22 +26,6 @@ int widthFor(const quill::Game& game, const EngineOptions& o) {
 
 }  // namespace
 
-const ScreenShape& screenShapeOf(formats::Machine machine) {
-  // The Spectrum's text scrolls on from one location to the next over all
-  // 24 rows: its "Press any key", which stands on the last row, follows
-  // straight on a description as soon as the screen has filled once.  The
-  // CPC's text scrolls in the top 23 of its 25 rows and the message takes
-  // the last, so two blank rows stand before it while the text scrolls.
-  // No session of a Commodore 64 game was recorded: its screen is cleared
-  // for descriptions and the message takes its last row.
-  static const ScreenShape kShapes[] = {
-      {24, 23, false},
-      {23, 24, true},
-      {25, 24, true},
-  };
-  return kShapes[static_cast<int>(machine)];
-}
-
 TranscriptFile::~TranscriptFile() {
   if (stream && !stream->failed()) {
     try {
@@ -60,7 +44,7 @@ Session::Session(const quill::Game& game, Console& console, const EngineOptions&
       options(options),
       warnings(warnings),
       layout(makeLayout(laidOut, options)),
-      screen(*layout, widthFor(game, options), screenShapeOf(game.machine).textRows),
+      screen(*layout, widthFor(game, options), game.machineTraits().textRows),
       out(unused, static_cast<uint8_t>(widthFor(game, options))),
       printer(game, out) {
   out.running = true;

@@ -30,16 +30,6 @@ struct EngineOptions {
   std::string programName = "dorvane-play";
 };
 
-/// How each machine's Quill uses its screen, as its recorded sessions
-/// show it.
-struct ScreenShape {
-  int textRows;  // the rows the text scrolls in
-  int keyRow;    // the row of ANYKEY's message, from 0 at the top
-  bool clearsForDescription;
-};
-
-const ScreenShape& screenShapeOf(formats::Machine machine);
-
 /// A file that receives a copy of everything shown.
 struct TranscriptFile {
   ~TranscriptFile();

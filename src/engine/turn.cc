@@ -89,7 +89,7 @@ void startGame(Session& s) {
 
 void describe(Session& s, bool countDown) {
   s.describePending = false;
-  if (screenShapeOf(s.game.machine).clearsForDescription)
+  if (s.game.machineTraits().clearsForDescription)
     clearScreen(s);
   const State& state = s.state;
   const uint8_t here = state.flags[kLocation];

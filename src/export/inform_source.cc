@@ -101,8 +101,7 @@ void heading(std::string& out, const quill::Game& game, const InformOptions& o) 
 
 void machineSection(std::string& out, const quill::Game& game) {
   const formats::MachineTraits& m = game.machineTraits();
-  const engine::ScreenShape& shape = engine::screenShapeOf(game.machine);
-  appendf(out, "! The machine: the %s (formats/machine.h, engine/session.h).\n", m.name);
+  appendf(out, "! The machine: the %s (formats/machine.h).\n", m.name);
   constant(out, "MACHINE_SPECTRUM", static_cast<long>(formats::Machine::Spectrum));
   constant(out, "MACHINE_CPC", static_cast<long>(formats::Machine::Cpc));
   constant(out, "MACHINE_C64", static_cast<long>(formats::Machine::C64));
@@ -111,9 +110,9 @@ void machineSection(std::string& out, const quill::Game& game) {
   address(out, "WINDOW_LENGTH", game.memory.length);
   constant(out, "TEXT_END", m.textEnd);
   constant(out, "SCREEN_WIDTH", m.screenWidth);
-  constant(out, "TEXT_ROWS", shape.textRows);
-  constant(out, "KEY_ROW", shape.keyRow);
-  constant(out, "CLEARS_FOR_DESCRIPTION", shape.clearsForDescription);
+  constant(out, "TEXT_ROWS", m.textRows);
+  constant(out, "KEY_ROW", m.keyRow);
+  constant(out, "CLEARS_FOR_DESCRIPTION", m.clearsForDescription);
   out += "\n";
 }
 

@@ -2,9 +2,9 @@
 // A game as one self-contained Inform 6 program that plays it by the rules
 // of dorvane-play --reflow: the runtime (inform_runtime.inf, the engine's
 // routines in Inform) after the constants and tables that describe the
-// machine, the layout and the database, all taken from the C++ tables
-// (formats/machine.h, quill/layout.h, the header, the engine's screen
-// shape), and before the game's memory window as a byte array, which the
+// machine (its screen's shape among them), the layout and the database,
+// all taken from the C++ tables (formats/machine.h, quill/layout.h, the
+// header), and before the game's memory window as a byte array, which the
 // runtime walks as the engine walks it.
 #ifndef DORVANE_EXPORT_INFORM_SOURCE_H_
 #define DORVANE_EXPORT_INFORM_SOURCE_H_

@@ -8,12 +8,22 @@ namespace dorvane::formats {
 namespace {
 
 // Indexed by Machine.
+//
+// The Spectrum's text scrolls on from one location to the next over all
+// 24 rows: its "Press any key", which stands on the last row, follows
+// straight on a description as soon as the screen has filled once.  The
+// CPC's text scrolls in the top 23 of its 25 rows and the message takes
+// the last, so two blank rows stand before it while the text scrolls.
+// No session of a Commodore 64 game was recorded: its screen is cleared
+// for descriptions and the message takes its last row.
 const MachineTraits kMachines[] = {
     // A 27-byte register header, then RAM from 0x4000.
-    {"ZX Spectrum", "spectrum", 0x5C00, 0xA400, "", 0, 0x1C1B, 32, 0, 31, 0xFF},
-    {"Amstrad CPC", "cpc", 0x1B00, 0xA500, "MV - SNA", 9, 0x1C00, 40, 0x1BD1, 0, 0xFF},
+    {"ZX Spectrum", "spectrum", 0x5C00, 0xA400, "", 0, 0x1C1B, 32, 0, 31, 0xFF, 24, 23,
+     false},
+    {"Amstrad CPC", "cpc", 0x1B00, 0xA500, "MV - SNA", 9, 0x1C00, 40, 0x1BD1, 0, 0xFF, 23,
+     24, true},
     {"Commodore 64", "c64", 0x0800, 0xA500, "VICE Snapshot File\x1A", 19, 0x0874, 40,
-     0x0804, 0, 0x7F},
+     0x0804, 0, 0x7F, 25, 24, true},
 };
 
 }  // namespace

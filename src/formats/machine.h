@@ -32,6 +32,12 @@ struct MachineTraits {
   uint16_t headerAddress;
   uint8_t textEnd;
   uint8_t vocabularyMask;
+  // How the Quill uses the screen in play, as its recorded sessions show
+  // it: the rows the text scrolls in, the row of ANYKEY's message (from 0
+  // at the top), and whether a description clears the screen first.
+  int textRows;
+  int keyRow;
+  bool clearsForDescription;
 };
 
 const MachineTraits& traitsOf(Machine machine);
