@@ -11,6 +11,7 @@
 set(DORVANE_BASE_SOURCES
   src/base/stop.cc
   src/base/memory.cc
+  src/base/hash.cc
   src/base/raw_key.cc
   src/base/standard_streams.cc)
 set(DORVANE_BASE_USES)
@@ -34,6 +35,7 @@ set(DORVANE_QUILL_SOURCES
   src/quill/layout.cc
   src/quill/header.cc
   src/quill/game.cc
+  src/quill/game_hash.cc
   src/quill/condact.cc
   src/quill/vocabulary.cc
   src/quill/texts.cc

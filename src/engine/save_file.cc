@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/hash.h"
+#include "quill/game_hash.h"
+
 namespace dorvane::engine {
 
 namespace {
@@ -28,28 +31,15 @@ uint64_t word64At(const std::vector<uint8_t>& bytes, size_t at) {
 
 }  // namespace
 
-uint64_t fnv1a64(const uint8_t* bytes, size_t count) {
-  uint64_t hash = 0xcbf29ce484222325u;
-  for (size_t i = 0; i < count; ++i) {
-    hash ^= bytes[i];
-    hash *= 0x100000001b3u;
-  }
-  return hash;
-}
-
-uint64_t gameHash(const quill::Game& game) {
-  return fnv1a64(game.memory.bytes.data(), game.memory.length);
-}
-
 std::vector<uint8_t> encodeSave(const quill::Game& game, const State& state) {
   std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
   out.push_back(kVersion);
-  putWord64(out, gameHash(game));
+  putWord64(out, quill::gameHash(game));
   out.push_back(state.objectCount);
   out.insert(out.end(), state.flags.begin(), state.flags.end());
   out.insert(out.end(), state.objects.begin(),
              state.objects.begin() + state.objectCount);
-  putWord64(out, fnv1a64(out.data(), out.size()));
+  putWord64(out, base::fnv1a64(out.data(), out.size()));
   return out;
 }
 
@@ -63,9 +53,9 @@ SaveProblem decodeSave(const quill::Game& game, const std::vector<uint8_t>& byte
     return SaveProblem::NewerVersion;
   const size_t objects = bytes[17];
   if (bytes[8] != kVersion || bytes.size() != kFixedSize + objects ||
-      word64At(bytes, bytes.size() - 8) != fnv1a64(bytes.data(), bytes.size() - 8))
+      word64At(bytes, bytes.size() - 8) != base::fnv1a64(bytes.data(), bytes.size() - 8))
     return SaveProblem::Damaged;
-  if (word64At(bytes, 9) != gameHash(game) || objects != game.header.objectCount)
+  if (word64At(bytes, 9) != quill::gameHash(game) || objects != game.header.objectCount)
     return SaveProblem::OtherGame;
   State loaded = newGameState(game);
   std::copy(bytes.begin() + 18, bytes.begin() + 18 + kFlagCount, loaded.flags.begin());

@@ -6,7 +6,7 @@
 // The file, integers little-endian:
 //   8 bytes  "DORVSAVE"
 //   1 byte   the format's version, 1
-//   8 bytes  the game: FNV-1a 64 of the bytes of the image window
+//   8 bytes  the game: its hash (quill/game_hash.h)
 //   1 byte   the number of objects, N
 //   36 bytes the flags
 //   N bytes  each object's location
@@ -23,11 +23,6 @@
 #include "quill/game.h"
 
 namespace dorvane::engine {
-
-uint64_t fnv1a64(const uint8_t* bytes, size_t count);
-
-/// What names the game in its saves.
-uint64_t gameHash(const quill::Game& game);
 
 std::vector<uint8_t> encodeSave(const quill::Game& game, const State& state);
 

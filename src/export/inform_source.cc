@@ -8,8 +8,8 @@
 #include "base/version.h"
 #include "engine/console.h"
 #include "engine/display.h"
-#include "engine/save_file.h"
 #include "engine/session.h"
+#include "quill/game_hash.h"
 #include "quill/layout.h"
 #include "text/output_stream.h"
 
@@ -96,7 +96,8 @@ void heading(std::string& out, const quill::Game& game, const InformOptions& o) 
   out += "Release 1;\n";
   // The serial names the game, so that an interpreter refuses the saves of
   // another game's story.
-  appendf(out, "Serial \"%06u\";\n\n", static_cast<unsigned>(engine::gameHash(game) % 1000000));
+  appendf(out, "Serial \"%06u\";\n\n",
+          static_cast<unsigned>(quill::gameHash(game) % 1000000));
 }
 
 void machineSection(std::string& out, const quill::Game& game) {

@@ -7,6 +7,7 @@
 //                  conditions, actions with opcodes, parameters, annotations
 //   header.h       finding the database and reading its header
 //   game.h         a loaded game: memory, machine, layout, header
+//   game_hash.h    what names a game: a hash of its memory
 //   condact.h      response and process tables: entries, then conditions
 //                  and actions with their parameters
 //   connections.h  each location's exits
@@ -22,6 +23,7 @@
 #include "quill/connections.h"
 #include "quill/detect.h"
 #include "quill/game.h"
+#include "quill/game_hash.h"
 #include "quill/header.h"
 #include "quill/layout.h"
 #include "quill/objects.h"

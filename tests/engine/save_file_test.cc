@@ -45,18 +45,6 @@ TEST(SaveFile, HoldsTheStateAndNamesTheGame) {
   EXPECT_TRUE(restored == saved);
 }
 
-TEST(SaveFile, TheGameIsNamedByItsMemory) {
-  Fixture f(Machine::Spectrum, true);
-  Fixture other(Machine::Spectrum, true);
-  other.messages[1] = "Something happens.";
-  EXPECT_EQ(gameHash(loadFixture(f)), gameHash(loadFixture(f)));
-  EXPECT_NE(gameHash(loadFixture(f)), gameHash(loadFixture(other)));
-  // FNV-1a 64 as published.
-  const uint8_t a[] = {'a'};
-  EXPECT_EQ(fnv1a64(a, 1), 0xaf63dc4c8601ec8cu);
-  EXPECT_EQ(fnv1a64(nullptr, 0), 0xcbf29ce484222325u);
-}
-
 struct DamageCase {
   const char* name;
   void (*damage)(Bytes&);
