@@ -49,7 +49,8 @@ set(DORVANE_TEXT_SOURCES
   src/text/render.cc
   src/text/text_tables.cc
   src/text/screen.cc
-  src/text/reflow.cc)
+  src/text/reflow.cc
+  src/text/shown_text.cc)
 set(DORVANE_TEXT_USES quill)
 
 set(DORVANE_LISTING_SOURCES
@@ -92,7 +93,7 @@ set(DORVANE_EXPORT_SOURCES
   src/export/inform_source.cc
   src/export/story_compiler.cc
   ${DORVANE_INFORM_RUNTIME})
-set(DORVANE_EXPORT_USES engine text)
+set(DORVANE_EXPORT_USES text)
 
 # What the three programs share.
 set(DORVANE_APP_COMMON_SOURCES

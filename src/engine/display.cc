@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/display.h"
 
-#include <cctype>
-
 #include "quill/texts.h"
+#include "text/shown_text.h"
 #include "text/text_tables.h"
 
 namespace dorvane::engine {
@@ -42,30 +41,13 @@ void printString(Session& s, const std::string& text) {
 }
 
 std::string renderedSystemMessage(Session& s, uint8_t n) {
-  // Rendered on a scratch screen, so that every machine's letters come out
-  // as the player sees them.
-  std::string text;
-  text::PlainLines lines(text);
-  text::Screen scratch(lines, 127, 1);
-  text::OutputStream unused;
-  text::Output out(unused, 127);
-  out.running = true;
-  out.screen = &scratch;
-  text::Printer printer(s.game, out);
   nowReading(s, "system message", n);
-  text::printStoredText(printer, quill::systemMessageAddress(s.game, n));
-  scratch.show();
-  for (char& c : text)
-    if (c == '\n')
-      c = ' ';
-  return text;
+  return text::shownText(s.game, quill::systemMessageAddress(s.game, n));
 }
 
 char firstLetterOf(Session& s, uint8_t n) {
-  for (char c : renderedSystemMessage(s, n))
-    if (c != ' ')
-      return static_cast<char>(toupper(static_cast<unsigned char>(c)));
-  return 0;
+  nowReading(s, "system message", n);
+  return text::shownInitial(s.game, quill::systemMessageAddress(s.game, n));
 }
 
 void clearScreen(Session& s) {

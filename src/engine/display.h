@@ -23,8 +23,8 @@ void printNumber(Session& s, unsigned value);
 /// through the screen like the game's.
 void printString(Session& s, const std::string& text);
 
-/// System message `n` as one line of text, as it is shown (its line
-/// breaks become blanks, trailing blanks dropped).
+/// System message `n` as one line of text, as it is shown
+/// (text/shown_text.h).
 std::string renderedSystemMessage(Session& s, uint8_t n);
 
 /// The first character of system message `n` as it is shown, upper case;

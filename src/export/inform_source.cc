@@ -6,12 +6,10 @@
 #include <optional>
 
 #include "base/version.h"
-#include "engine/console.h"
-#include "engine/display.h"
-#include "engine/session.h"
 #include "quill/game_hash.h"
 #include "quill/layout.h"
-#include "text/output_stream.h"
+#include "quill/texts.h"
+#include "text/shown_text.h"
 
 namespace dorvane::exports {
 
@@ -53,22 +51,23 @@ const char* machineConstant(formats::Machine machine) {
   return "";
 }
 
-// What the engine renders once per game and the story needs as it stands:
-// a system message laid out as one line, or the address outside memory
-// at which laying it out stops.
+// What the engine lays out once per game and the story needs as it
+// stands: a system message shown as one line, or the address outside
+// memory at which laying it out stops.
 struct Rendered {
   std::string text;
   char letter = 0;
   std::optional<uint16_t> fault;
 };
 
-Rendered renderSystemMessage(engine::Session& s, uint8_t n, bool letterOnly) {
+Rendered renderSystemMessage(const quill::Game& game, uint8_t n, bool letterOnly) {
   Rendered r;
   try {
+    const uint16_t at = quill::systemMessageAddress(game, n);
     if (letterOnly)
-      r.letter = engine::firstLetterOf(s, n);
+      r.letter = text::shownInitial(game, at);
     else
-      r.text = engine::renderedSystemMessage(s, n);
+      r.text = text::shownText(game, at);
   } catch (const base::InvalidAddress& fault) {
     r.fault = fault.address;
   }
@@ -149,13 +148,10 @@ void optionsSection(std::string& out, const quill::Game& game, const InformOptio
   constant(out, "SCRIPTED", o.scripted);
   out += "\n";
 
-  // Laid out once here by the engine's own code, as the database never
+  // Laid out once here as the engine lays them out, as the database never
   // changes.
-  text::OutputStream unused;
-  engine::StreamConsole quiet(stdin, unused);
-  engine::Session s(game, quiet, engine::EngineOptions{}, nullptr);
-  const Rendered quit = renderSystemMessage(s, 30, true);
-  const Rendered end = renderSystemMessage(s, 31, true);
+  const Rendered quit = renderSystemMessage(game, 30, true);
+  const Rendered end = renderSystemMessage(game, 31, true);
   out += "! The first letters of system messages 30 and 31 as shown, which a reply\n"
          "! to QUIT and END begins with to mean yes (0: none).  A message that\n"
          "! runs outside memory stops the game where it is first needed.\n";
@@ -166,7 +162,7 @@ void optionsSection(std::string& out, const quill::Game& game, const InformOptio
 
   Rendered prompt;
   if (game.layout == quill::Layout::Early) {
-    prompt = renderSystemMessage(s, 28, false);
+    prompt = renderSystemMessage(game, 28, false);
     out += "! The prompt before every line read: system message 28 as one line.\n";
   } else {
     // Pushed rather than assigned: g++ 12 at -O3 warns (falsely,

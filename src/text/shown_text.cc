@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "text/shown_text.h"
+
+#include <cctype>
+
+#include "text/output.h"
+#include "text/output_stream.h"
+#include "text/printer.h"
+#include "text/screen.h"
+#include "text/text_tables.h"
+
+namespace dorvane::text {
+
+namespace {
+
+// The widest screen the play program allows; one row, as nothing here
+// depends on the rows.
+const int kWidth = 127;
+
+}  // namespace
+
+std::string shownText(const quill::Game& game, uint16_t at) {
+  std::string text;
+  PlainLines lines(text);
+  Screen screen(lines, kWidth, 1);
+  OutputStream unused;
+  Output out(unused, kWidth);
+  out.running = true;
+  out.screen = &screen;
+  Printer printer(game, out);
+  printStoredText(printer, at);
+  screen.show();
+  for (char& c : text)
+    if (c == '\n')
+      c = ' ';
+  return text;
+}
+
+char shownInitial(const quill::Game& game, uint16_t at) {
+  for (char c : shownText(game, at))
+    if (c != ' ')
+      return static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return 0;
+}
+
+}  // namespace dorvane::text
