@@ -24,12 +24,7 @@ Outcome endWith(Session& s, uint8_t systemMessage) {
 }
 
 uint8_t& carriedCount(Session& s) {
-  return s.state.flags[kCarriedCount];
-}
-
-void countDown(uint8_t& count) {
-  if (count > 0)
-    --count;
+  return s.state.flags[quill::kCarriedCount];
 }
 
 bool atCapacity(Session& s) {
@@ -128,7 +123,7 @@ Outcome load(Session& s) {
 }
 
 Outcome turns(Session& s) {
-  const unsigned count = turnsOf(s.state);
+  const unsigned count = quill::turnsOf(s.state.flags);
   printSystemMessage(s, 17);
   printNumber(s, count);
   printSystemMessage(s, 18);
@@ -141,7 +136,7 @@ Outcome turns(Session& s) {
 
 Outcome score(Session& s) {
   printSystemMessage(s, 21);
-  printNumber(s, s.state.flags[kScore]);
+  printNumber(s, s.state.flags[quill::kScore]);
   printSystemMessage(s, 22);
   newline(s);
   return Outcome::Next;
@@ -151,7 +146,7 @@ Outcome dropAll(Session& s) {
   for (int i = 0; i < s.state.objectCount; ++i) {
     uint8_t& at = s.state.objects[static_cast<size_t>(i)];
     if (at == quill::kCarried || at == quill::kWorn)
-      at = s.state.flags[kLocation];
+      at = s.state.flags[quill::kLocation];
   }
   carriedCount(s) = 0;
   return Outcome::Next;
@@ -161,7 +156,7 @@ Outcome get(Session& s, uint8_t o) {
   uint8_t& at = s.state.objects[o];
   if (at == quill::kCarried || at == quill::kWorn)
     return endWith(s, 25);
-  if (at != s.state.flags[kLocation])
+  if (at != s.state.flags[quill::kLocation])
     return endWith(s, 26);
   if (atCapacity(s))
     return endWith(s, 27);
@@ -174,7 +169,7 @@ Outcome drop(Session& s, uint8_t o) {
   uint8_t& at = s.state.objects[o];
   if (at != quill::kCarried)
     return endWith(s, 28);
-  at = s.state.flags[kLocation];
+  at = s.state.flags[quill::kLocation];
   countDown(carriedCount(s));
   return Outcome::Next;
 }
@@ -212,7 +207,7 @@ void place(Session& s, uint8_t o, uint8_t to) {
 }
 
 Outcome automatic(Session& s, Outcome (*act)(Session&, uint8_t)) {
-  const int o = objectNamed(s, s.state.flags[kNoun]);
+  const int o = objectNamed(s, s.state.flags[quill::kNoun]);
   if (o < 0)
     return endWith(s, 8);
   return act(s, static_cast<uint8_t>(o));
@@ -261,9 +256,7 @@ Outcome carryOut(Session& s, quill::Action action, const uint8_t p[2]) {
     case quill::Action::Border:
     case quill::Action::Beep:
       return Outcome::Next;
-    case quill::Action::Goto:
-      state.flags[kLocation] = p[0];
-      return Outcome::Next;
+    case quill::Action::Goto: state.flags[quill::kLocation] = p[0]; return Outcome::Next;
     case quill::Action::Message:
       printMessage(s, p[0]);
       newline(s);
@@ -276,7 +269,7 @@ Outcome carryOut(Session& s, quill::Action action, const uint8_t p[2]) {
       place(s, p[0], quill::kNotCreated);
       return Outcome::Next;
     case quill::Action::Create:
-      place(s, p[0], state.flags[kLocation]);
+      place(s, p[0], state.flags[quill::kLocation]);
       return Outcome::Next;
     case quill::Action::Swap:
       std::swap(state.objects[p[0]], state.objects[p[1]]);

@@ -7,7 +7,7 @@ namespace dorvane::engine {
 
 bool conditionHolds(Session& s, quill::Condition condition, const uint8_t p[2]) {
   const State& state = s.state;
-  const uint8_t here = state.flags[kLocation];
+  const uint8_t here = state.flags[quill::kLocation];
   switch (condition) {
     case quill::Condition::At: return here == p[0];
     case quill::Condition::NotAt: return here != p[0];

@@ -40,7 +40,7 @@ void remember(Session& s, const UndoPoint& point) {
 
 // Four flags to a line, which fits every machine's screen.
 void showFlags(Session& s) {
-  for (int row = 0; row < kFlagCount / 4; ++row) {
+  for (int row = 0; row < quill::kFlagCount / 4; ++row) {
     std::string line;
     for (int i = row * 4; i < row * 4 + 4; ++i) {
       char field[24];

@@ -15,7 +15,7 @@ namespace {
 const char kMagic[8] = {'D', 'O', 'R', 'V', 'S', 'A', 'V', 'E'};
 const uint8_t kVersion = 1;
 // Everything but the objects.
-const size_t kFixedSize = 8 + 1 + 8 + 1 + kFlagCount + 8;
+const size_t kFixedSize = 8 + 1 + 8 + 1 + quill::kFlagCount + 8;
 
 void putWord64(std::vector<uint8_t>& out, uint64_t value) {
   for (int i = 0; i < 8; ++i)
@@ -58,9 +58,10 @@ SaveProblem decodeSave(const quill::Game& game, const std::vector<uint8_t>& byte
   if (word64At(bytes, 9) != quill::gameHash(game) || objects != game.header.objectCount)
     return SaveProblem::OtherGame;
   State loaded = newGameState(game);
-  std::copy(bytes.begin() + 18, bytes.begin() + 18 + kFlagCount, loaded.flags.begin());
-  std::copy(bytes.begin() + 18 + kFlagCount,
-            bytes.begin() + 18 + kFlagCount + static_cast<long>(objects),
+  std::copy(bytes.begin() + 18, bytes.begin() + 18 + quill::kFlagCount,
+            loaded.flags.begin());
+  std::copy(bytes.begin() + 18 + quill::kFlagCount,
+            bytes.begin() + 18 + quill::kFlagCount + static_cast<long>(objects),
             loaded.objects.begin());
   state = loaded;
   return SaveProblem::None;

@@ -14,17 +14,37 @@ State newGameState(const quill::Game& game) {
     state.objects[static_cast<size_t>(i)] = quill::objectStart(game, i);
   for (int i = 0; i < state.objectCount; ++i)
     if (state.objects[static_cast<size_t>(i)] == quill::kCarried)
-      ++state.flags[kCarriedCount];
+      ++state.flags[quill::kCarriedCount];
   return state;
 }
 
 bool isPresent(const State& state, uint8_t object) {
   const uint8_t at = state.objects[object];
-  return at == quill::kCarried || at == quill::kWorn || at == state.flags[kLocation];
+  return at == quill::kCarried || at == quill::kWorn ||
+         at == state.flags[quill::kLocation];
 }
 
 bool cannotSee(const State& state) {
-  return state.flags[kDark] != 0 && !isPresent(state, kLightSource);
+  return state.flags[quill::kDark] != 0 && !isPresent(state, kLightSource);
+}
+
+void countDownOnDescription(State& state) {
+  uint8_t* f = state.flags.data();
+  countDown(f[2]);
+  if (f[quill::kDark] != 0)
+    countDown(f[3]);
+  if (cannotSee(state))
+    countDown(f[4]);
+}
+
+void countDownOnCommand(State& state) {
+  uint8_t* f = state.flags.data();
+  for (int i = 5; i <= 8; ++i)
+    countDown(f[i]);
+  if (f[quill::kDark] != 0)
+    countDown(f[9]);
+  if (cannotSee(state))
+    countDown(f[10]);
 }
 
 }  // namespace dorvane::engine

@@ -1,36 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a game in play remembers: the 36 flags and where each object is.
-// The player's location is flag 35.
+// What a game in play remembers: the 36 flags (quill/flags.h) and where
+// each object is; and the changes to them that no table asks for.
 #ifndef DORVANE_ENGINE_STATE_H_
 #define DORVANE_ENGINE_STATE_H_
 
 #include <array>
 #include <cstdint>
 
+#include "quill/flags.h"
 #include "quill/game.h"
 
 namespace dorvane::engine {
-
-/// The flags whose meaning the engine knows.
-enum : uint8_t {
-  kDark = 0,           // not 0: dark
-  kCarriedCount = 1,   // objects carried, not worn
-  kFirstCountdown = 2,  // 2 to 10 count down by themselves
-  kScore = 30,
-  kTurnsLow = 31,
-  kTurnsHigh = 32,
-  kVerb = 33,
-  kNoun = 34,
-  kLocation = 35,
-};
-
-const int kFlagCount = 36;
 
 /// Object 0 is the light in the dark.
 const uint8_t kLightSource = 0;
 
 struct State {
-  std::array<uint8_t, kFlagCount> flags{};
+  std::array<uint8_t, quill::kFlagCount> flags{};
   std::array<uint8_t, 256> objects{};  // the location of each object
   uint8_t objectCount = 0;             // how many the game has
 
@@ -39,12 +25,12 @@ struct State {
 
 /// Flag `f`; a database that names a flag beyond 35 reads 0 there.
 inline uint8_t flagOf(const State& state, uint8_t f) {
-  return f < kFlagCount ? state.flags[f] : 0;
+  return f < quill::kFlagCount ? state.flags[f] : 0;
 }
 
 /// Sets flag `f`; a flag beyond 35 keeps nothing.
 inline void setFlag(State& state, uint8_t f, uint8_t value) {
-  if (f < kFlagCount)
+  if (f < quill::kFlagCount)
     state.flags[f] = value;
 }
 
@@ -58,10 +44,18 @@ bool isPresent(const State& state, uint8_t object);
 /// Dark, and the light source absent.
 bool cannotSee(const State& state);
 
-/// The turns counted in flags 31 and 32.
-inline unsigned turnsOf(const State& state) {
-  return state.flags[kTurnsLow] + 256u * state.flags[kTurnsHigh];
+/// One less, stopping at 0: a count-down flag, or the objects carried.
+inline void countDown(uint8_t& count) {
+  if (count > 0)
+    --count;
 }
+
+/// The flags that count down by themselves, each stopping at 0.  At a
+/// description: flag 2, 3 too when dark, 4 too when the player cannot
+/// see.  At a command: flags 5 to 8, 9 too when dark, 10 too when the
+/// player cannot see.
+void countDownOnDescription(State& state);
+void countDownOnCommand(State& state);
 
 }  // namespace dorvane::engine
 

@@ -1,27 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/turn.h"
 
+#include <optional>
+
 #include "base/stop.h"
 #include "engine/conditions.h"
 #include "engine/display.h"
 #include "engine/meta.h"
 #include "quill/condact.h"
 #include "quill/connections.h"
+#include "quill/flags.h"
 #include "quill/parser.h"
 
 namespace dorvane::engine {
 
 namespace {
-
-void countDown(uint8_t& flag) {
-  if (flag > 0)
-    --flag;
-}
-
-void countTurn(State& state) {
-  if (++state.flags[kTurnsLow] == 0)
-    ++state.flags[kTurnsHigh];
-}
 
 // One warning for the whole game, at the first opcode the layout lacks.
 void warnUnknown(Session& s, const char* kind, const quill::Step& step) {
@@ -62,25 +55,6 @@ bool conditionsHold(Session& s, quill::StepWalk& walk) {
 
 }  // namespace
 
-void countDownOnDescription(State& state) {
-  uint8_t* f = state.flags.data();
-  countDown(f[2]);
-  if (f[kDark] != 0)
-    countDown(f[3]);
-  if (cannotSee(state))
-    countDown(f[4]);
-}
-
-void countDownOnCommand(State& state) {
-  uint8_t* f = state.flags.data();
-  for (int i = 5; i <= 8; ++i)
-    countDown(f[i]);
-  if (f[kDark] != 0)
-    countDown(f[9]);
-  if (cannotSee(state))
-    countDown(f[10]);
-}
-
 void startGame(Session& s) {
   s.state = newGameState(s.game);
   clearScreen(s);
@@ -92,7 +66,7 @@ void describe(Session& s, bool countDown) {
   if (s.game.machineTraits().clearsForDescription)
     clearScreen(s);
   const State& state = s.state;
-  const uint8_t here = state.flags[kLocation];
+  const uint8_t here = state.flags[quill::kLocation];
   if (cannotSee(state)) {
     printSystemMessage(s, 0);
     newline(s);
@@ -148,18 +122,15 @@ TableResult scanTable(Session& s, uint16_t table, bool response, uint8_t verb,
   return result;
 }
 
-bool move(Session& s, uint8_t verb) {
-  uint8_t& here = s.state.flags[kLocation];
+bool takeExit(Session& s, uint8_t verb) {
+  uint8_t& here = s.state.flags[quill::kLocation];
   nowReading(s, "the connections of location", here);
-  for (quill::ConnectionWalk exit(s.game, quill::connectionsOf(s.game, here)); !exit.atEnd();
-       exit.next()) {
-    if (exit.word() == verb) {
-      here = exit.destination();
-      s.describePending = true;
-      return true;
-    }
-  }
-  return false;
+  const std::optional<uint8_t> destination = quill::exitFor(s.game, here, verb);
+  if (!destination)
+    return false;
+  here = *destination;
+  s.describePending = true;
+  return true;
 }
 
 Outcome playTurn(Session& s) {
@@ -189,33 +160,31 @@ Outcome playTurn(Session& s) {
   if (read != Outcome::Next)
     return read;
 
-  countTurn(s.state);
+  quill::countTurn(s.state.flags);
   countDownOnCommand(s.state);
   nowReading(s, "the vocabulary");
-  const char* cursor = line.c_str();
-  const uint8_t verb = quill::nextWord(game, cursor);
+  const quill::Command command = quill::parseCommand(game, line.c_str());
+  const uint8_t verb = command.verb;
   if (verb == quill::kAnyWord) {
     printSystemMessage(s, 6);
     newline(s);
     return Outcome::Next;
   }
-  const uint8_t noun = quill::nextWord(game, cursor);
-  s.state.flags[kVerb] = verb;
-  s.state.flags[kNoun] = noun;
+  s.state.flags[quill::kVerb] = verb;
+  s.state.flags[quill::kNoun] = command.noun;
 
   // The exits come first: an entry for a word that is also an exit of the
   // location is never reached there.
-  if (move(s, verb))
+  if (takeExit(s, verb))
     return Outcome::Next;
-  // A missing noun matches only entries for any noun (255) or none (254).
   const TableResult reply = scanTable(s, game.header.responseTable, true, verb,
-                                      noun == quill::kAnyWord ? 254 : noun);
+                                      quill::responseNoun(command.noun));
   if (reply.outcome == Outcome::Describe)
     s.describePending = true;
   if (reply.outcome == Outcome::NewGame || reply.outcome == Outcome::Stop)
     return reply.outcome;
   if (!reply.acted) {
-    printSystemMessage(s, verb < 20 ? 7 : 8);
+    printSystemMessage(s, quill::isDirection(verb) ? 7 : 8);
     newline(s);
   }
   return Outcome::Next;

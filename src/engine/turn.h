@@ -12,6 +12,18 @@
 // The exits come before the response table, as the recorded sessions of
 // real games show: an entry for a word that is also an exit of the
 // location is never reached there.
+//
+// The frame is written twice more, and both must change with it:
+//   - the Inform runtime (export/inform_runtime.inf) mirrors the engine
+//     routine for routine, so that a story plays as the engine does;
+//     tests/export/export_inform_test.cc plays both and compares them;
+//   - the -TR walk-through (walkthrough/) runs steps 1 to 6 but carries
+//     out no condition or action, and tries the exits only when no entry
+//     matched.
+// The rules the engine and the walk-through share are in quill: the
+// flags' numbers and the turn count (flags.h), the command's verb and
+// noun (parser.h), how they match an entry (condact.h) and an exit
+// (connections.h).
 #ifndef DORVANE_ENGINE_TURN_H_
 #define DORVANE_ENGINE_TURN_H_
 
@@ -48,11 +60,7 @@ TableResult scanTable(Session& s, uint16_t table, bool response, uint8_t verb,
                       uint8_t noun);
 
 /// Step 5: true when the player moved, and a description is due.
-bool move(Session& s, uint8_t verb);
-
-/// The count-downs of steps 1 and 4.
-void countDownOnDescription(State& state);
-void countDownOnCommand(State& state);
+bool takeExit(Session& s, uint8_t verb);
 
 }  // namespace dorvane::engine
 

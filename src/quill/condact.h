@@ -18,11 +18,20 @@ const uint8_t kEndOfList = 255;
 
 /// Word number 255: any word in an entry, no word from the parser.
 const uint8_t kAnyWord = 255;
+/// Word number 254 as an entry's noun: a command without one.
+const uint8_t kNoWord = 254;
 
 /// Whether a command's word matches an entry's: 255 on either side
 /// matches any.
 inline bool wordMatches(uint8_t word, uint8_t entryWord) {
   return word == kAnyWord || entryWord == kAnyWord || word == entryWord;
+}
+
+/// The noun the response table is searched with for a command's `noun`:
+/// a command without one matches only the entries for any noun (255) or
+/// for none (254).
+inline uint8_t responseNoun(uint8_t noun) {
+  return noun == kAnyWord ? kNoWord : noun;
 }
 
 class EntryWalk {

@@ -7,6 +7,7 @@
 #define DORVANE_QUILL_CONNECTIONS_H_
 
 #include <cstdint>
+#include <optional>
 
 #include "quill/game.h"
 
@@ -37,6 +38,16 @@ class ConnectionWalk {
 inline uint16_t connectionsOf(const Game& game, uint8_t location) {
   return game.peekWord(
       static_cast<uint16_t>(game.header.connectionTable + 2 * location));
+}
+
+/// Where location `location`'s exit for the word `verb` leads: the first
+/// pair of its list with that word, if any.
+inline std::optional<uint8_t> exitFor(const Game& game, uint8_t location, uint8_t verb) {
+  for (ConnectionWalk exit(game, connectionsOf(game, location)); !exit.atEnd();
+       exit.next())
+    if (exit.word() == verb)
+      return exit.destination();
+  return std::nullopt;
 }
 
 }  // namespace dorvane::quill

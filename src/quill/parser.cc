@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quill/parser.h"
 
-#include "quill/condact.h"
 #include "quill/vocabulary.h"
 
 namespace dorvane::quill {
@@ -45,6 +44,14 @@ uint8_t nextWord(const Game& game, const char*& cursor) {
     while (*cursor == ' ')
       ++cursor;
   }
+}
+
+Command parseCommand(const Game& game, const char* line) {
+  Command command;
+  command.verb = nextWord(game, line);
+  if (command.verb != kAnyWord)
+    command.noun = nextWord(game, line);
+  return command;
 }
 
 }  // namespace dorvane::quill

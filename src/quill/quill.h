@@ -2,26 +2,30 @@
 // The Quill database format: everything that knows how a database lies in
 // memory.  Every walk through a table is written here, once, and the
 // listing, the walk-through and the engine read the database only through
-// these.
+// these.  So are the rules of play the walk-through and the engine share:
+// the flags the interpreter knows, a command's verb and noun, and how
+// they meet the tables and the exits.
 //   layout.h       the three layouts and their tables: header offsets,
 //                  conditions, actions with opcodes, parameters, annotations
 //   header.h       finding the database and reading its header
 //   game.h         a loaded game: memory, machine, layout, header
 //   game_hash.h    what names a game: a hash of its memory
 //   condact.h      response and process tables: entries, then conditions
-//                  and actions with their parameters
-//   connections.h  each location's exits
+//                  and actions with their parameters; how words match
+//   connections.h  each location's exits, and the one a word takes
 //   vocabulary.h   the words: by number, by text, in table order
 //   objects.h      the object start and object word tables
+//   flags.h        the flags the interpreter gives a meaning, the turns
 //   texts.h        stored texts, system messages, tokens
 //   detect.h       telling the layout from the bytes
-//   parser.h       a typed command line as word numbers
+//   parser.h       a typed command line as a verb and a noun
 #ifndef DORVANE_QUILL_QUILL_H_
 #define DORVANE_QUILL_QUILL_H_
 
 #include "quill/condact.h"
 #include "quill/connections.h"
 #include "quill/detect.h"
+#include "quill/flags.h"
 #include "quill/game.h"
 #include "quill/game_hash.h"
 #include "quill/header.h"

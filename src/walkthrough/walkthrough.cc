@@ -3,10 +3,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "base/stop.h"
 #include "quill/condact.h"
 #include "quill/connections.h"
+#include "quill/flags.h"
 #include "quill/objects.h"
 #include "quill/parser.h"
 #include "text/text_tables.h"
@@ -19,7 +21,10 @@ void resetGame(WalkThrough& w) {
     w.state.objectLocation[i] = quill::objectStart(w.printer.game, i);
 }
 
-void clearScreen(text::Output& out) {
+namespace {
+
+// The walk-through's screen is cleared by scrolling it away.
+void scrollScreenAway(text::Output& out) {
   for (int i = 0; i < 24; ++i)
     text::emitChar(out, '\n');
 }
@@ -56,8 +61,6 @@ bool scanCondActTable(WalkThrough& w, uint16_t table, uint8_t verb, uint8_t noun
   }
   return matched;
 }
-
-namespace {
 
 // 253 characters, the end of line included; the buffer adds the NUL.
 const int kLineLimit = 253;
@@ -105,7 +108,7 @@ void readLine(WalkThrough& w, LineReader& reader, bool dropRest) {
 
 // Written straight to the output: not counted, never wrapped.
 void showFlags(WalkThrough& w) {
-  for (int i = 0; i < 36; ++i)
+  for (int i = 0; i < quill::kFlagCount; ++i)
     w.printer.out.stream.printf(" F%3.3d:%3.3d ", i, w.state.flags[i]);
 }
 
@@ -114,28 +117,19 @@ void showObjects(WalkThrough& w) {
     w.printer.out.stream.printf(" O%3.3d:%3.3d ", i, w.state.objectLocation[i]);
 }
 
-void countTurn(GameState& state) {
-  if (++state.flags[31] == 0)
-    ++state.flags[32];
-}
-
 // Returns true when the player moved.
-bool move(WalkThrough& w, uint8_t verb) {
+bool followExit(WalkThrough& w, uint8_t verb) {
   text::Printer& p = w.printer;
-  uint8_t* flags = w.state.flags;
-  for (quill::ConnectionWalk exit(p.game, quill::connectionsOf(p.game, flags[35]));; exit.next()) {
-    const uint8_t word = exit.word();
-    if (word == quill::kEndOfList) {
-      text::printSystemMessage(p, 7);
-      text::emitChar(p.out, '\n');
-      return false;
-    }
-    if (word == verb) {
-      flags[35] = exit.destination();
-      text::emitChar(p.out, '\n');
-      return true;
-    }
+  uint8_t& here = w.state.flags[quill::kLocation];
+  const std::optional<uint8_t> destination = quill::exitFor(p.game, here, verb);
+  if (!destination) {
+    text::printSystemMessage(p, 7);
+    text::emitChar(p.out, '\n');
+    return false;
   }
+  here = *destination;
+  text::emitChar(p.out, '\n');
+  return true;
 }
 
 void playTurns(WalkThrough& w) {
@@ -151,10 +145,10 @@ void playTurns(WalkThrough& w) {
   bool describePending = true;
   for (;;) {
     if (describePending) {
-      clearScreen(p.out);
-      text::printIndexedText(p, game.header.locationTextTable, flags[35]);
+      scrollScreenAway(p.out);
+      text::printIndexedText(p, game.header.locationTextTable, flags[quill::kLocation]);
       text::emitChar(p.out, '\n');
-      listObjectsHere(w, flags[35]);
+      listObjectsHere(w, flags[quill::kLocation]);
       describePending = false;
     }
     scanCondActTable(w, processTable, quill::kAnyWord, quill::kAnyWord);
@@ -172,27 +166,24 @@ void playTurns(WalkThrough& w) {
         showObjects(w);
       readLine(w, reader, false);
     }
-    countTurn(w.state);
+    quill::countTurn(w.state.flags);
 
-    const char* cursor = reader.line;
-    const uint8_t verb = quill::nextWord(game, cursor);
-    if (verb == quill::kAnyWord) {
+    const quill::Command command = quill::parseCommand(game, reader.line);
+    if (command.verb == quill::kAnyWord) {
       text::printSystemMessage(p, 6);
       continue;
     }
-    flags[33] = verb;
-    const uint8_t noun = quill::nextWord(game, cursor);
-    flags[34] = noun;
-    // A missing noun matches only entries for any noun (255) or for none
-    // (254).
-    if (scanCondActTable(w, responseTable, verb, noun == quill::kAnyWord ? 254 : noun))
+    flags[quill::kVerb] = command.verb;
+    flags[quill::kNoun] = command.noun;
+    if (scanCondActTable(w, responseTable, command.verb,
+                         quill::responseNoun(command.noun)))
       continue;
-    if (verb >= 20) {
+    if (!quill::isDirection(command.verb)) {
       text::printSystemMessage(p, 8);
       text::emitChar(p.out, '\n');
       continue;
     }
-    describePending = move(w, verb);
+    describePending = followExit(w, command.verb);
   }
 }
 

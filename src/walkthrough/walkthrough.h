@@ -9,14 +9,15 @@
 #include <cstdio>
 
 #include "base/random.h"
+#include "quill/flags.h"
 #include "text/printer.h"
 
 namespace dorvane::walkthrough {
 
 struct GameState {
-  // 31 and 32: turn counter; 33 and 34: verb and noun of the last command;
-  // 35: the player's location.
-  uint8_t flags[36] = {};
+  // The walk changes only the turns, the last command's words and the
+  // player's location (quill/flags.h).
+  uint8_t flags[quill::kFlagCount] = {};
   // 255 entries, not 256: object numbers 0 to 254.
   uint8_t objectLocation[255] = {};
 };
@@ -36,10 +37,6 @@ void resetGame(WalkThrough& w);
 
 /// Plays until the input ends.  A read error stops the run.
 void runGame(WalkThrough& w);
-
-void listObjectsHere(WalkThrough& w, uint8_t location);
-bool scanCondActTable(WalkThrough& w, uint16_t table, uint8_t verb, uint8_t noun);
-void clearScreen(text::Output& out);
 
 }  // namespace dorvane::walkthrough
 

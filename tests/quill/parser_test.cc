@@ -104,6 +104,29 @@ TEST(NextWord, EntryOfFourSpaces) {
     expectCalls(game, c);
 }
 
+// A command's verb and noun are the line's first two words, found as
+// nextWord finds them; a line with no verb has no noun either, though a
+// second call would find the entry of four spaces at its end.
+TEST(ParseCommand, TheFirstTwoWordsAndNoNounWithoutAVerb) {
+  struct Case {
+    const char* line;
+    uint8_t verb, noun;
+  };
+  const Case cases[] = {
+      {"lamp", 22, 40},
+      {"xyzzy", 255, 255},
+  };
+  Fixture f = parserFixture();
+  f.vocabulary.push_back({"    ", 40});
+  const Game game = loadFixture(f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Command command = parseCommand(game, c.line);
+    EXPECT_EQ(command.verb, c.verb);
+    EXPECT_EQ(command.noun, c.noun);
+  }
+}
+
 // The parser drops the high bit of stored letters on every machine, unlike
 // the listing; a typed byte of 128 or more then never matches.
 TEST(NextWord, LowSevenBitsOfStoredLettersOnEveryMachine) {
