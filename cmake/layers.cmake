@@ -75,6 +75,7 @@ set(DORVANE_ENGINE_SOURCES
   src/engine/conditions.cc
   src/engine/actions.cc
   src/engine/save_file.cc
+  src/engine/describe.cc
   src/engine/turn.cc
   src/engine/meta.cc)
 set(DORVANE_ENGINE_USES text)

@@ -1,23 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The engine: a Quill game played as its own interpreter played it.  This
-// header is the folder's table of contents:
-//   session.h    one game in play: database, state, screen, console
-//   state.h      the flags and the objects' locations
+// header is the folder's table of contents, each file standing only on
+// those above it:
+//   state.h      the flags and the objects' locations, the count-downs
 //   console.h    the player's side: text shown, lines read, waits
+//   session.h    one game in play: database, state, screen, console
 //   display.h    printing texts, numbers and lines through the screen
 //   input.h      the prompt line and the answers to questions
+//   save_file.h  saved games
 //   conditions.h the conditions
 //   actions.h    the actions, and what each makes of the table's scan
-//   turn.h       the frame of a turn: describe, process, prompt, respond,
-//                move; and playGame, which runs it
+//   describe.h   the description of the location, for the turn and #undo
 //   meta.h       the player's # commands, #undo among them
-//   save_file.h  saved games
+//   turn.h       the frame of a turn: describe, process, prompt, move,
+//                respond; and playGame, which runs it.  Where else the
+//                turn is written, and what it shares with them
 #ifndef DORVANE_ENGINE_ENGINE_H_
 #define DORVANE_ENGINE_ENGINE_H_
 
 #include "engine/actions.h"
 #include "engine/conditions.h"
 #include "engine/console.h"
+#include "engine/describe.h"
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/meta.h"

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cstdio>
 
+#include "engine/describe.h"
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/save_file.h"
-#include "engine/turn.h"
 #include "quill/objects.h"
 
 namespace dorvane::engine {

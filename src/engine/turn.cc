@@ -5,6 +5,7 @@
 
 #include "base/stop.h"
 #include "engine/conditions.h"
+#include "engine/describe.h"
 #include "engine/display.h"
 #include "engine/meta.h"
 #include "quill/condact.h"
@@ -59,35 +60,6 @@ void startGame(Session& s) {
   s.state = newGameState(s.game);
   clearScreen(s);
   s.describePending = true;
-}
-
-void describe(Session& s, bool countDown) {
-  s.describePending = false;
-  if (s.game.machineTraits().clearsForDescription)
-    clearScreen(s);
-  const State& state = s.state;
-  const uint8_t here = state.flags[quill::kLocation];
-  if (cannotSee(state)) {
-    printSystemMessage(s, 0);
-    newline(s);
-  } else {
-    printLocation(s, here);
-    newline(s);
-    bool first = true;
-    for (int i = 0; i < state.objectCount; ++i) {
-      if (state.objects[static_cast<size_t>(i)] != here)
-        continue;
-      if (first) {
-        printSystemMessage(s, 1);
-        newline(s);
-        first = false;
-      }
-      printObject(s, static_cast<uint8_t>(i));
-      newline(s);
-    }
-  }
-  if (countDown)
-    countDownOnDescription(s.state);
 }
 
 TableResult scanTable(Session& s, uint16_t table, bool response, uint8_t verb,

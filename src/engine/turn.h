@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The turn: the frame every game runs in, one pass per command.
 //   1. When a description is due, the location is described (or the
-//      darkness), and flags 2 to 4 count down.
+//      darkness), and flags 2 to 4 count down (engine/describe.h).
 //   2. The process table: every entry, whatever its words.
 //   3. A prompt (system message 2 to 5, at random), a line read.
 //   4. Flags 31 and 32 count the line; flags 5 to 10 count down.
@@ -45,16 +45,12 @@ Outcome playTurn(Session& s);
 /// The state of a new game, the screen cleared, a description due.
 void startGame(Session& s);
 
-/// Step 1.  `countDown` is false when the description only shows the
-/// player where the game stands again (#undo).
-void describe(Session& s, bool countDown = true);
-
 struct TableResult {
   bool acted = false;  // at least one action was carried out
   Outcome outcome = Outcome::Next;
 };
 
-/// Steps 2 and 5: the process table with `response` false, else the
+/// Steps 2 and 6: the process table with `response` false, else the
 /// entries of the response table that match `verb` and `noun`.
 TableResult scanTable(Session& s, uint16_t table, bool response, uint8_t verb,
                       uint8_t noun);
