@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace dorvane::base {
 
@@ -18,6 +19,9 @@ struct InvalidAddress {
 };
 
 [[noreturn]] void refuseAddress(uint16_t address);
+
+/// An address as every report writes it: "0x5c0f".
+std::string hexAddress(uint16_t address);
 
 /// A window of a machine's 64K: byte i holds address baseAddress + i.
 struct MemoryImage {

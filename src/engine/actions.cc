@@ -14,7 +14,7 @@ namespace {
 
 // Each message an action prints is a line of its own; many end the table.
 void say(Session& s, uint8_t systemMessage) {
-  printSystemMessage(s, systemMessage);
+  displaySystemMessage(s, systemMessage);
   newline(s);
 }
 
@@ -39,9 +39,9 @@ Outcome inventory(Session& s) {
     if (at != quill::kCarried && at != quill::kWorn)
       continue;
     any = true;
-    printObject(s, static_cast<uint8_t>(i));
+    displayObject(s, static_cast<uint8_t>(i));
     if (at == quill::kWorn)
-      printSystemMessage(s, 10);
+      displaySystemMessage(s, 10);
     newline(s);
   }
   if (!any)
@@ -70,7 +70,7 @@ Outcome end(Session& s) {
 
 Outcome anykey(Session& s) {
   s.screen.toRow(s.game.machineTraits().keyRow);
-  printSystemMessage(s, 16);
+  displaySystemMessage(s, 16);
   show(s);
   s.console.waitForKey();
   newline(s);
@@ -124,20 +124,20 @@ Outcome load(Session& s) {
 
 Outcome turns(Session& s) {
   const unsigned count = quill::turnsOf(s.state.flags);
-  printSystemMessage(s, 17);
+  displaySystemMessage(s, 17);
   printNumber(s, count);
-  printSystemMessage(s, 18);
+  displaySystemMessage(s, 18);
   if (count != 1)
-    printSystemMessage(s, 19);
-  printSystemMessage(s, 20);
+    displaySystemMessage(s, 19);
+  displaySystemMessage(s, 20);
   newline(s);
   return Outcome::Next;
 }
 
 Outcome score(Session& s) {
-  printSystemMessage(s, 21);
+  displaySystemMessage(s, 21);
   printNumber(s, s.state.flags[quill::kScore]);
-  printSystemMessage(s, 22);
+  displaySystemMessage(s, 22);
   newline(s);
   return Outcome::Next;
 }
@@ -258,7 +258,7 @@ Outcome carryOut(Session& s, quill::Action action, const uint8_t p[2]) {
       return Outcome::Next;
     case quill::Action::Goto: state.flags[quill::kLocation] = p[0]; return Outcome::Next;
     case quill::Action::Message:
-      printMessage(s, p[0]);
+      displayMessage(s, p[0]);
       newline(s);
       return Outcome::Next;
     case quill::Action::Remove: return remove(s, p[0]);

@@ -13,21 +13,21 @@ void describe(Session& s, bool countsDown) {
   const State& state = s.state;
   const uint8_t here = state.flags[quill::kLocation];
   if (cannotSee(state)) {
-    printSystemMessage(s, 0);
+    displaySystemMessage(s, 0);
     newline(s);
   } else {
-    printLocation(s, here);
+    displayLocation(s, here);
     newline(s);
     bool first = true;
     for (int i = 0; i < state.objectCount; ++i) {
       if (state.objects[static_cast<size_t>(i)] != here)
         continue;
       if (first) {
-        printSystemMessage(s, 1);
+        displaySystemMessage(s, 1);
         newline(s);
         first = false;
       }
-      printObject(s, static_cast<uint8_t>(i));
+      displayObject(s, static_cast<uint8_t>(i));
       newline(s);
     }
   }

@@ -7,22 +7,22 @@
 
 namespace dorvane::engine {
 
-void printMessage(Session& s, uint8_t n) {
+void displayMessage(Session& s, uint8_t n) {
   nowReading(s, "message", n);
   text::printStoredText(s.printer, quill::textAddress(s.game, s.game.header.messageTextTable, n));
 }
 
-void printSystemMessage(Session& s, uint8_t n) {
+void displaySystemMessage(Session& s, uint8_t n) {
   nowReading(s, "system message", n);
   text::printStoredText(s.printer, quill::systemMessageAddress(s.game, n));
 }
 
-void printLocation(Session& s, uint8_t n) {
+void displayLocation(Session& s, uint8_t n) {
   nowReading(s, "the text of location", n);
   text::printStoredText(s.printer, quill::textAddress(s.game, s.game.header.locationTextTable, n));
 }
 
-void printObject(Session& s, uint8_t n) {
+void displayObject(Session& s, uint8_t n) {
   nowReading(s, "the text of object", n);
   text::printStoredText(s.printer, quill::textAddress(s.game, s.game.header.objectTextTable, n));
 }

@@ -12,10 +12,10 @@
 namespace dorvane::engine {
 
 /// Texts by number; each names itself as what is being read.
-void printMessage(Session& s, uint8_t n);
-void printSystemMessage(Session& s, uint8_t n);
-void printLocation(Session& s, uint8_t n);
-void printObject(Session& s, uint8_t n);
+void displayMessage(Session& s, uint8_t n);
+void displaySystemMessage(Session& s, uint8_t n);
+void displayLocation(Session& s, uint8_t n);
+void displayObject(Session& s, uint8_t n);
 
 void newline(Session& s);
 void printNumber(Session& s, unsigned value);

@@ -66,7 +66,7 @@ void showObjects(Session& s) {
     char number[16];
     snprintf(number, sizeof number, "%3d ", i);
     printString(s, number + whereIs(s.state.objects[static_cast<size_t>(i)]) + ": ");
-    printObject(s, static_cast<uint8_t>(i));
+    displayObject(s, static_cast<uint8_t>(i));
     newline(s);
   }
 }

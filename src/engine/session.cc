@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/memory.h"
 #include "base/stop.h"
 #include "text/reflow.h"
 
@@ -79,10 +80,10 @@ bool openTranscript(Session& s, const std::string& path, std::string& error) {
   return true;
 }
 
-std::string outsideMemoryReport(const Session& s, uint16_t address) {
-  char text[64];
-  snprintf(text, sizeof text, "address 0x%04x outside memory while reading ", address);
-  std::string report = std::string(text) + s.reading;
+std::string readFaultReport(const Session& s, uint16_t address) {
+  std::string report =
+      "address " + base::hexAddress(address) + " outside memory while reading ";
+  report += s.reading;
   if (s.readingNumber >= 0) {
     report += ' ';
     report += std::to_string(s.readingNumber);

@@ -84,7 +84,7 @@ inline void nowReading(Session& s, const char* what, int number = -1) {
 }
 
 /// "address 0xc000 outside memory while reading message 12\n".
-std::string outsideMemoryReport(const Session& s, uint16_t address);
+std::string readFaultReport(const Session& s, uint16_t address);
 
 /// Writes what the screen holds to the console and the transcript.
 void show(Session& s);

@@ -120,7 +120,7 @@ Outcome playTurn(Session& s) {
   if (status == Outcome::NewGame || status == Outcome::Stop)
     return status;
 
-  printSystemMessage(s, static_cast<uint8_t>((s.random.next() & 3) + 2));
+  displaySystemMessage(s, static_cast<uint8_t>((s.random.next() & 3) + 2));
   newline(s);
 
   std::string line;
@@ -138,7 +138,7 @@ Outcome playTurn(Session& s) {
   const quill::Command command = quill::parseCommand(game, line.c_str());
   const uint8_t verb = command.verb;
   if (verb == quill::kAnyWord) {
-    printSystemMessage(s, 6);
+    displaySystemMessage(s, 6);
     newline(s);
     return Outcome::Next;
   }
@@ -156,7 +156,7 @@ Outcome playTurn(Session& s) {
   if (reply.outcome == Outcome::NewGame || reply.outcome == Outcome::Stop)
     return reply.outcome;
   if (!reply.acted) {
-    printSystemMessage(s, quill::isDirection(verb) ? 7 : 8);
+    displaySystemMessage(s, quill::isDirection(verb) ? 7 : 8);
     newline(s);
   }
   return Outcome::Next;
@@ -176,7 +176,7 @@ void playGame(Session& s, bool fresh) {
     show(s);
   } catch (const base::InvalidAddress& fault) {
     show(s);
-    base::stopRun(1, s.options.programName + ": " + outsideMemoryReport(s, fault.address));
+    base::stopRun(1, s.options.programName + ": " + readFaultReport(s, fault.address));
   }
 }
 

@@ -1,23 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/export_game.h"
 
-#include <cstdio>
-
+#include "base/memory.h"
 #include "base/stop.h"
 #include "quill/detect.h"
 #include "quill/header.h"
 
 namespace dorvane::exports {
-
-namespace {
-
-std::string hex(uint16_t address) {
-  char text[8];
-  snprintf(text, sizeof text, "0x%04x", address);
-  return text;
-}
-
-}  // namespace
 
 bool parseLayoutChoice(const std::string& word, LayoutChoice& choice) {
   if (word == "auto") {
@@ -69,7 +58,7 @@ GameVerdict examineImage(const formats::LoadedImage& image, const LayoutChoice& 
     }
   } catch (const base::InvalidAddress& fault) {
     verdict.game.reset();
-    verdict.reason = "its header reads address " + hex(fault.address) +
+    verdict.reason = "its header reads address " + base::hexAddress(fault.address) +
                      ", outside memory";
   }
   return verdict;
@@ -86,9 +75,8 @@ quill::Game openExportGame(const formats::LoadedImage& image, const std::string&
 
 std::string outsideMemoryReport(const std::string& path, const quill::Game& game,
                                 uint16_t address) {
-  return path + ": the database reads address " + hex(address) +
-         ", outside the image, in the " + game.layoutTraits().name +
-         " layout\n";
+  return path + ": the database reads address " + base::hexAddress(address) +
+         ", outside the image, in the " + game.layoutTraits().name + " layout\n";
 }
 
 }  // namespace dorvane::exports

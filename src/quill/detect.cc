@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quill/detect.h"
 
-#include <cstdio>
-
+#include "base/memory.h"
 #include "quill/condact.h"
 #include "quill/connections.h"
 #include "quill/objects.h"
@@ -12,12 +11,6 @@
 namespace dorvane::quill {
 
 namespace {
-
-std::string hex(uint16_t address) {
-  char text[8];
-  snprintf(text, sizeof text, "0x%04x", address);
-  return text;
-}
 
 // Each check returns the problem it found, or an empty string.  A walk
 // that leaves the image ends in InvalidAddress, caught by the caller.
@@ -78,14 +71,14 @@ Problem tableHoldsTogether(const Game& game, uint16_t table, const char* what) {
     while (steps.nextCondition(step)) {
       if (conditionInfo(step.opcode).condition == Condition::Unnamed)
         return std::string("the ") + what + " table has condition " +
-               std::to_string(step.opcode) + " at " + hex(step.address);
+               std::to_string(step.opcode) + " at " + base::hexAddress(step.address);
       if (!budget.spend())
         return overrun(std::string("the ") + what + " table's lists");
     }
     while (steps.nextAction(step)) {
       if (game.action(step.opcode).action == Action::Unnamed)
         return std::string("the ") + what + " table has action " +
-               std::to_string(step.opcode) + " at " + hex(step.address);
+               std::to_string(step.opcode) + " at " + base::hexAddress(step.address);
       if (!budget.spend())
         return overrun(std::string("the ") + what + " table's lists");
     }
@@ -118,7 +111,7 @@ Problem vocabularyFits(const Game& game) {
     for (int i = 0; i < 4; ++i) {
       const uint8_t letter = parsedLetter(entry.storedLetter(i));
       if (letter < 32 || letter > 126)
-        return "the vocabulary at " + hex(game.header.vocabulary) +
+        return "the vocabulary at " + base::hexAddress(game.header.vocabulary) +
                " holds no words";
     }
     if (++entries > game.memory.length / 5)
@@ -177,7 +170,7 @@ Assessment assess(const Game& game) {
   try {
     a.fault = firstFault(game, a.doubt);
   } catch (const base::InvalidAddress& fault) {
-    a.fault = "it reads address " + hex(fault.address) + ", outside memory";
+    a.fault = "it reads address " + base::hexAddress(fault.address) + ", outside memory";
   }
   return a;
 }
@@ -209,7 +202,7 @@ LayoutVerdict detectLayout(const formats::LoadedImage& image) {
     try {
       read[i] = assess(openGame(image, candidates[i], *header));
     } catch (const base::InvalidAddress& fault) {
-      read[i].fault = "its header reads address " + hex(fault.address) +
+      read[i].fault = "its header reads address " + base::hexAddress(fault.address) +
                       ", outside memory";
     }
   }

@@ -107,12 +107,12 @@ void readLine(WalkThrough& w, LineReader& reader, bool dropRest) {
 }
 
 // Written straight to the output: not counted, never wrapped.
-void showFlags(WalkThrough& w) {
+void writeFlagFields(WalkThrough& w) {
   for (int i = 0; i < quill::kFlagCount; ++i)
     w.printer.out.stream.printf(" F%3.3d:%3.3d ", i, w.state.flags[i]);
 }
 
-void showObjects(WalkThrough& w) {
+void writeObjectFields(WalkThrough& w) {
   for (int i = 0; i < 255; ++i)
     w.printer.out.stream.printf(" O%3.3d:%3.3d ", i, w.state.objectLocation[i]);
 }
@@ -161,9 +161,9 @@ void playTurns(WalkThrough& w) {
     readLine(w, reader, true);
     while (reader.line[0] == '*') {
       if (reader.line[1] == 'F')
-        showFlags(w);
+        writeFlagFields(w);
       else if (reader.line[1] == 'O')
-        showObjects(w);
+        writeObjectFields(w);
       readLine(w, reader, false);
     }
     quill::countTurn(w.state.flags);
