@@ -95,6 +95,7 @@ std::string confinedInput(const uint8_t* data, size_t size) {
 
 EngineOptions optionsFor(uint8_t bits) {
   EngineOptions o;
+  o.programName = "dorvane-play";
   switch ((bits >> 2) & 3) {
     case 0: break;
     case 1: o.width = 32; break;

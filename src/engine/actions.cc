@@ -113,7 +113,7 @@ Outcome load(Session& s) {
   const std::optional<std::string> path = askFileName(s);
   if (!path)
     return Outcome::Stop;
-  const std::string problem = readSaveFile(*path, s.game, s.state);
+  const std::string problem = readSaveFile(*path, s.game, s.state, s.options.programName);
   if (!problem.empty()) {
     printString(s, problem);
     newline(s);

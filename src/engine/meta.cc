@@ -103,7 +103,8 @@ Outcome runMetaCommand(Session& s, const std::string& line, UndoPoint& here) {
     answer(s, problem.empty() ? "Saved to " + argument + "." : problem);
   } else if (word == "#restore") {
     State loaded = s.state;
-    const std::string problem = readSaveFile(argument, s.game, loaded);
+    const std::string problem =
+        readSaveFile(argument, s.game, loaded, s.options.programName);
     if (!problem.empty()) {
       answer(s, problem);
       return Outcome::Next;

@@ -80,7 +80,8 @@ std::string writeSaveFile(const std::string& path, const quill::Game& game,
   return {};
 }
 
-std::string readSaveFile(const std::string& path, const quill::Game& game, State& state) {
+std::string readSaveFile(const std::string& path, const quill::Game& game, State& state,
+                         const std::string& programName) {
   FILE* file = fopen(path.c_str(), "rb");
   if (file == nullptr)
     return "Cannot restore " + path + ": " + strerror(errno);
@@ -99,7 +100,7 @@ std::string readSaveFile(const std::string& path, const quill::Game& game, State
     case SaveProblem::None: return {};
     case SaveProblem::NotASave: return "Cannot restore " + path + ": not a saved game.";
     case SaveProblem::NewerVersion:
-      return "Cannot restore " + path + ": saved by a newer dorvane-play.";
+      return "Cannot restore " + path + ": saved by a newer " + programName + ".";
     case SaveProblem::Damaged: return "Cannot restore " + path + ": the file is damaged.";
     case SaveProblem::OtherGame:
       return "Cannot restore " + path + ": it is a saved position of another game.";

@@ -39,8 +39,10 @@ std::string writeSaveFile(const std::string& path, const quill::Game& game,
                           const State& state);
 
 /// Reads a save from `path` into `state`; the reason in one line when that
-/// fails, else an empty string.
-std::string readSaveFile(const std::string& path, const quill::Game& game, State& state);
+/// fails, else an empty string.  A save of a newer format is said to be
+/// one of a newer `programName`.
+std::string readSaveFile(const std::string& path, const quill::Game& game, State& state,
+                         const std::string& programName);
 
 }  // namespace dorvane::engine
 

@@ -27,7 +27,7 @@ struct EngineOptions {
   bool reflow = false;
   int reflowWidth = 80;     // the width paragraphs are wrapped to
   std::string saveName = "game.sav";  // what SAVE and LOAD offer
-  std::string programName = "dorvane-play";
+  std::string programName;            // the program, named in its messages
 };
 
 /// A file that receives a copy of everything shown.

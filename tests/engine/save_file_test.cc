@@ -72,6 +72,18 @@ class SaveDamage : public testing::TestWithParam<DamageCase> {};
 INSTANTIATE_TEST_SUITE_P(SaveFile, SaveDamage, testing::ValuesIn(kDamage),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What the player is told of each problem, after "Cannot restore PATH: ".
+std::string reasonFor(SaveProblem problem) {
+  switch (problem) {
+    case SaveProblem::NotASave: return "not a saved game.";
+    case SaveProblem::NewerVersion: return "saved by a newer dorvane-play.";
+    case SaveProblem::Damaged: return "the file is damaged.";
+    case SaveProblem::OtherGame: return "it is a saved position of another game.";
+    case SaveProblem::None: break;
+  }
+  return "";
+}
+
 TEST_P(SaveDamage, IsRefusedAndTheStateLeftAlone) {
   Fixture f(Machine::Spectrum, true);
   const Game game = loadFixture(f);
@@ -80,6 +92,11 @@ TEST_P(SaveDamage, IsRefusedAndTheStateLeftAlone) {
   State state = newGameState(game);
   const State before = state;
   EXPECT_EQ(decodeSave(game, bytes, state), GetParam().problem);
+  EXPECT_TRUE(state == before);
+
+  const std::string path = writeFile("damaged.sav", bytes);
+  EXPECT_EQ(readSaveFile(path, game, state, "dorvane-play"),
+            "Cannot restore " + path + ": " + reasonFor(GetParam().problem));
   EXPECT_TRUE(state == before);
 }
 
@@ -99,12 +116,12 @@ TEST(SaveFile, WrittenAndReadBackAsAFile) {
   const std::string path = tempPath("game.sav");
   EXPECT_EQ(writeSaveFile(path, game, playedState(game)), "");
   State state = newGameState(game);
-  EXPECT_EQ(readSaveFile(path, game, state), "");
+  EXPECT_EQ(readSaveFile(path, game, state, "dorvane-play"), "");
   EXPECT_TRUE(state == playedState(game));
   const std::string nowhere = tempPath("dir") + "/game.sav";
   EXPECT_EQ(writeSaveFile(nowhere, game, state),
             "Cannot save to " + nowhere + ": No such file or directory");
-  EXPECT_EQ(readSaveFile(nowhere, game, state),
+  EXPECT_EQ(readSaveFile(nowhere, game, state, "dorvane-play"),
             "Cannot restore " + nowhere + ": No such file or directory");
 }
 

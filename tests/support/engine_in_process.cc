@@ -18,6 +18,12 @@ ScriptFile::~ScriptFile() {
   fclose(file_);
 }
 
+EngineOptions playOptions() {
+  EngineOptions options;
+  options.programName = "dorvane-play";
+  return options;
+}
+
 EngineInProcess::EngineInProcess(Fixture& fixture, const std::string& script,
                                  const EngineOptions& options)
     : EngineInProcess(loadFixture(fixture), script, options) {}

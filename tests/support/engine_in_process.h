@@ -27,13 +27,17 @@ class ScriptFile {
   FILE* file_;
 };
 
+/// The options the play program plays with when given none, its name
+/// among them.
+EngineOptions playOptions();
+
 struct EngineInProcess {
   /// The game of `fixture` with `script` as the player's input.  The
   /// generator starts from 1 unless the options' caller changes it.
   EngineInProcess(Fixture& fixture, const std::string& script = "",
-                  const EngineOptions& options = {});
+                  const EngineOptions& options = playOptions());
   explicit EngineInProcess(const Game& game, const std::string& script = "",
-                           const EngineOptions& options = {});
+                           const EngineOptions& options = playOptions());
   EngineInProcess(const EngineInProcess&) = delete;
 
   Game game;

@@ -88,7 +88,8 @@ void play(const PlayOptions& o, const quill::Game& game, text::OutputStream& out
       base::stopRun(1, o.programName + ": " + problem + "\n");
   }
   if (!o.restorePath.empty()) {
-    const std::string problem = engine::readSaveFile(o.restorePath, game, s.state);
+    const std::string problem =
+        engine::readSaveFile(o.restorePath, game, s.state, o.programName);
     if (!problem.empty())
       base::stopRun(1, o.programName + ": " + problem + "\n");
     engine::playGame(s, false);
