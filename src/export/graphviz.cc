@@ -60,13 +60,14 @@ class PipeSignalHeld {
   sigset_t saved_;
 };
 
-[[noreturn]] void failDot(const std::string& problem) {
-  base::stopRun(1, "dorvane-export: dot " + problem + "\n");
+[[noreturn]] void failDot(const std::string& programName, const std::string& problem) {
+  base::stopRun(1, programName + ": dot " + problem + "\n");
 }
 
 // Writes `input` to `in` and reads `out` to its end at the same time, so
 // that neither side waits for the other with a full pipe.
-std::string exchange(int in, int out, const std::string& input) {
+std::string exchange(const std::string& programName, int in, int out,
+                     const std::string& input) {
   std::string output;
   size_t written = 0;
   if (input.empty()) {
@@ -80,7 +81,7 @@ std::string exchange(int in, int out, const std::string& input) {
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0)
-      failDot(std::string("could not be talked to: ") + strerror(errno));
+      failDot(programName, std::string("could not be talked to: ") + strerror(errno));
     if (in >= 0 && fds[1].revents != 0) {
       const ssize_t w = write(in, input.data() + written, input.size() - written);
       if (w > 0)
@@ -128,15 +129,12 @@ std::string findOnPath(const std::string& name, const char* path) {
   return "";
 }
 
-std::string renderSvg(const std::string& graph) {
-  const std::string dot = findOnPath("dot", getenv("PATH"));
-  if (dot.empty())
-    base::stopRun(1, "dorvane-export: --svg needs Graphviz's dot, which is not on "
-               "PATH; install it with: apt-get install graphviz\n");
+std::string renderSvg(const std::string& programName, const std::string& dot,
+                      const std::string& graph) {
   PipeSignalHeld held;
   Pipe toDot, fromDot;
   if (pipe2(toDot.fds, O_CLOEXEC) != 0 || pipe2(fromDot.fds, O_CLOEXEC) != 0)
-    failDot(std::string("could not be started: ") + strerror(errno));
+    failDot(programName, std::string("could not be started: ") + strerror(errno));
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -153,20 +151,22 @@ std::string renderSvg(const std::string& graph) {
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0)
-    failDot("(" + dot + ") could not be started: " + strerror(spawned));
+    failDot(programName, "(" + dot + ") could not be started: " + strerror(spawned));
   toDot.closeEnd(0);
   fromDot.closeEnd(1);
 
   const int in = toDot.fds[1];
   toDot.fds[1] = -1;  // exchange closes it
-  std::string svg = exchange(in, fromDot.fds[0], graph);
+  std::string svg = exchange(programName, in, fromDot.fds[0], graph);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFSIGNALED(status))
-    failDot("(" + dot + ") was ended by signal " + std::to_string(WTERMSIG(status)));
+    failDot(programName,
+            "(" + dot + ") was ended by signal " + std::to_string(WTERMSIG(status)));
   if (WEXITSTATUS(status) != 0)
-    failDot("(" + dot + ") failed with exit code " + std::to_string(WEXITSTATUS(status)));
+    failDot(programName,
+            "(" + dot + ") failed with exit code " + std::to_string(WEXITSTATUS(status)));
   return svg;
 }
 

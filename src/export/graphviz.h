@@ -11,11 +11,12 @@ namespace dorvane::exports {
 /// PATH), or "" when there is none.
 std::string findOnPath(const std::string& name, const char* path);
 
-/// The graph as SVG: dot -Tsvg found on PATH, run without a shell, the
-/// graph on its standard input.  Its complaints go to our standard error.
-/// Stops the run, saying how to install it, when there is no dot, and
-/// when dot fails.
-std::string renderSvg(const std::string& graph);
+/// The graph as SVG: `dot` (a path, as findOnPath finds it) run as
+/// dot -Tsvg without a shell, the graph on its standard input.  Its
+/// complaints go to our standard error.  A dot that cannot be run or
+/// fails stops the run, the problem told after `programName`.
+std::string renderSvg(const std::string& programName, const std::string& dot,
+                      const std::string& graph);
 
 }  // namespace dorvane::exports
 

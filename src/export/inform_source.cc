@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "base/version.h"
 #include "quill/game_hash.h"
 #include "quill/layout.h"
 #include "quill/texts.h"
@@ -87,8 +86,8 @@ void heading(std::string& out, const quill::Game& game, const InformOptions& o) 
   appendf(out, "! %s\n", informCommentText(o.sourceName).c_str());
   appendf(out, "! A Quill game of the %s (%s layout) as an Inform 6 program,\n",
           game.machineTraits().name, game.layoutTraits().name);
-  out += "! written by dorvane-export " DORVANE_VERSION ".  It plays the game as\n";
-  appendf(out, "!     dorvane-play --reflow --seed %u%s\n", o.seed, o.scripted ? " --no-wait" : "");
+  out += "! written by " + o.writtenBy + ".  It plays the game as\n";
+  out += "!     " + o.playCommand + "\n";
   out += "! plays it.  Compile it with inform6 (Debian: inform6-compiler) and play\n"
          "! the .z5 in any Z-machine interpreter.\n";
   out += "! ----------------------------------------------------------------------------\n\n";

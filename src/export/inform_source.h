@@ -23,6 +23,10 @@ struct InformOptions {
   // PAUSE and no clearing, as dorvane-play with its input from a file.
   bool scripted = false;
   std::string sourceName;  // the game file, named in the heading
+  // Also in the heading: what wrote the program, with its version, and
+  // the command line that plays the game as the story plays it.
+  std::string writtenBy;
+  std::string playCommand;
 };
 
 /// The whole program.  A system message that the engine lays out once

@@ -46,9 +46,12 @@ std::string directoryOf(const std::string& outputPath) {
   return slash == 0 ? "/" : outputPath.substr(0, slash);
 }
 
-void makeWorkDirectory(const std::string& outputPath, WorkDirectory& work) {
+// Named for the program, so that one left behind by a crash says whose
+// it is.
+void makeWorkDirectory(const std::string& programName, const std::string& outputPath,
+                       WorkDirectory& work) {
   const std::string parent = directoryOf(outputPath);
-  std::string name = parent + "/.dorvane-export-XXXXXX";
+  std::string name = parent + "/." + programName + "-XXXXXX";
   if (mkdtemp(name.data()) == nullptr)
     base::stopRun(1, base::systemErrorReport(parent, errno));
   work.path = name;
@@ -85,13 +88,16 @@ std::string withoutBanner(const std::string& said) {
   return end == std::string::npos ? "" : said.substr(end + 1);
 }
 
-[[noreturn]] void fail(const std::string& compiler, const std::string& problem) {
-  base::stopRun(1, "dorvane-export: " + compiler + " " + problem + "; no story was written\n");
+[[noreturn]] void fail(const std::string& programName, const std::string& compiler,
+                       const std::string& problem) {
+  base::stopRun(
+      1, programName + ": " + compiler + " " + problem + "; no story was written\n");
 }
 
 // Runs the compiler with its output on the messages file, standard input
 // empty; its exit status.
-int runCompiler(const std::string& compiler, const WorkDirectory& work) {
+int runCompiler(const std::string& programName, const std::string& compiler,
+                const WorkDirectory& work) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -105,7 +111,8 @@ int runCompiler(const std::string& compiler, const WorkDirectory& work) {
                                   const_cast<char* const*>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0)
-    fail(compiler, std::string("could not be started: ") + strerror(spawned));
+    fail(programName, compiler,
+         std::string("could not be started: ") + strerror(spawned));
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
@@ -117,30 +124,26 @@ int runCompiler(const std::string& compiler, const WorkDirectory& work) {
 std::string findInformCompiler(const std::string& named, const char* path) {
   if (named.find('/') != std::string::npos)
     return named;
-  const std::string found = findOnPath(named.empty() ? "inform6" : named, path);
-  if (found.empty()) {
-    if (!named.empty())
-      base::stopRun(1, "dorvane-export: --inform " + named + ": not found on PATH\n");
-    base::stopRun(1, "dorvane-export: z5 needs the Inform 6 compiler, inform6, which is not "
-               "on PATH; install it with: apt-get install inform6-compiler (or name it "
-               "with --inform PATH)\n");
-  }
-  return found;
+  return findOnPath(named.empty() ? "inform6" : named, path);
 }
 
-std::vector<uint8_t> compileStory(const std::string& source, const std::string& outputPath,
+std::vector<uint8_t> compileStory(const std::string& programName,
+                                  const std::string& source,
+                                  const std::string& outputPath,
                                   const std::string& compiler, FILE* messages) {
   WorkDirectory work;
-  makeWorkDirectory(outputPath, work);
+  makeWorkDirectory(programName, outputPath, work);
   writeWholeFile(work.source(), source);
-  const int status = runCompiler(compiler, work);
+  const int status = runCompiler(programName, compiler, work);
   fputs(withoutBanner(readWholeFile(work.messages())).c_str(), messages);
   if (WIFSIGNALED(status))
-    fail(compiler, "was ended by signal " + std::to_string(WTERMSIG(status)));
+    fail(programName, compiler,
+         "was ended by signal " + std::to_string(WTERMSIG(status)));
   if (WEXITSTATUS(status) != 0)
-    fail(compiler, "failed with exit code " + std::to_string(WEXITSTATUS(status)));
+    fail(programName, compiler,
+         "failed with exit code " + std::to_string(WEXITSTATUS(status)));
   if (access(work.story().c_str(), F_OK) != 0)
-    fail(compiler, "wrote no story");
+    fail(programName, compiler, "wrote no story");
   if (outputPath.empty()) {
     const std::string story = readWholeFile(work.story());
     return std::vector<uint8_t>(story.begin(), story.end());

@@ -11,18 +11,20 @@
 
 namespace dorvane::exports {
 
-/// The compiler to run: `named` (--inform) as it is when it holds a '/',
-/// else looked for on `path` (the value of PATH), as is inform6 when
-/// `named` is empty.  Stops the run, saying how to install it, when there
-/// is none.
+/// The compiler to run: `named` as it is when it holds a '/', else looked
+/// for on `path` (the value of PATH), as is inform6 when `named` is
+/// empty; "" when there is none.
 std::string findInformCompiler(const std::string& named, const char* path);
 
-/// Compiles `source` with `compiler` in a directory of its own made beside
-/// `outputPath` (in TMPDIR or /tmp when it is empty).  The compiler's
-/// messages, but for its banner, go to `messages`.  On success the story
-/// is renamed to `outputPath`, or returned when that is empty; a failure
-/// stops the run (exit code 1) and leaves no story behind.
-std::vector<uint8_t> compileStory(const std::string& source, const std::string& outputPath,
+/// Compiles `source` with `compiler` in a directory of its own, named for
+/// `programName`, made beside `outputPath` (in TMPDIR or /tmp when it is
+/// empty).  The compiler's messages, but for its banner, go to
+/// `messages`.  On success the story is renamed to `outputPath`, or
+/// returned when that is empty; a failure stops the run (exit code 1),
+/// the problem told after `programName`, and leaves no story behind.
+std::vector<uint8_t> compileStory(const std::string& programName,
+                                  const std::string& source,
+                                  const std::string& outputPath,
                                   const std::string& compiler, FILE* messages);
 
 }  // namespace dorvane::exports

@@ -6,7 +6,6 @@
 // fixture games that use every action, condition and text control of
 // each layout.  Every fixture game compiles without a compiler warning.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cctype>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "base/stop.h"
+#include "base/version.h"
 #include "export/inform_source.h"
 #include "export/story_compiler.h"
 #include "quill/layout.h"
@@ -181,8 +181,12 @@ TEST_P(InformSourceOf, HoldsTheWholeWindowAsTheExportWritesIt) {
   Fixture f = richFixture(GetParam());
   const std::string game = f.write();
   const Game loaded = loadFixture(f);
-  const std::string source = informSource(loaded, {.seed = 1, .scripted = false,
-                                                   .sourceName = game});
+  const std::string source =
+      informSource(loaded, {.seed = 1,
+                            .scripted = false,
+                            .sourceName = game,
+                            .writtenBy = "dorvane-export " DORVANE_VERSION,
+                            .playCommand = "dorvane-play --reflow --seed 1"});
   EXPECT_TRUE(source.starts_with("!% -v5\n"));
   const std::vector<uint8_t> window(loaded.memory.bytes.begin(),
                                     loaded.memory.bytes.begin() + loaded.memory.length);
@@ -232,24 +236,32 @@ TEST(Z5Compiler, FoundOnPathOrNamedOrSaidHowToInstall) {
   EXPECT_EQ(findInformCompiler("", dir.c_str()), tool);
   EXPECT_EQ(findInformCompiler("inform6", ("/nowhere:" + dir).c_str()), tool);
   EXPECT_EQ(findInformCompiler("./any/inform", "/nowhere"), "./any/inform");
+  EXPECT_EQ(findInformCompiler("", "/nowhere"), "");
+  EXPECT_EQ(findInformCompiler("inform7", "/nowhere"), "");
+
+  // The program looks for it before it reads the game.
   struct Case {
-    std::string named;
+    std::vector<std::string> options;
     std::string message;
   };
   const Case cases[] = {
-      {"", "dorvane-export: z5 needs the Inform 6 compiler, inform6, which is not on PATH; "
-           "install it with: apt-get install inform6-compiler (or name it with --inform "
-           "PATH)\n"},
-      {"inform7", "dorvane-export: --inform inform7: not found on PATH\n"},
+      {{},
+       "dorvane-export: z5 needs the Inform 6 compiler, inform6, which is not on PATH; "
+       "install it with: apt-get install inform6-compiler (or name it with --inform "
+       "PATH)\n"},
+      {{"--inform", "inform7"}, "dorvane-export: --inform inform7: not found on PATH\n"},
   };
+  const std::string empty = tempPath("no-tools");
+  std::filesystem::create_directories(empty);
   for (const Case& c : cases) {
-    try {
-      findInformCompiler(c.named, "/nowhere");
-      ADD_FAILURE() << "found " << c.named;
-    } catch (const RunStop& stop) {
-      EXPECT_EQ(stop.exitCode, 1);
-      EXPECT_EQ(stop.message, c.message);
-    }
+    SCOPED_TRACE(c.message);
+    const RunResult r =
+        runChild({.args = cat({"PATH=" + empty, DORVANE_EXPORT_BINARY, "z5", "game.sna"},
+                              c.options),
+                  .program = "/usr/bin/env"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.message);
   }
 }
 

@@ -24,6 +24,9 @@ namespace dorvane::apps::exporter {
 
 namespace {
 
+// The name the messages of the lower layers begin with.
+const std::string kProgramName = "dorvane-export";
+
 // Standard output, or the -o file.  json, map and snapshot open it only
 // once the export is made, so that a failed run leaves an existing file
 // as it was; the catalogue writes as it goes.
@@ -119,7 +122,14 @@ std::string exportMap(const ExportCommand& c, FILE* notes) {
   } catch (const base::InvalidAddress& fault) {
     base::stopRun(1, exports::outsideMemoryReport(input.path, game, fault.address));
   }
-  return c.svg ? exports::renderSvg(graph) : graph;
+  if (!c.svg)
+    return graph;
+  const std::string dot = exports::findOnPath("dot", getenv("PATH"));
+  if (dot.empty())
+    base::stopRun(1,
+                  "dorvane-export: --svg needs Graphviz's dot, which is not on "
+                  "PATH; install it with: apt-get install graphviz\n");
+  return exports::renderSvg(kProgramName, dot, graph);
 }
 
 std::string exportSnapshot(const ExportCommand& c, FILE* notes) {
@@ -138,15 +148,30 @@ std::string exportSnapshot(const ExportCommand& c, FILE* notes) {
 std::string exportInform(const ExportCommand& c, FILE* notes) {
   const Input input = loadInput(c, notes);
   const quill::Game game = exports::openExportGame(input.image, input.path, c.layout);
-  return exports::informSource(game, {.seed = c.seed, .scripted = c.noWait, .sourceName = input.path});
+  const std::string play = "dorvane-play --reflow --seed " + std::to_string(c.seed);
+  return exports::informSource(game,
+                               {.seed = c.seed,
+                                .scripted = c.noWait,
+                                .sourceName = input.path,
+                                .writtenBy = kProgramName + " " DORVANE_VERSION,
+                                .playCommand = play + (c.noWait ? " --no-wait" : "")});
 }
 
 // The compiler is looked for first: without it there is nothing to do.
 void exportZ5(const ExportCommand& c, const ExportStreams& streams, Destination& d,
               FILE* notes) {
   const std::string compiler = exports::findInformCompiler(c.compiler, getenv("PATH"));
+  if (compiler.empty() && !c.compiler.empty())
+    base::stopRun(1, "dorvane-export: --inform " + c.compiler + ": not found on PATH\n");
+  if (compiler.empty())
+    base::stopRun(
+        1,
+        "dorvane-export: z5 needs the Inform 6 compiler, inform6, which is not "
+        "on PATH; install it with: apt-get install inform6-compiler (or name it "
+        "with --inform PATH)\n");
   const std::string source = exportInform(c, notes);
-  const std::vector<uint8_t> story = exports::compileStory(source, c.outputPath, compiler, streams.errors);
+  const std::vector<uint8_t> story =
+      exports::compileStory(kProgramName, source, c.outputPath, compiler, streams.errors);
   if (c.outputPath.empty())
     writeAll(c, streams, d, std::string(story.begin(), story.end()));
 }
