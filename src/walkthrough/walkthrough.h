@@ -1,7 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Run mode (-TR): a walk through the game.  The loop describes, prompts,
-// reads a command, looks it up in the response table and otherwise moves
-// the player; conditions and actions are never carried out.
+// Run mode (-TR): a walk through the game, and this folder's one header.
+// The loop describes, prompts, reads a command, looks it up in the
+// response table and otherwise moves the player; conditions and actions
+// are never carried out.  Its turn is the engine's frame without them
+// (engine/turn.h): the rules both follow (the flags' numbers, the turn
+// count, the command's words, the no-noun entries, the exits) come from
+// quill, the text from text.
+//
+// Unlike the engine, the walk keeps its -TR quirks: it reads the tables
+// through the pointer base as they were when the game began, writes the
+// *F and *O lines straight to the output, and clears its screen with 24
+// newlines.
 #ifndef DORVANE_WALKTHROUGH_WALKTHROUGH_H_
 #define DORVANE_WALKTHROUGH_WALKTHROUGH_H_
 
