@@ -22,6 +22,8 @@ set(DORVANE_FORMATS_SOURCES
   src/formats/notes.cc
   src/formats/reader.cc
   src/formats/native_snapshot.cc
+  src/formats/vice_modules.cc
+  src/formats/cpc_chunks.cc
   src/formats/unpack.cc
   src/formats/contents.cc
   src/formats/programs.cc

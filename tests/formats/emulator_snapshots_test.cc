@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The module chain of VICE snapshots and the chunks of version 3 CPC
+// snapshots, read from files built here piece by piece.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/cpc_chunks.h"
+#include "formats/vice_modules.h"
+#include "support/emulator_snapshots.h"
+
+using namespace dorvane::support;
+
+namespace {
+
+// A memory whose bytes say where they stand, so that a RAM read from the
+// wrong offset cannot pass.
+std::vector<uint8_t> patternedMemory() {
+  std::vector<uint8_t> memory(0x10000);
+  for (size_t i = 0; i < memory.size(); ++i)
+    memory[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+  return memory;
+}
+
+const size_t kC64Needed = 0xAD00;  // the end of the C64's window
+
+ViceChain walk(const std::vector<uint8_t>& bytes) {
+  return walkViceModules(bytes.data(), bytes.size(), kC64Needed);
+}
+
+TEST(ViceModules, FindTheRamBehindACpuModuleOfAnySize) {
+  const std::vector<uint8_t> memory = patternedMemory();
+  struct Case {
+    const char* name;
+    ViceFile file;
+    size_t offset;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"VICE 3.7, version chunk", {"C64SC", {{3, 7}}, {cpuModule(75), c64MemModule(memory, 9)}, {}},
+       37 + 21 + 75 + 26, "VICE 3.7 snapshot"},
+      {"VICE 2.x, no version chunk, another CPU size",
+       {"C64", {}, {cpuModule(61), {"CIA1", std::vector<uint8_t>(30), {}}, c64MemModule(memory)}, {}},
+       37 + 61 + 52 + 26, "VICE snapshot"},
+      {"the oldest shape", {"C64", {}, {cpuModule(53), c64MemModule(memory)}, {}}, 116,
+       "VICE snapshot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> bytes = viceBytes(c.file);
+    const ViceChain chain = walk(bytes);
+    ASSERT_EQ(chain.verdict, ViceChain::Verdict::Found) << chain.problem;
+    EXPECT_EQ(chain.ramOffset, c.offset);
+    EXPECT_EQ(chain.ramLength, 0x10000u);
+    EXPECT_EQ(chain.kind, c.kind);
+    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), bytes.begin() + chain.ramOffset));
+  }
+}
+
+TEST(ViceModules, NoChainWhereNoModuleBegins) {
+  // The files of before: zeros behind the file header, then the RAM.
+  std::vector<uint8_t> bytes = viceBytes({"C64", {}, {}, std::vector<uint8_t>(79, 0)});
+  bytes.resize(116 + kC64Needed, 0xAA);
+  EXPECT_EQ(walk(bytes).verdict, ViceChain::Verdict::None);
+  EXPECT_EQ(walk(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 30)).verdict,
+            ViceChain::Verdict::None);
+}
+
+TEST(ViceModules, BrokenChainsSayWhy) {
+  const std::vector<uint8_t> memory = patternedMemory();
+  struct Case {
+    const char* name;
+    ViceFile file;
+    const char* problem;
+  };
+  ViceModule looping = cpuModule(53);
+  looping.sizeField = 0;
+  ViceModule tooLong = cpuModule(53);
+  tooLong.sizeField = 1000000;
+  ViceModule smallRam{"C64MEM", std::vector<uint8_t>(4 + 0x8000), {}};
+  const Case cases[] = {
+      {"a size that never advances", {"C64", {}, {looping, c64MemModule(memory)}, {}},
+       "module MAINCPU at offset 37 gives its size as 0, less than its own 22-byte header"},
+      {"a module past the end", {"C64", {{3, 7}}, {tooLong}, {}},
+       "module MAINCPU at offset 58 is 1000000 bytes long, but the file has 53 bytes left"},
+      {"a nameless module", {"C64", {}, {cpuModule(53), {"", std::vector<uint8_t>(8), {}}}, {}},
+       "the module at offset 90 has no name"},
+      {"no C64MEM", {"VIC20", {}, {cpuModule(53), {"VIC20MEM", std::vector<uint8_t>(8), {}}}, {}},
+       "none of its 2 modules is C64MEM, which holds a C64's memory"},
+      {"too little RAM", {"C64", {}, {cpuModule(53), smallRam}, {}},
+       "module C64MEM at offset 90 holds 32768 bytes of RAM; the game's memory reaches 44288"},
+      {"stray bytes at the end", {"C64", {}, {cpuModule(53)}, {1, 2, 3}},
+       "3 bytes at offset 90 after the last module are no module"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ViceChain chain = walk(viceBytes(c.file));
+    ASSERT_EQ(chain.verdict, ViceChain::Verdict::Broken);
+    EXPECT_EQ(chain.problem, std::string("the VICE snapshot's modules cannot be followed: ") +
+                                 c.problem);
+  }
+}
+
+CpcMemory read(const std::vector<uint8_t>& bytes) {
+  return readCpcMemory(bytes.data(), bytes.size());
+}
+
+TEST(CpcChunks, Mem0IsTheMemoryWhereverItStands) {
+  const std::vector<uint8_t> memory = patternedMemory();
+  std::vector<uint8_t> runs(0x10000, 0xE5);  // every kind of run the coding has
+  for (size_t i = 0x100; i < 0x8000; ++i)
+    runs[i] = static_cast<uint8_t>(i % 5 == 0 ? 0xE5 : i >> 10);
+  const std::vector<uint8_t> stale(64 * 1024, 0x55);
+  struct Case {
+    const char* name;
+    CpcVersion3File file;
+    const std::vector<uint8_t>& expected;
+  };
+  const Case cases[] = {
+      {"MEM0 alone", {{}, {{"MEM0", encodeMem0(memory), {}}}}, memory},
+      {"MEM0 behind other chunks", {{}, {{"BRKS", {1, 2, 3}, {}}, {"MEM0", encodeMem0(runs), {}}}},
+       runs},
+      {"MEM0 over a plain copy", {stale, {{"MEM0", encodeMem0(memory), {}}}}, memory},
+      {"MEM0 stored plainly", {{}, {{"MEM0", memory, {}}}}, memory},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CpcMemory memoryRead = read(cpcVersion3Bytes(c.file));
+    ASSERT_EQ(memoryRead.verdict, CpcMemory::Verdict::Chunked) << memoryRead.problem;
+    EXPECT_TRUE(memoryRead.version3);
+    EXPECT_TRUE(memoryRead.ram == c.expected);
+  }
+}
+
+TEST(CpcChunks, PlainCopiesStayPlain) {
+  const std::vector<uint8_t> plain(64 * 1024, 0x55);
+  const CpcMemory alone = read(cpcVersion3Bytes({plain, {{"CPC+", {9, 9}, {}}}}));
+  EXPECT_EQ(alone.verdict, CpcMemory::Verdict::Plain);
+  EXPECT_TRUE(alone.version3);
+  // Versions 1 and 2 hold no chunks at all.
+  std::vector<uint8_t> older = cpcVersion3Bytes({plain, {}});
+  older[0x10] = 2;
+  const CpcMemory version2 = read(older);
+  EXPECT_EQ(version2.verdict, CpcMemory::Verdict::Plain);
+  EXPECT_FALSE(version2.version3);
+}
+
+TEST(CpcChunks, BrokenFilesSayWhy) {
+  const std::vector<uint8_t> memory = patternedMemory();
+  std::vector<uint8_t> longer = encodeMem0(memory);
+  longer.push_back(7);
+  std::vector<uint8_t> shorter = encodeMem0(std::vector<uint8_t>(memory.begin(), memory.end() - 3));
+  std::vector<uint8_t> cutControl = encodeMem0(std::vector<uint8_t>(memory.begin(), memory.end() - 3));
+  cutControl.push_back(0xE5);
+  struct Case {
+    const char* name;
+    CpcVersion3File file;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"a chunk past the end", {{}, {{"MEM0", {1, 2, 3}, 70000}}},
+       "its chunk MEM0 at offset 256 is 70000 bytes long, but the file has 3 bytes left"},
+      {"MEM0 beyond 64K", {{}, {{"MEM0", longer, {}}}}, "its MEM0 chunk expands beyond 64K"},
+      {"MEM0 short", {{}, {{"MEM0", shorter, {}}}},
+       "its MEM0 chunk expands to 65533 bytes, short of the 65536 of the memory"},
+      {"MEM0 ends in a control", {{}, {{"MEM0", cutControl, {}}}},
+       "its MEM0 chunk expands to 65533 bytes, short of the 65536 of the memory"},
+      {"no memory at all", {{}, {{"BRKS", {}, {}}}},
+       "it holds neither a plain copy of the memory nor a MEM0 chunk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CpcMemory memoryRead = read(cpcVersion3Bytes(c.file));
+    ASSERT_EQ(memoryRead.verdict, CpcMemory::Verdict::Broken);
+    EXPECT_EQ(memoryRead.problem,
+              std::string("the CPC snapshot's memory cannot be read: ") + c.problem);
+  }
+}
+
+// A run that would fill far more than the memory stops at the memory's
+// end: the output never grows past 64K.
+TEST(CpcChunks, ARunPastTheEndIsCaughtBeforeItIsWritten) {
+  std::vector<uint8_t> coded;
+  for (int i = 0; i < 300; ++i)
+    coded.insert(coded.end(), {0xE5, 0xFF, 0x11});
+  const CpcMemory memoryRead = read(cpcVersion3Bytes({{}, {{"MEM0", coded, {}}}}));
+  ASSERT_EQ(memoryRead.verdict, CpcMemory::Verdict::Broken);
+  EXPECT_LE(memoryRead.ram.size(), 0x10000u);
+}
+
+}  // namespace
