@@ -86,16 +86,18 @@ ViceChain walkViceModules(const uint8_t* bytes, size_t size, size_t ramNeeded) {
       return broken(where + " gives its size as " + std::to_string(length) +
                     ", less than its own 22-byte header");
     if (length > left)
-      return broken(where + " is " + std::to_string(length) + " bytes long, but the file has " +
-                    std::to_string(left) + " bytes left");
+      return broken(where + " is " + std::to_string(length) +
+                    " bytes long, but the file has " + std::to_string(left) +
+                    " bytes left");
     ++modules;
     if (name == "C64MEM") {
       const size_t ram = length < kModuleHeader + kBeforeRam
                              ? 0
                              : std::min(kRamSize, length - kModuleHeader - kBeforeRam);
       if (ram < ramNeeded)
-        return broken(where + " holds " + std::to_string(ram) + " bytes of RAM; the game's " +
-                      "memory reaches " + std::to_string(ramNeeded));
+        return broken(where + " holds " + std::to_string(ram) +
+                      " bytes of RAM; the game's " + "memory reaches " +
+                      std::to_string(ramNeeded));
       chain.verdict = ViceChain::Verdict::Found;
       chain.ramOffset = at + kModuleHeader + kBeforeRam;
       chain.ramLength = ram;

@@ -33,7 +33,7 @@ struct ViceChain {
   Verdict verdict = Verdict::None;
   size_t ramOffset = 0;
   size_t ramLength = 0;
-  std::string kind;     // "VICE 3.7 snapshot", or "VICE snapshot" without the version chunk
+  std::string kind;  // "VICE 3.7 snapshot", or "VICE snapshot" without the version chunk
   std::string problem;  // words that follow "path: "
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The module chain of VICE snapshots and the chunks of version 3 CPC
 // snapshots, read from files built here piece by piece.
+#include "support/emulator_snapshots.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +11,6 @@
 
 #include "formats/cpc_chunks.h"
 #include "formats/vice_modules.h"
-#include "support/emulator_snapshots.h"
 
 using namespace dorvane::support;
 
@@ -39,12 +40,20 @@ TEST(ViceModules, FindTheRamBehindACpuModuleOfAnySize) {
     const char* kind;
   };
   const Case cases[] = {
-      {"VICE 3.7, version chunk", {"C64SC", {{3, 7}}, {cpuModule(75), c64MemModule(memory, 9)}, {}},
-       37 + 21 + 75 + 26, "VICE 3.7 snapshot"},
+      {"VICE 3.7, version chunk",
+       {"C64SC", {{3, 7}}, {cpuModule(75), c64MemModule(memory, 9)}, {}},
+       37 + 21 + 75 + 26,
+       "VICE 3.7 snapshot"},
       {"VICE 2.x, no version chunk, another CPU size",
-       {"C64", {}, {cpuModule(61), {"CIA1", std::vector<uint8_t>(30), {}}, c64MemModule(memory)}, {}},
-       37 + 61 + 52 + 26, "VICE snapshot"},
-      {"the oldest shape", {"C64", {}, {cpuModule(53), c64MemModule(memory)}, {}}, 116,
+       {"C64",
+        {},
+        {cpuModule(61), {"CIA1", std::vector<uint8_t>(30), {}}, c64MemModule(memory)},
+        {}},
+       37 + 61 + 52 + 26,
+       "VICE snapshot"},
+      {"the oldest shape",
+       {"C64", {}, {cpuModule(53), c64MemModule(memory)}, {}},
+       116,
        "VICE snapshot"},
   };
   for (const Case& c : cases) {
@@ -55,7 +64,8 @@ TEST(ViceModules, FindTheRamBehindACpuModuleOfAnySize) {
     EXPECT_EQ(chain.ramOffset, c.offset);
     EXPECT_EQ(chain.ramLength, 0x10000u);
     EXPECT_EQ(chain.kind, c.kind);
-    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), bytes.begin() + chain.ramOffset));
+    EXPECT_TRUE(
+        std::equal(memory.begin(), memory.end(), bytes.begin() + chain.ramOffset));
   }
 }
 
@@ -81,25 +91,35 @@ TEST(ViceModules, BrokenChainsSayWhy) {
   tooLong.sizeField = 1000000;
   ViceModule smallRam{"C64MEM", std::vector<uint8_t>(4 + 0x8000), {}};
   const Case cases[] = {
-      {"a size that never advances", {"C64", {}, {looping, c64MemModule(memory)}, {}},
-       "module MAINCPU at offset 37 gives its size as 0, less than its own 22-byte header"},
-      {"a module past the end", {"C64", {{3, 7}}, {tooLong}, {}},
-       "module MAINCPU at offset 58 is 1000000 bytes long, but the file has 53 bytes left"},
-      {"a nameless module", {"C64", {}, {cpuModule(53), {"", std::vector<uint8_t>(8), {}}}, {}},
+      {"a size that never advances",
+       {"C64", {}, {looping, c64MemModule(memory)}, {}},
+       "module MAINCPU at offset 37 gives its size as 0, less than its own 22-byte "
+       "header"},
+      {"a module past the end",
+       {"C64", {{3, 7}}, {tooLong}, {}},
+       "module MAINCPU at offset 58 is 1000000 bytes long, but the file has 53 bytes "
+       "left"},
+      {"a nameless module",
+       {"C64", {}, {cpuModule(53), {"", std::vector<uint8_t>(8), {}}}, {}},
        "the module at offset 90 has no name"},
-      {"no C64MEM", {"VIC20", {}, {cpuModule(53), {"VIC20MEM", std::vector<uint8_t>(8), {}}}, {}},
+      {"no C64MEM",
+       {"VIC20", {}, {cpuModule(53), {"VIC20MEM", std::vector<uint8_t>(8), {}}}, {}},
        "none of its 2 modules is C64MEM, which holds a C64's memory"},
-      {"too little RAM", {"C64", {}, {cpuModule(53), smallRam}, {}},
-       "module C64MEM at offset 90 holds 32768 bytes of RAM; the game's memory reaches 44288"},
-      {"stray bytes at the end", {"C64", {}, {cpuModule(53)}, {1, 2, 3}},
+      {"too little RAM",
+       {"C64", {}, {cpuModule(53), smallRam}, {}},
+       "module C64MEM at offset 90 holds 32768 bytes of RAM; the game's memory reaches "
+       "44288"},
+      {"stray bytes at the end",
+       {"C64", {}, {cpuModule(53)}, {1, 2, 3}},
        "3 bytes at offset 90 after the last module are no module"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ViceChain chain = walk(viceBytes(c.file));
     ASSERT_EQ(chain.verdict, ViceChain::Verdict::Broken);
-    EXPECT_EQ(chain.problem, std::string("the VICE snapshot's modules cannot be followed: ") +
-                                 c.problem);
+    EXPECT_EQ(
+        chain.problem,
+        std::string("the VICE snapshot's modules cannot be followed: ") + c.problem);
   }
 }
 
@@ -120,7 +140,8 @@ TEST(CpcChunks, Mem0IsTheMemoryWhereverItStands) {
   };
   const Case cases[] = {
       {"MEM0 alone", {{}, {{"MEM0", encodeMem0(memory), {}}}}, memory},
-      {"MEM0 behind other chunks", {{}, {{"BRKS", {1, 2, 3}, {}}, {"MEM0", encodeMem0(runs), {}}}},
+      {"MEM0 behind other chunks",
+       {{}, {{"BRKS", {1, 2, 3}, {}}, {"MEM0", encodeMem0(runs), {}}}},
        runs},
       {"MEM0 over a plain copy", {stale, {{"MEM0", encodeMem0(memory), {}}}}, memory},
       {"MEM0 stored plainly", {{}, {{"MEM0", memory, {}}}}, memory},
@@ -151,8 +172,10 @@ TEST(CpcChunks, BrokenFilesSayWhy) {
   const std::vector<uint8_t> memory = patternedMemory();
   std::vector<uint8_t> longer = encodeMem0(memory);
   longer.push_back(7);
-  std::vector<uint8_t> shorter = encodeMem0(std::vector<uint8_t>(memory.begin(), memory.end() - 3));
-  std::vector<uint8_t> cutControl = encodeMem0(std::vector<uint8_t>(memory.begin(), memory.end() - 3));
+  std::vector<uint8_t> shorter =
+      encodeMem0(std::vector<uint8_t>(memory.begin(), memory.end() - 3));
+  std::vector<uint8_t> cutControl =
+      encodeMem0(std::vector<uint8_t>(memory.begin(), memory.end() - 3));
   cutControl.push_back(0xE5);
   struct Case {
     const char* name;
@@ -160,14 +183,20 @@ TEST(CpcChunks, BrokenFilesSayWhy) {
     const char* problem;
   };
   const Case cases[] = {
-      {"a chunk past the end", {{}, {{"MEM0", {1, 2, 3}, 70000}}},
+      {"a chunk past the end",
+       {{}, {{"MEM0", {1, 2, 3}, 70000}}},
        "its chunk MEM0 at offset 256 is 70000 bytes long, but the file has 3 bytes left"},
-      {"MEM0 beyond 64K", {{}, {{"MEM0", longer, {}}}}, "its MEM0 chunk expands beyond 64K"},
-      {"MEM0 short", {{}, {{"MEM0", shorter, {}}}},
+      {"MEM0 beyond 64K",
+       {{}, {{"MEM0", longer, {}}}},
+       "its MEM0 chunk expands beyond 64K"},
+      {"MEM0 short",
+       {{}, {{"MEM0", shorter, {}}}},
        "its MEM0 chunk expands to 65533 bytes, short of the 65536 of the memory"},
-      {"MEM0 ends in a control", {{}, {{"MEM0", cutControl, {}}}},
+      {"MEM0 ends in a control",
+       {{}, {{"MEM0", cutControl, {}}}},
        "its MEM0 chunk expands to 65533 bytes, short of the 65536 of the memory"},
-      {"no memory at all", {{}, {{"BRKS", {}, {}}}},
+      {"no memory at all",
+       {{}, {{"BRKS", {}, {}}}},
        "it holds neither a plain copy of the memory nor a MEM0 chunk"},
   };
   for (const Case& c : cases) {

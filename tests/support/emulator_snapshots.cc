@@ -52,7 +52,8 @@ std::vector<uint8_t> viceBytes(const ViceFile& file) {
     putPadded(bytes, module.name, 16);
     bytes.push_back(0);
     bytes.push_back(1);
-    put32(bytes, module.sizeField.value_or(static_cast<uint32_t>(22 + module.payload.size())));
+    put32(bytes,
+          module.sizeField.value_or(static_cast<uint32_t>(22 + module.payload.size())));
     bytes.insert(bytes.end(), module.payload.begin(), module.payload.end());
   }
   bytes.insert(bytes.end(), file.trailer.begin(), file.trailer.end());
