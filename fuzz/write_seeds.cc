@@ -16,6 +16,7 @@
 
 #include "fuzz_databases.h"
 #include "support/cpc_disk_file.h"
+#include "support/emulator_snapshots.h"
 
 #ifdef DORVANE_FUZZ_LIBSPECTRUM
 #include <libspectrum.h>
@@ -294,6 +295,23 @@ void writeSmallImageSeeds(const std::string& dir, std::vector<Fixture>& rich) {
   }
 }
 
+// The snapshots of today's emulators: VICE files with and without their
+// version chunk, CPC version 3 files with MEM0 over a plain copy or alone.
+void writeEmulatorSnapshotSeeds(const std::string& dir, std::vector<Fixture>& rich) {
+  Fixture c64(Machine::C64);
+  const Bytes& vice = c64.memory();
+  writeSeed(dir + "/vice-3.vsf", {0, 0},
+            viceBytes({"C64SC", {{3, 7}}, {cpuModule(75), c64MemModule(vice, 9)}, {}}));
+  writeSeed(dir + "/vice-2.vsf", {0, 0},
+            viceBytes({"C64", {}, {cpuModule(61), c64MemModule(vice)}, {}}));
+  const Bytes& cpc = rich[2].memory();
+  writeSeed(
+      dir + "/cpc-3-mem0.sna", {0, 0},
+      cpcVersion3Bytes({{}, {{"BRKS", {1, 2}, {}}, {"MEM0", encodeMem0(cpc), {}}}}));
+  writeSeed(dir + "/cpc-3-plain-and-mem0.sna", {0, 0},
+            cpcVersion3Bytes({Bytes(64 * 1024, 0xE5), {{"MEM0", encodeMem0(cpc), {}}}}));
+}
+
 // Tapes of two and three programs, the later ones shorter; disks of both
 // kinds and formats, with a protected file and an ASCII one among the
 // games; the same packed.  The option byte picks each program in turn.
@@ -346,6 +364,7 @@ void writeImageSeeds(const std::string& dir) {
   writeSeed(dir + "/locked.dsk", {0, ImageDsk}, cpcDiskImage({locked}));
   writeSeed(dir + "/no-game.dsk", {0, ImageDsk}, cpcDiskImage({text, screen}));
   writeSmallImageSeeds(dir, rich);
+  writeEmulatorSnapshotSeeds(dir, rich);
 }
 
 // The game target's scripts, and the # commands and the game's own

@@ -27,6 +27,13 @@ CpcMemory broken(std::string problem) {
   return memory;
 }
 
+bool printableName(const uint8_t* name) {
+  for (size_t i = 0; i < 4; ++i)
+    if (name[i] < ' ' || name[i] >= 127)
+      return false;
+  return true;
+}
+
 // The chunk's name as it is shown: its printable characters, others as '?'.
 std::string chunkName(const uint8_t* name) {
   std::string shown(4, '?');
@@ -95,7 +102,12 @@ CpcMemory readCpcMemory(const uint8_t* bytes, size_t size) {
   // reader's to report, as for the older versions.
   if (plain > size - kHeaderSize)
     return memory;
-  for (size_t at = kHeaderSize + plain; size - at >= kChunkHeader;) {
+  // Where no named chunk begins, the file holds none: the header's version
+  // byte may be stray, as in a file that only bears the signature.
+  const size_t first = kHeaderSize + plain;
+  if (size - first >= kChunkHeader && !printableName(bytes + first))
+    return memory;
+  for (size_t at = first; size - at >= kChunkHeader;) {
     const std::string name = chunkName(bytes + at);
     const uint32_t length = littleEndian32(bytes + at + 4);
     const size_t left = size - at - kChunkHeader;

@@ -34,9 +34,9 @@ struct CpcMemory {
 };
 
 /// The memory of the `size` bytes at `bytes`, which begin with the CPC
-/// signature and hold at least the 256-byte header.  Plain for versions 1
-/// and 2; for version 3 Chunked when a MEM0 chunk decodes to exactly 64K,
-/// Broken when a chunk runs past the end of the file, when MEM0 decodes
+/// signature.  Plain for versions 1 and 2, and where no chunk with a
+/// printable name follows the plain copy; for version 3 Chunked when a MEM0 chunk decodes
+/// to exactly 64K, Broken when a chunk runs past the end of the file, when MEM0 decodes
 /// to more or less than 64K, or when there is neither a plain copy nor a
 /// MEM0 chunk.
 CpcMemory readCpcMemory(const uint8_t* bytes, size_t size);

@@ -14,7 +14,9 @@
 //   contents.h           the plain bytes every reader of a kind sees
 //   programs.h           a file's programs, and the one asked for
 // The readers, one row each:
-//   native_snapshot.*    the machines' own snapshots: .SNA, CPC, VICE
+//   native_snapshot.*    the machines' own snapshots: .SNA, CPC, VICE;
+//     vice_modules.*     the module chain of today's VICE snapshots
+//     cpc_chunks.*       the memory chunks of version 3 CPC snapshots
 //   cpc_disk.*           CPC disk images through libdsk, AMSDOS files;
 //     dsk_check.*        an image's tracks checked before libdsk reads it
 //   spectrum_formats.*   the Spectrum's other formats, through libspectrum:

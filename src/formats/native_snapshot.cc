@@ -3,9 +3,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
+#include <vector>
 
+#include "formats/cpc_chunks.h"
 #include "formats/programs.h"
 #include "formats/spectrum_formats.h"
+#include "formats/vice_modules.h"
 
 namespace dorvane::formats {
 
@@ -20,11 +24,15 @@ size_t windowEnd(Machine machine) {
   return static_cast<size_t>(traits.windowOffset) + traits.windowLength;
 }
 
-// The snapshot's bytes: the file's own, or what it unpacked to.
+// The snapshot's window: in the file's own bytes (or what they unpacked
+// to) from `window` on, or in a memory decoded from them.
 class Snapshot : public RecognisedFile {
  public:
-  Snapshot(const uint8_t* bytes, Machine machine) : bytes_(bytes) {
+  Snapshot(const uint8_t* window, Machine machine, std::vector<uint8_t> decoded = {})
+      : window_(window), decoded_(std::move(decoded)) {
     catalogue = {machine, kFormatNames[static_cast<int>(machine)], singleProgram()};
+    if (!decoded_.empty())
+      window_ = decoded_.data() + traitsOf(machine).windowBase;
   }
 
   base::MemoryImage load(int, LoadNotes&) override {
@@ -32,12 +40,13 @@ class Snapshot : public RecognisedFile {
     base::MemoryImage window;
     window.baseAddress = traits.windowBase;
     window.length = traits.windowLength;
-    memcpy(window.bytes.data(), bytes_ + traits.windowOffset, traits.windowLength);
+    memcpy(window.bytes.data(), window_, traits.windowLength);
     return window;
   }
 
  private:
-  const uint8_t* bytes_;
+  const uint8_t* window_;
+  std::vector<uint8_t> decoded_;  // the whole 64K
 };
 
 // A file cut short names the size it has against the size it needs: a
@@ -55,6 +64,32 @@ std::string tooShortReason(size_t size, Machine machine, Packing unpackedFrom) {
          ": one is at least " + std::to_string(windowEnd(machine)) + " bytes, " + has;
 }
 
+// Today's emulators lay their files out otherwise than the fixed offset
+// of the window assumes: the RAM found where they put it, when they did.
+std::unique_ptr<RecognisedFile> openLaidOutSnapshot(const InputFile& file,
+                                                    const uint8_t* bytes, size_t size,
+                                                    Machine machine, LoadNotes& notes) {
+  const MachineTraits& traits = traitsOf(machine);
+  if (machine == Machine::C64) {
+    const ViceChain chain =
+        walkViceModules(bytes, size, size_t{traits.windowBase} + traits.windowLength);
+    if (chain.verdict == ViceChain::Verdict::Broken)
+      failLoading(file.path, chain.problem);
+    if (chain.verdict == ViceChain::Verdict::None)
+      return nullptr;
+    notes.push_back({LoadNote::Kind::Read, chain.kind});
+    return std::make_unique<Snapshot>(bytes + chain.ramOffset + traits.windowBase,
+                                      machine);
+  }
+  CpcMemory memory = readCpcMemory(bytes, size);
+  if (memory.verdict == CpcMemory::Verdict::Broken)
+    failLoading(file.path, memory.problem);
+  if (memory.verdict == CpcMemory::Verdict::Plain)
+    return nullptr;
+  notes.push_back({LoadNote::Kind::Read, "CPC snapshot version 3"});
+  return std::make_unique<Snapshot>(nullptr, machine, std::move(memory.ram));
+}
+
 // `size` bytes at `bytes`: the file's, or what it unpacked to.
 std::unique_ptr<RecognisedFile> openSnapshot(const InputFile& file, const uint8_t* bytes,
                                              size_t size, Packing unpackedFrom,
@@ -66,12 +101,16 @@ std::unique_ptr<RecognisedFile> openSnapshot(const InputFile& file, const uint8_
   // The window is reached by seeking, which a pipe cannot do.
   if (!file.seekable)
     failLoadingWith(file.path, ESPIPE);
+  if (machine != Machine::Spectrum)
+    if (std::unique_ptr<RecognisedFile> laidOut =
+            openLaidOutSnapshot(file, bytes, size, machine, notes))
+      return laidOut;
   if (size < windowEnd(machine)) {
     if (file.readError)
       failLoadingWith(file.path, file.readError);
     failLoading(file.path, tooShortReason(size, machine, unpackedFrom));
   }
-  return std::make_unique<Snapshot>(bytes, machine);
+  return std::make_unique<Snapshot>(bytes + traitsOf(machine).windowOffset, machine);
 }
 
 }  // namespace

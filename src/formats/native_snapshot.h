@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The machines' own snapshots: the 48K .SNA, the CPC's and VICE's, each a
-// header and the memory as it lies.  Two rows of the reader table: the
+// header and the memory as it lies (or, from today's emulators, where their
+// VICE module chain or CPC version 3 chunks put it).  Two rows of the reader table: the
 // first takes the snapshots told by a signature, and a plain 48K .SNA,
 // before any other reader looks; the last takes whatever no reader took,
 // as a 48K .SNA, so that anything at all gets the Spectrum's diagnostics.

@@ -11,6 +11,9 @@
 
 #include "formats/cpc_chunks.h"
 #include "formats/vice_modules.h"
+#include "support/child_process.h"
+#include "support/fixture.h"
+#include "support/temp_files.h"
 
 using namespace dorvane::support;
 
@@ -217,6 +220,157 @@ TEST(CpcChunks, ARunPastTheEndIsCaughtBeforeItIsWritten) {
   const CpcMemory memoryRead = read(cpcVersion3Bytes({{}, {{"MEM0", coded, {}}}}));
   ASSERT_EQ(memoryRead.verdict, CpcMemory::Verdict::Broken);
   EXPECT_LE(memoryRead.ram.size(), 0x10000u);
+}
+
+// ---- The three programs on such files, beside the fixed-offset file of
+// the same game
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// Every program's answer on `path`, its path written as PATH.
+std::vector<RunResult> runsOf(const std::string& path) {
+  const std::string commands = "look\neast\ni\nwest\n";
+  std::vector<RunResult> runs = {
+      runDorvane({path}),
+      runDorvane({path, "-V"}),
+      runChild({.args = {"--seed", "1", path},
+                .program = DORVANE_PLAY_BINARY,
+                .argv0 = "dorvane-play",
+                .input = commands}),
+      runChild({.args = {"json", path},
+                .program = DORVANE_EXPORT_BINARY,
+                .argv0 = "dorvane-export"}),
+      runChild({.args = {"catalog", path},
+                .program = DORVANE_EXPORT_BINARY,
+                .argv0 = "dorvane-export"}),
+  };
+  for (RunResult& run : runs) {
+    run.out = replaceAll(run.out, path, "PATH");
+    run.err = replaceAll(run.err, path, "PATH");
+  }
+  return runs;
+}
+
+// The memory a fixture snapshot holds, as the file lays it out, and the
+// same file's own runs.
+struct Original {
+  std::vector<uint8_t> memory;
+  std::vector<RunResult> runs;
+};
+
+Original original(Fixture& f) {
+  Original o{f.memory(), runsOf(f.write())};
+  return o;
+}
+
+// The fixed-offset file's stderr with the kind's line after the
+// signature's.
+std::string withKind(const std::string& err, const std::string& signature,
+                     const std::string& kind) {
+  return kind.empty() ? err : replaceAll(err, signature, signature + kind + " read.\n");
+}
+
+void expectSameRuns(const Original& o, const std::string& path,
+                    const std::string& signature, const std::string& kind) {
+  const std::vector<RunResult> runs = runsOf(path);
+  ASSERT_EQ(runs.size(), o.runs.size());
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE("run " + std::to_string(i));
+    EXPECT_EQ(runs[i].out, o.runs[i].out);
+    // The catalogue tells no notes; the others tell the kind.
+    EXPECT_EQ(runs[i].err,
+              i == 4 ? o.runs[i].err : withKind(o.runs[i].err, signature, kind));
+    EXPECT_EQ(runs[i].exitCode, o.runs[i].exitCode);
+  }
+}
+
+TEST(EmulatorSnapshotFiles, ViceFilesOfEveryShapeReadAsTheFixedOffsetFile) {
+  Fixture f(Machine::C64);
+  const Original o = original(f);
+  ASSERT_EQ(o.runs[0].exitCode, 0) << o.runs[0].err;
+  struct Case {
+    const char* name;
+    ViceFile file;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"3.x",
+       {"C64SC", {{3, 7}}, {cpuModule(75), c64MemModule(o.memory, 9)}, {}},
+       "VICE 3.7 snapshot"},
+      {"2.x", {"C64", {}, {cpuModule(61), c64MemModule(o.memory)}, {}}, "VICE snapshot"},
+      {"oldest",
+       {"C64", {}, {cpuModule(53), c64MemModule(o.memory)}, {}},
+       "VICE snapshot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectSameRuns(o, writeFile("game.vsf", viceBytes(c.file)),
+                   "C64 snapshot signature found.\n", c.kind);
+  }
+}
+
+TEST(EmulatorSnapshotFiles, CpcVersion3FilesReadAsTheFixedOffsetFile) {
+  Fixture f(Machine::Cpc);
+  const Original o = original(f);
+  ASSERT_EQ(o.runs[0].exitCode, 0) << o.runs[0].err;
+  // A plain copy that a MEM0 chunk overrules holds nothing of the game.
+  const std::vector<uint8_t> stale(64 * 1024, 0xFF);
+  struct Case {
+    const char* name;
+    CpcVersion3File file;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"MEM0 alone",
+       {{}, {{"MEM0", encodeMem0(o.memory), {}}}},
+       "CPC snapshot version 3"},
+      {"a plain copy overruled by MEM0",
+       {stale, {{"MEM0", encodeMem0(o.memory), {}}}},
+       "CPC snapshot version 3"},
+      {"a plain copy alone", {o.memory, {{"BRKS", {}, {}}}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectSameRuns(o, writeFile("game.sna", cpcVersion3Bytes(c.file)),
+                   "CPC snapshot signature found.\n", c.kind);
+  }
+}
+
+TEST(EmulatorSnapshotFiles, AHostileLayoutIsRefusedWithItsReason) {
+  const std::vector<uint8_t> memory(0x10000, 0);
+  ViceModule tooLong = cpuModule(53);
+  tooLong.sizeField = 4000000;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a VICE module past the end",
+       viceBytes({"C64", {}, {tooLong, c64MemModule(memory)}, {}}),
+       "C64 snapshot signature found.\nPATH: the VICE snapshot's modules cannot be "
+       "followed: "
+       "module MAINCPU at offset 37 is 4000000 bytes long, but the file has 65615 bytes "
+       "left\n"},
+      {"a MEM0 that stops short",
+       cpcVersion3Bytes({{}, {{"MEM0", encodeMem0(std::vector<uint8_t>(100, 1)), {}}}}),
+       "CPC snapshot signature found.\nPATH: the CPC snapshot's memory cannot be read: "
+       "its MEM0 "
+       "chunk expands to 100 bytes, short of the 65536 of the memory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = writeFile("hostile", c.bytes);
+    const RunResult r = runDorvane({path});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(replaceAll(r.err, path, "PATH"), c.err);
+    EXPECT_EQ(r.exitCode, 1);
+  }
 }
 
 }  // namespace
