@@ -123,7 +123,7 @@ Game loadFile(const Input& input) {
     const std::optional<uint16_t> header =
         locateDatabase(image.machine, image.memory);
     if (header)
-      return openGame(image, chooseLayout(image.machine, input.later), *header);
+      return readGame(image, chooseLayout(image.machine, input.later), *header);
     fprintf(stderr, "%s: no database found\n", input.path.c_str());
   } catch (const LoadFailure& failure) {
     fputs(failureLine(failure).c_str(), stderr);

@@ -42,11 +42,13 @@ set(DORVANE_QUILL_SOURCES
   src/quill/vocabulary.cc
   src/quill/texts.cc
   src/quill/detect.cc
+  src/quill/open_game.cc
   src/quill/parser.cc)
 set(DORVANE_QUILL_USES formats)
 
 set(DORVANE_TEXT_SOURCES
   src/text/output_stream.cc
+  src/text/output_file.cc
   src/text/output.cc
   src/text/render.cc
   src/text/text_tables.cc
@@ -83,7 +85,6 @@ set(DORVANE_ENGINE_SOURCES
 set(DORVANE_ENGINE_USES text)
 
 set(DORVANE_EXPORT_SOURCES
-  src/export/export_game.cc
   src/export/charset.cc
   src/export/reader_text.cc
   src/export/words.cc
@@ -98,16 +99,21 @@ set(DORVANE_EXPORT_SOURCES
   ${DORVANE_INFORM_RUNTIME})
 set(DORVANE_EXPORT_USES text)
 
-# What the three programs share.
+# What the programs share: their frame, their arguments, their reports,
+# and loading a program with the notes it brings.
 set(DORVANE_APP_COMMON_SOURCES
-  src/apps/common/load_notes.cc)
-set(DORVANE_APP_COMMON_USES formats)
+  src/apps/common/load_notes.cc
+  src/apps/common/program.cc
+  src/apps/common/arguments.cc
+  src/apps/common/game_report.cc)
+set(DORVANE_APP_COMMON_USES text)
 
 # The programs: each a library of its own (the tests run it in-process)
 # and a main.
 set(DORVANE_APP_DORVANE_SOURCES
   src/apps/dorvane/options.cc
   src/apps/dorvane/usage.cc
+  src/apps/dorvane/faults.cc
   src/apps/dorvane/driver.cc)
 set(DORVANE_APP_DORVANE_USES app_common listing walkthrough)
 

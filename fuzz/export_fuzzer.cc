@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // dorvane-export's inputs: arbitrary files through the json and map
-// exports with --layout auto, as src/exporter runs them (the procedures of
+// exports with --layout auto, as src/apps/export runs them (the procedures of
 // src/export, the text written to /dev/null), and through the catalogue,
 // which looks at every program of the file.  Input byte 0 picks the program
 // (bits 0 and 1: program 1 to 4), byte 1 the file name's suffix (some
@@ -28,7 +28,7 @@
 #include "formats/formats.h"
 #include "formats/input_file.h"
 #include "private_directory.h"
-#include "quill/game.h"
+#include "quill/open_game.h"
 #include "support/layers.h"
 #include "text/output_stream.h"
 #include "work_budget.h"
@@ -64,6 +64,10 @@ void writeWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
     abort();
 }
 
+std::string outsideReport(const std::string& path, const Game& game, uint16_t address) {
+  return path + ": " + describe(OutsideRead(address, game.layout)) + "\n";
+}
+
 void writeOut(const std::string& text) {
   OutputStream stream(devNull, "stdout");
   stream.write(text.data(), text.size());
@@ -74,7 +78,12 @@ void writeOut(const std::string& text) {
 // work budget may empty.
 void exportProgram(const InputFile& file, int program) {
   const LoadedImage image = loadProgram(file, LoadChoice{program}, notes);
-  const Game game = openExportGame(image, file.path, LayoutChoice{});
+  GameVerdict verdict = openGame(image, LayoutChoice::detect());
+  if (!verdict.game) {
+    report(file.path + ": " + describe(verdict) + "\n");
+    return;
+  }
+  const Game game = std::move(*verdict.game);
   try {
     Game copy = game;
     std::string text;
@@ -92,7 +101,7 @@ void exportProgram(const InputFile& file, int program) {
     }
     writeOut(text + "\n");
   } catch (const InvalidAddress& fault) {
-    report(outsideMemoryReport(file.path, game, fault.address));
+    report(outsideReport(file.path, game, fault.address));
   }
   try {
     Game copy = game;
@@ -103,7 +112,7 @@ void exportProgram(const InputFile& file, int program) {
     }
     writeOut(graph);
   } catch (const InvalidAddress& fault) {
-    report(outsideMemoryReport(file.path, game, fault.address));
+    report(outsideReport(file.path, game, fault.address));
   }
 }
 

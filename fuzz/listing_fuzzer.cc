@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "apps/common/load_notes.h"
+#include "apps/dorvane/faults.h"
 #include "apps/dorvane/options.h"
 #include "base/memory.h"
 #include "base/stop.h"
@@ -27,8 +28,7 @@
 #include "formats/input_file.h"
 #include "listing/listing.h"
 #include "private_directory.h"
-#include "quill/game.h"
-#include "quill/header.h"
+#include "quill/open_game.h"
 #include "support/layers.h"
 #include "text/output_stream.h"
 #include "text/printer.h"
@@ -89,13 +89,17 @@ void listAsTheProgramDoes(const std::vector<const char*>& argv) {
     const Options o = parseCommandLine(static_cast<int>(argv.size()) - 1,
                                        argv.data(), diagnostics);
     const LoadedImage image = loadProgram(o.inputPath, {}, diagnostics);
-    const std::optional<uint16_t> header =
-        locateDatabase(image.machine, image.memory);
-    if (!header || (o.mode != 'T' && o.mode != 'Z'))
+    if (o.mode != 'T' && o.mode != 'Z')
       return;
-    const Layout layout = chooseLayout(image.machine, o.later);
+    const GameVerdict verdict = openGame(image, LayoutChoice::byMachine(o.later));
+    if (verdict.fault == GameFault::NoDatabase)
+      return;
+    if (!verdict.game) {
+      fputs(invalidAddressReport(image.machine, verdict.outside).c_str(), diagnostics);
+      return;
+    }
+    Game game = *verdict.game;
     try {
-      Game game = openGame(image, layout, *header);
       OutputStream stream(output, "stdout");
       Output out = outputFor(game, stream, o.mode);
       Listing listing(game, out, o.listing, diagnostics);
@@ -105,7 +109,8 @@ void listAsTheProgramDoes(const std::vector<const char*>& argv) {
       }
       stream.finish();
     } catch (const InvalidAddress& fault) {
-      fputs(invalidAddressReport(image.machine, layout, fault.address).c_str(),
+      fputs(invalidAddressReport(image.machine, OutsideRead(fault.address, game.layout))
+                .c_str(),
             diagnostics);
     }
   } catch (const RunStop& stop) {

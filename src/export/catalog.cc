@@ -131,7 +131,8 @@ std::string programLine(const std::string& path, int number,
                {"quill", false},
                {"machine", traitsOf(image.machine).key},
                {"format", image.format}};
-  const GameVerdict verdict = examineImage(image, options.layout, true);
+  const quill::GameVerdict verdict =
+      quill::openGame(image, options.layout, quill::Check::HoldsTogether);
   if (verdict.game) {
     line["quill"] = true;
     Json fields;
@@ -140,20 +141,18 @@ std::string programLine(const std::string& path, int number,
     } catch (const base::InvalidAddress& fault) {
       // Not after the checks that every game here has passed; but a line
       // must come of every file, whatever it holds.
-      char address[8];
-      snprintf(address, sizeof address, "0x%04x", fault.address);
       line["quill"] = false;
-      line["reason"] = std::string("it reads address ") + address + ", outside memory";
+      line["reason"] = quill::describe(quill::OutsideRead(fault.address, verdict.layout));
       return jsonLine(line);
     }
     for (auto& field : fields.items())
       line[field.key()] = field.value();
-  } else if (verdict.ambiguous) {
+  } else if (verdict.bothFit) {
     line["quill"] = true;
     line["layout"] = nullptr;
-    line["reason"] = verdict.reason;
+    line["reason"] = quill::describe(verdict);
   } else {
-    line["reason"] = verdict.reason;
+    line["reason"] = quill::describe(verdict);
   }
   return jsonLine(line);
 }

@@ -27,13 +27,13 @@
 #include <string>
 #include <vector>
 
-#include "export/export_game.h"
+#include "quill/open_game.h"
 #include "text/output_stream.h"
 
 namespace dorvane::exports {
 
 struct CatalogOptions {
-  LayoutChoice layout;
+  quill::LayoutChoice layout;
   unsigned jobs = 0;  // 0: every core
   // A file never to read: the catalogue's own output, which may lie in
   // the tree it walks.

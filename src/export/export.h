@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The exports of a loaded game, for programs above this layer (the
-// dorvane-export program in src/exporter).  This header is the folder's
+// dorvane-export program in src/apps/export).  This header is the folder's
 // table of contents:
-//   export_game.h    the game of an image: layout detected or forced
 //   charset.h        each machine's characters in Unicode
 //   reader_text.h    a stored text as a reader sees it, controls beside it
 //   words.h          vocabulary words as the exports show them
@@ -19,7 +18,6 @@
 
 #include "export/catalog.h"
 #include "export/charset.h"
-#include "export/export_game.h"
 #include "export/graphviz.h"
 #include "export/inform_source.h"
 #include "export/json_document.h"

@@ -170,7 +170,7 @@ Assessment assess(const Game& game) {
   try {
     a.fault = firstFault(game, a.doubt);
   } catch (const base::InvalidAddress& fault) {
-    a.fault = "it reads address " + base::hexAddress(fault.address) + ", outside memory";
+    a.fault = describe(OutsideRead(fault.address));
   }
   return a;
 }
@@ -200,10 +200,10 @@ LayoutVerdict detectLayout(const formats::LoadedImage& image) {
   Assessment read[2];
   for (int i = 0; i < 2; ++i) {
     try {
-      read[i] = assess(openGame(image, candidates[i], *header));
+      read[i] = assess(readGame(image, candidates[i], *header));
     } catch (const base::InvalidAddress& fault) {
-      read[i].fault = "its header reads address " + base::hexAddress(fault.address) +
-                      ", outside memory";
+      read[i].fault =
+          describe(OutsideRead(fault.address, std::nullopt, "the database header"));
     }
   }
   const bool sound[2] = {read[0].fault.empty(), read[1].fault.empty()};

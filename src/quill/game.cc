@@ -5,7 +5,7 @@
 
 namespace dorvane::quill {
 
-Game openGame(const formats::LoadedImage& image, Layout layout, uint16_t headerAddress) {
+Game readGame(const formats::LoadedImage& image, Layout layout, uint16_t headerAddress) {
   Game game;
   game.machine = image.machine;
   game.layout = layout;
@@ -14,15 +14,15 @@ Game openGame(const formats::LoadedImage& image, Layout layout, uint16_t headerA
   return game;
 }
 
-std::string invalidAddressReport(formats::Machine machine, Layout layout, uint16_t address) {
-  char text[96];
-  snprintf(text, sizeof text, "\nInvalid address %4.4x requested. ", address);
-  std::string report = text;
-  if (machine == formats::Machine::Spectrum)
-    report += layout == Layout::Early ? "Try including the -L option.\n"
-                                      : "Try omitting the -L option.\n";
-  else
-    report += "Probably not a Quilled game.\n";
+std::string describe(const OutsideRead& read) {
+  char text[48];
+  snprintf(text, sizeof text, "address 0x%04x outside memory while reading ",
+           read.address);
+  std::string report = text + read.what;
+  if (read.number >= 0)
+    report += ' ' + std::to_string(read.number);
+  if (read.layout)
+    report += std::string(" in the ") + traitsOf(*read.layout).name + " layout";
   return report;
 }
 

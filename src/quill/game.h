@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A loaded game: the memory image, the machine it came from, the layout of
 // its database and the header.  A value: callers pass it by reference, and
-// several can be open at once.
+// several can be open at once.  Also what a read outside its memory was
+// reading, the one description every report of one is made from.
 #ifndef DORVANE_QUILL_GAME_H_
 #define DORVANE_QUILL_GAME_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "base/memory.h"
 #include "formats/formats.h"
@@ -32,12 +35,28 @@ struct Game {
 };
 
 /// The game whose header lies at `headerAddress` of `image`, read in
-/// `layout`.  Throws InvalidAddress when the header leaves the image.
-Game openGame(const formats::LoadedImage& image, Layout layout, uint16_t headerAddress);
+/// `layout` as it is.  Throws InvalidAddress when the header leaves the
+/// image.  The road from an image to a game, which finds the header and
+/// chooses the layout, is openGame (quill/open_game.h).
+Game readGame(const formats::LoadedImage& image, Layout layout, uint16_t headerAddress);
 
-/// The listing's diagnostic for a read outside the image: on the Spectrum
-/// it points to the other -L choice.
-std::string invalidAddressReport(formats::Machine machine, Layout layout, uint16_t address);
+/// A read outside the image: where, in which layout when that is worth
+/// saying, and what was being read ("message" and 3, "the database header").
+struct OutsideRead {
+  OutsideRead() = default;
+  explicit OutsideRead(uint16_t address, std::optional<Layout> layout = std::nullopt,
+                       std::string what = "the database", int number = -1)
+      : address(address), layout(layout), what(std::move(what)), number(number) {}
+
+  uint16_t address = 0;
+  std::optional<Layout> layout;
+  std::string what = "the database";
+  int number = -1;  // which one of `what`; -1: none
+};
+
+/// "address 0xc000 outside memory while reading message 3", and " in the
+/// later layout" when the layout is given.
+std::string describe(const OutsideRead& read);
 
 }  // namespace dorvane::quill
 

@@ -148,6 +148,13 @@ const LayoutTraits& traitsOf(Layout layout) {
   return kLayouts[static_cast<int>(layout)];
 }
 
+std::optional<Layout> layoutNamed(std::string_view name) {
+  for (const LayoutTraits& traits : kLayouts)
+    if (name == traits.name)
+      return traits.layout;
+  return std::nullopt;
+}
+
 const ConditionInfo& conditionInfo(uint8_t opcode) {
   if (opcode < sizeof kConditions / sizeof kConditions[0])
     return kConditions[opcode];

@@ -6,6 +6,8 @@
 #define DORVANE_QUILL_LAYOUT_H_
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "formats/machine.h"
 
@@ -47,6 +49,9 @@ struct LayoutTraits {
 };
 
 const LayoutTraits& traitsOf(Layout layout);
+
+/// The layout of that name in its traits ("early", "c64", "later").
+std::optional<Layout> layoutNamed(std::string_view name);
 
 /// What the listing adds to a parameter with -V.
 enum class Annotation : uint8_t {

@@ -8,7 +8,8 @@
 //   layout.h       the three layouts and their tables: header offsets,
 //                  conditions, actions with opcodes, parameters, annotations
 //   header.h       finding the database and reading its header
-//   game.h         a loaded game: memory, machine, layout, header
+//   game.h         a loaded game: memory, machine, layout, header; a read
+//                  outside its memory, described
 //   game_hash.h    what names a game: a hash of its memory
 //   condact.h      response and process tables: entries, then conditions
 //                  and actions with their parameters; how words match
@@ -18,6 +19,8 @@
 //   flags.h        the flags the interpreter gives a meaning, the turns
 //   texts.h        stored texts, system messages, tokens
 //   detect.h       telling the layout from the bytes
+//   open_game.h    the one road from an image to a game: header, layout,
+//                  checks, and the verdict when there is no game
 //   parser.h       a typed command line as a verb and a noun
 #ifndef DORVANE_QUILL_QUILL_H_
 #define DORVANE_QUILL_QUILL_H_
@@ -31,6 +34,7 @@
 #include "quill/header.h"
 #include "quill/layout.h"
 #include "quill/objects.h"
+#include "quill/open_game.h"
 #include "quill/parser.h"
 #include "quill/texts.h"
 #include "quill/vocabulary.h"

@@ -50,8 +50,9 @@ TEST(ExporterHelp, EachSubcommandAndTheProgram) {
     EXPECT_EQ(r.out, helpText(c.subcommand));
   }
   const std::string program = helpText(Subcommand::None);
-  for (const char* word : {"json GAME", "map GAME", "catalog PATH", "snapshot GAME -o OUT",
-                           "inform GAME", "z5 GAME", "dorvane-export " DORVANE_VERSION})
+  for (const char* word :
+       {"json GAME", "map GAME", "catalog PATH", "snapshot GAME -o OUT", "inform GAME",
+        "z5 GAME", "dorvane-export (Dorvane) " DORVANE_VERSION "\n"})
     EXPECT_NE(program.find(word), std::string::npos) << word;
   EXPECT_NE(helpText(Subcommand::Map).find("apt-get install"), std::string::npos);
   EXPECT_NE(helpText(Subcommand::Z5).find("apt-get install inform6-compiler"), std::string::npos);
@@ -60,7 +61,7 @@ TEST(ExporterHelp, EachSubcommandAndTheProgram) {
 TEST(ExporterHelp, Version) {
   const RunResult r = runExport({"--version"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "dorvane-export " DORVANE_VERSION "\n");
+  EXPECT_EQ(r.out, "dorvane-export (Dorvane) " DORVANE_VERSION "\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -148,15 +149,18 @@ TEST(ExporterInput, ProblemsNameTheFile) {
   };
   const Case cases[] = {
       {{"json", missing}, missing + ": No such file or directory\n"},
-      {{"map", noQuill}, noQuill + ": the image holds no Quill database (no signature)\n"},
+      {{"map", noQuill},
+       noQuill + ": the image holds no Quill database (no signature)\n"},
       {{"json", "--layout=later", outside},
        "CPC snapshot signature found.\n" + outside +
-           ": the database reads address 0xc000, outside the image, in the later layout\n"},
+           ": address 0xc000 outside memory while reading the database in the later "
+           "layout\n"},
       // Off the Spectrum the machine names the layout, unchecked, as for
       // the listing.
       {{"json", outside},
        "CPC snapshot signature found.\n" + outside +
-           ": the database reads address 0xc000, outside the image, in the later layout\n"},
+           ": address 0xc000 outside memory while reading the database in the later "
+           "layout\n"},
       {{"json", noQuill, "--program=3"},
        noQuill + ": there is no program 3; the SNA snapshot holds one:\n"
                  "  program 1: (no name)\n"},
@@ -247,7 +251,8 @@ TEST(ExporterInProcess, RunsOneAfterAnother) {
   EXPECT_EQ(first, runExport({"map", game}).out);
   runInProcess({"map", game, "--layout"}, code);
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(runInProcess({"--version"}, code), "dorvane-export " DORVANE_VERSION "\n");
+  EXPECT_EQ(runInProcess({"--version"}, code),
+            "dorvane-export (Dorvane) " DORVANE_VERSION "\n");
 }
 
 }  // namespace

@@ -156,7 +156,8 @@ TEST(PlayGameFile, UnreadableMissingOrWithoutADatabase) {
   const std::string blank = writeFile("blank.sna", std::vector<uint8_t>(49179, 0));
   r = play({blank});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "dorvane-play: " + blank + " holds no Quill database\n");
+  EXPECT_EQ(r.err, "dorvane-play: " + blank +
+                       ": the image holds no Quill database (no signature)\n");
   EXPECT_EQ(r.out, "");
 }
 
@@ -510,7 +511,7 @@ TEST(PlayTape, AProgramWithoutADatabaseIsNamed) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, tapeNotes(2) + "dorvane-play: program 2 of " + path +
-                       " holds no Quill database\n");
+                       ": the image holds no Quill database (no signature)\n");
 }
 
 // "The Gerbil Riot of '67" holds two games: each is played from its first

@@ -250,8 +250,10 @@ const Damage kDamages[] = {
     {.name = "TablePointingOutOfMemory",
      .later = false,
      .damage =
-         [](Fixture& f) { f.pokeWord(static_cast<uint16_t>(f.layout().pointerBase + 4), 0x1000); },
-     .problem = "it reads address 0x1000, outside memory"},
+         [](Fixture& f) {
+           f.pokeWord(static_cast<uint16_t>(f.layout().pointerBase + 4), 0x1000);
+         },
+     .problem = "address 0x1000 outside memory while reading the database"},
 };
 
 class DamagedDatabase : public testing::TestWithParam<Damage> {};

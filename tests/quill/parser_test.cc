@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/dorvane/faults.h"
 #include "quill/vocabulary.h"
 #include "support/fixture.h"
 #include "support/in_process.h"
@@ -174,7 +175,7 @@ TEST(FindWord, StopsAtTheFirstDifference) {
   const std::optional<uint16_t> fault =
       invalidAddressOf([&] { findWord(game, "QRST"); });
   ASSERT_TRUE(fault) << "findWord returned";
-  EXPECT_EQ(invalidAddressReport(game.machine, game.layout, *fault),
+  EXPECT_EQ(invalidAddressReport(game.machine, OutsideRead(*fault, game.layout)),
             "\nInvalid address c000 requested. Probably not a Quilled game.\n");
 }
 

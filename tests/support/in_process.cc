@@ -20,7 +20,7 @@ Game loadFixture(Fixture& fixture) {
   const std::optional<uint16_t> header = locateDatabase(image.machine, image.memory);
   if (!header)
     throw std::logic_error("the fixture has no signature");
-  return openGame(image, layoutOf(fixture), *header);
+  return readGame(image, layoutOf(fixture), *header);
 }
 
 InProcess::InProcess(Fixture& fixture, RenderMode mode)
@@ -40,7 +40,7 @@ std::string listingOf(const LoadedImage& image, Layout layout, bool verbose) {
   const std::optional<uint16_t> header = locateDatabase(image.machine, image.memory);
   if (!header)
     throw std::logic_error("the image holds no database");
-  const Game game = openGame(image, layout, *header);
+  const Game game = readGame(image, layout, *header);
   OutputStream stream;
   Output out = outputFor(game, stream, 'T');
   ListingOptions options;

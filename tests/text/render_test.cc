@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/dorvane/faults.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"
 #include "support/in_process.h"
@@ -721,7 +722,7 @@ TEST(ExpandToken, TableRunningOffTheWindowStops) {
   const std::optional<uint16_t> fault =
       invalidAddressOf([&] { expandToken(run.printer, 165, cursor); });
   ASSERT_TRUE(fault) << "expandToken returned";
-  EXPECT_EQ(invalidAddressReport(run.game.machine, run.game.layout, *fault),
+  EXPECT_EQ(invalidAddressReport(run.game.machine, OutsideRead(*fault, run.game.layout)),
             "\nInvalid address 0000 requested. Try omitting the -L option.\n");
   EXPECT_EQ(run.take(), "");
 }

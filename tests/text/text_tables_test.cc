@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/dorvane/faults.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"
 #include "support/in_process.h"
@@ -143,8 +144,9 @@ TEST(PrintIndexedText, PointerOutsideTheWindowStops) {
                        c.table != 0 ? 0 : 1);
     });
     ASSERT_TRUE(fault) << "printIndexedText returned";
-    EXPECT_EQ(invalidAddressReport(run.game.machine, run.game.layout, *fault),
-              c.error);
+    EXPECT_EQ(
+        invalidAddressReport(run.game.machine, OutsideRead(*fault, run.game.layout)),
+        c.error);
     EXPECT_EQ(run.take(), "");
   }
 }

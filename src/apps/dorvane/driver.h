@@ -2,6 +2,7 @@
 // The program driver of dorvane: from the command line to the exit code.
 //   main.cc     the standard streams made safe, then one run
 //   options.cc  the command line; usage.cc  the usage text
+//   faults.cc   what stops a run, in the lister's own words
 //   driver.cc   the road of a run: output, snapshot, database, then by mode
 //               the listing, the walk-through, or nothing
 #ifndef DORVANE_APPS_DORVANE_DRIVER_H_

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "apps/common/program.h"
 #include "base/stop.h"
 
 namespace dorvane::apps::lister {
@@ -39,8 +40,8 @@ void selectMode(Options& o, const char* arg, FILE* err) {
       return;
   }
   const std::string& program = o.programName;
-  base::stopRun(1, program + ": Incorrect -T option. Type " + program +
-                 " -H for help \n");
+  base::stopRun(kExitFailure,
+                program + ": Incorrect -T option. Type " + program + " -H for help \n");
 }
 
 void selectSkip(Options& o, const char* arg) {
@@ -55,7 +56,8 @@ void selectSkip(Options& o, const char* arg) {
     case 'S': l.skipSystemMessages = true; return;
     case 'U': l.skipGraphics = true; return;
   }
-  base::stopRun(1, o.programName + ": Syntax error. -S only takes C,O,M,N,L,V,S,U\n");
+  base::stopRun(kExitFailure,
+                o.programName + ": Syntax error. -S only takes C,O,M,N,L,V,S,U\n");
 }
 
 void setOutputPath(Options& o, const char* arg, FILE* err) {
@@ -89,7 +91,7 @@ Options parseCommandLine(int argc, const char* const* argv, FILE* err) {
       case 'T': selectMode(o, arg, err); break;
       case 'V': o.listing.verbose = true; break;
       default:
-        base::stopRun(1, o.programName + ": Invalid option: " + arg + "\n");
+        base::stopRun(kExitFailure, o.programName + ": Invalid option: " + arg + "\n");
     }
   }
   return o;

@@ -4,10 +4,11 @@
 
 #include <cstdio>
 
+#include "apps/common/program.h"
+#include "apps/dorvane/options.h"
 #include "base/raw_key.h"
 #include "base/stop.h"
 #include "base/version.h"
-#include "apps/dorvane/options.h"
 
 namespace dorvane::apps::lister {
 
@@ -51,10 +52,11 @@ bool usageRequested(int argc, const char* const* argv) {
 }
 
 void showUsage(const char* programName, FILE* err) {
-  fprintf(err,
-          "Dorvane v" DORVANE_VERSION ", a lister and player for Quill adventure "
-          "databases, released 22 December 2026\n"
-          "Console version for Linux and Win32, 22 December 2026\n\n");
+  fprintf(err, "Dorvane v" DORVANE_VERSION
+               ", a lister and player for Quill adventure "
+               "databases, released " DORVANE_RELEASE_DATE
+               "\n"
+               "Console version for Linux and Win32, " DORVANE_RELEASE_DATE "\n\n");
   fprintf(err, "Command format is %s input-file {-Ooutput-file} {-opt -opt ... }\n\n",
           programName);
   fputs("  Decompiles .SNA snapshots of Quilled games to text.\n"
@@ -89,7 +91,7 @@ void showUsage(const char* programName, FILE* err) {
         "-Q : Quiet (no beeping)\n"
         "Please mail problem reports to dorvane-bugs@example.org\n",
         err);
-  base::stopRun(1);
+  base::stopRun(kExitFailure);
 }
 
 }  // namespace dorvane::apps::lister

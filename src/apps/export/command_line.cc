@@ -3,18 +3,18 @@
 
 #include <getopt.h>
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 
+#include "apps/common/arguments.h"
+#include "apps/common/program.h"
 #include "base/stop.h"
 
 namespace dorvane::apps::exporter {
 
 namespace {
 
-const char kProgram[] = "dorvane-export";
+const char* const kProgram = kExporter;
 
 // Option codes for the long options without a short one.
 enum : int { kLayout = 256, kProgramOption, kSvg, kSeed, kNoWait, kInform };
@@ -60,30 +60,26 @@ const char kSubcommandList[] = "(json, map, catalog, snapshot, inform or z5)";
 
 [[noreturn]] void refuse(const std::string& where, const std::string& problem) {
   const std::string help = where.empty() ? kProgram : std::string(kProgram) + " " + where;
-  base::stopRun(1, std::string(kProgram) + (where.empty() ? "" : " " + where) + ": " +
-                 problem + "\nTry '" + help + " --help'.\n");
+  base::stopRun(kExitFailure, std::string(kProgram) + (where.empty() ? "" : " " + where) +
+                                  ": " + problem + "\nTry '" + help + " --help'.\n");
 }
 
-long positiveNumber(const std::string& where, const char* option, const char* text,
-                    long largest) {
-  char* end = nullptr;
-  errno = 0;
-  const long n = strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || n < 1 || n > largest)
+unsigned positiveNumber(const std::string& where, const char* option, const char* text,
+                        unsigned largest) {
+  const std::optional<uint64_t> n = wholeNumber(text, 1, largest);
+  if (!n)
     refuse(where, std::string(option) + " takes a number from 1 to " +
                       std::to_string(largest) + ", not '" + text + "'");
-  return n;
+  return static_cast<unsigned>(*n);
 }
 
 // --seed: any 32-bit value, as dorvane-play takes it.
 uint32_t seedNumber(const std::string& where, const char* text) {
-  char* end = nullptr;
-  errno = 0;
-  const unsigned long long n = strtoull(text, &end, 10);
-  if (errno != 0 || *text < '0' || *text > '9' || *end != '\0' || n > 0xFFFFFFFFull)
+  const std::optional<uint64_t> n = wholeNumber(text, 0, 0xFFFFFFFFu);
+  if (!n)
     refuse(where, std::string("--seed takes a number from 0 to 4294967295, not '") + text +
                       "'");
-  return static_cast<uint32_t>(n);
+  return static_cast<uint32_t>(*n);
 }
 
 // The option that getopt stopped at, as the user wrote it.  An unknown
@@ -120,11 +116,11 @@ void parseSubcommand(const SubcommandRow& row, std::vector<char*>& args,
         if (c.outputPath.empty())
           refuse(where, "-o needs a file name");
         break;
-      case 'j':
-        c.jobs = static_cast<unsigned>(positiveNumber(where, "--jobs", optarg, 1024));
-        break;
+      case 'j': c.jobs = positiveNumber(where, "--jobs", optarg, 1024); break;
       case kLayout:
-        if (!exports::parseLayoutChoice(optarg, c.layout))
+        if (std::optional<quill::LayoutChoice> choice = layoutChoiceNamed(optarg))
+          c.layout = *choice;
+        else
           refuse(where, std::string("--layout takes auto, early, later or c64, not '") +
                             optarg + "'");
         break;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "export/export_game.h"
+#include "quill/open_game.h"
 
 namespace dorvane::apps::exporter {
 
@@ -20,7 +20,7 @@ struct ExportCommand {
   bool version = false;  // --version
   std::vector<std::string> inputs;  // GAME, or catalog's PATHs
   std::string outputPath;           // -o; empty: standard output
-  exports::LayoutChoice layout;
+  quill::LayoutChoice layout;       // by default told from the bytes
   int program = 1;
   bool svg = false;   // map --svg
   unsigned jobs = 0;  // catalog --jobs; 0: every core

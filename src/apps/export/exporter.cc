@@ -1,99 +1,79 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "apps/export/exporter.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "apps/common/game_report.h"
 #include "apps/common/load_notes.h"
+#include "apps/common/program.h"
 #include "apps/export/command_line.h"
 #include "base/stop.h"
 #include "base/version.h"
 #include "export/export.h"
 #include "formats/formats.h"
-#include "text/output_stream.h"
+#include "quill/open_game.h"
+#include "text/output_file.h"
 
 namespace dorvane::apps::exporter {
 
 namespace {
 
 // The name the messages of the lower layers begin with.
-const std::string kProgramName = "dorvane-export";
+const std::string kProgramName = kExporter;
 
 // Standard output, or the -o file.  json, map and snapshot open it only
 // once the export is made, so that a failed run leaves an existing file
 // as it was; the catalogue writes as it goes.
-struct Destination {
-  std::unique_ptr<text::OutputStream> stream;
-  int ownedFd = -1;
-  std::string path;
-  ~Destination() {
-    if (ownedFd >= 0)
-      close(ownedFd);
-  }
-};
-
 void openDestination(const ExportCommand& c, const ExportStreams& streams,
-                     Destination& d) {
-  if (c.outputPath.empty()) {
-    d.stream = std::make_unique<text::OutputStream>(streams.output, "stdout");
-    return;
-  }
-  const int fd = open(c.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0)
-    base::stopRun(1, base::systemErrorReport(c.outputPath, errno));
-  d.ownedFd = fd;
-  d.path = c.outputPath;
-  d.stream = std::make_unique<text::OutputStream>(fd, c.outputPath);
-}
-
-// Closed here, so that a failure to close is reported.
-void closeDestination(Destination& d) {
-  d.stream->finish();
-  if (d.ownedFd >= 0) {
-    const int fd = d.ownedFd;
-    d.ownedFd = -1;
-    if (close(fd) != 0)
-      base::stopRun(1, base::systemErrorReport(d.path, errno));
-  }
+                     text::OutputFile& output) {
+  if (c.outputPath.empty())
+    output.openStandard(streams.output);
+  else
+    output.open(c.outputPath, text::Emptying::AtOpen);
 }
 
 void writeAll(const ExportCommand& c, const ExportStreams& streams,
-              Destination& d, const std::string& bytes) {
-  openDestination(c, streams, d);
-  d.stream->write(bytes.data(), bytes.size());
-  closeDestination(d);
-}
-
-bool sameFile(const std::string& a, const std::string& b) {
-  struct stat first, second;
-  return stat(a.c_str(), &first) == 0 && S_ISREG(first.st_mode) &&
-         stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
+              text::OutputFile& output, const std::string& bytes) {
+  openDestination(c, streams, output);
+  output.stream()->write(bytes.data(), bytes.size());
+  output.close();
 }
 
 // Writing an export over its own game would lose the game.
 void refuseOutputOverInput(const ExportCommand& c) {
-  if (!c.outputPath.empty() && sameFile(c.inputs[0], c.outputPath))
-    base::stopRun(1, "dorvane-export: -o " + c.outputPath +
-                   " is the input file; it is left as it is\n");
+  if (!c.outputPath.empty() && text::sameFile(c.inputs[0], c.outputPath))
+    base::stopRun(kExitFailure, std::string(kExporter) + ": -o " + c.outputPath +
+                                    " is the input file; it is left as it is\n");
 }
 
 struct Input {
   std::string path;
   formats::LoadedImage image;
+  std::string place() const { return placeOf(image, path); }
 };
 
 Input loadInput(const ExportCommand& c, FILE* notes) {
   return {c.inputs[0],
           apps::loadProgram(c.inputs[0], formats::LoadChoice{c.program}, notes)};
+}
+
+quill::Game openInputGame(const Input& input, const ExportCommand& c) {
+  quill::GameVerdict verdict = quill::openGame(input.image, c.layout);
+  if (!verdict.game)
+    base::stopRun(kExitFailure, gameFaultReport(verdict, input.place()) + "\n");
+  return std::move(*verdict.game);
+}
+
+// A read outside the image part way through an export.
+[[noreturn]] void stopOutside(const Input& input, const quill::Game& game,
+                              uint16_t address) {
+  const quill::OutsideRead read(address, game.layout);
+  base::stopRun(kExitFailure, input.place() + ": " + describe(read) + "\n");
 }
 
 // The document as JSON text: indented, UTF-8 as it is, and a file name
@@ -105,22 +85,22 @@ std::string jsonText(const nlohmann::ordered_json& document) {
 
 std::string exportJson(const ExportCommand& c, FILE* notes) {
   const Input input = loadInput(c, notes);
-  const quill::Game game = exports::openExportGame(input.image, input.path, c.layout);
+  const quill::Game game = openInputGame(input, c);
   try {
     return jsonText(exports::databaseDocument(game, {input.path, input.image.format, c.program}));
   } catch (const base::InvalidAddress& fault) {
-    base::stopRun(1, exports::outsideMemoryReport(input.path, game, fault.address));
+    stopOutside(input, game, fault.address);
   }
 }
 
 std::string exportMap(const ExportCommand& c, FILE* notes) {
   const Input input = loadInput(c, notes);
-  const quill::Game game = exports::openExportGame(input.image, input.path, c.layout);
+  const quill::Game game = openInputGame(input, c);
   std::string graph;
   try {
     graph = exports::mapGraph(game);
   } catch (const base::InvalidAddress& fault) {
-    base::stopRun(1, exports::outsideMemoryReport(input.path, game, fault.address));
+    stopOutside(input, game, fault.address);
   }
   if (!c.svg)
     return graph;
@@ -135,9 +115,10 @@ std::string exportMap(const ExportCommand& c, FILE* notes) {
 std::string exportSnapshot(const ExportCommand& c, FILE* notes) {
   const std::optional<exports::SnapshotKind> kind = exports::snapshotKindOf(c.outputPath);
   if (!kind)
-    base::stopRun(1, "dorvane-export: " + c.outputPath +
-                   ": the snapshot's kind comes from its extension: .z80, "
-                   ".szx or .sna\n");
+    base::stopRun(kExitFailure,
+                  std::string(kExporter) + ": " + c.outputPath +
+                      ": the snapshot's kind comes from its extension: .z80, "
+                      ".szx or .sna\n");
   const Input input = loadInput(c, notes);
   const std::vector<uint8_t> bytes = exports::writeSnapshot(input.image, *kind, input.path);
   return std::string(bytes.begin(), bytes.end());
@@ -147,7 +128,7 @@ std::string exportSnapshot(const ExportCommand& c, FILE* notes) {
 // there in play, as dorvane-play does.
 std::string exportInform(const ExportCommand& c, FILE* notes) {
   const Input input = loadInput(c, notes);
-  const quill::Game game = exports::openExportGame(input.image, input.path, c.layout);
+  const quill::Game game = openInputGame(input, c);
   const std::string play = "dorvane-play --reflow --seed " + std::to_string(c.seed);
   return exports::informSource(game,
                                {.seed = c.seed,
@@ -158,8 +139,8 @@ std::string exportInform(const ExportCommand& c, FILE* notes) {
 }
 
 // The compiler is looked for first: without it there is nothing to do.
-void exportZ5(const ExportCommand& c, const ExportStreams& streams, Destination& d,
-              FILE* notes) {
+void exportZ5(const ExportCommand& c, const ExportStreams& streams,
+              text::OutputFile& output, FILE* notes) {
   const std::string compiler = exports::findInformCompiler(c.compiler, getenv("PATH"));
   if (compiler.empty() && !c.compiler.empty())
     base::stopRun(1, "dorvane-export: --inform " + c.compiler + ": not found on PATH\n");
@@ -173,56 +154,52 @@ void exportZ5(const ExportCommand& c, const ExportStreams& streams, Destination&
   const std::vector<uint8_t> story =
       exports::compileStory(kProgramName, source, c.outputPath, compiler, streams.errors);
   if (c.outputPath.empty())
-    writeAll(c, streams, d, std::string(story.begin(), story.end()));
+    writeAll(c, streams, output, std::string(story.begin(), story.end()));
 }
 
 void exportCatalog(const ExportCommand& c, const ExportStreams& streams,
-                   Destination& d) {
-  openDestination(c, streams, d);
+                   text::OutputFile& output) {
+  openDestination(c, streams, output);
   exports::CatalogOptions options;
   options.layout = c.layout;
   options.jobs = c.jobs;
-  struct stat output;
-  if (d.ownedFd >= 0 && fstat(d.ownedFd, &output) == 0)
-    options.skip = std::make_pair(output.st_dev, output.st_ino);
-  exports::writeCatalog(c.inputs, options, *d.stream);
-  closeDestination(d);
+  struct stat file;
+  if (output.fileDescriptor() >= 0 && fstat(output.fileDescriptor(), &file) == 0)
+    options.skip = std::make_pair(file.st_dev, file.st_ino);
+  exports::writeCatalog(c.inputs, options, *output.stream());
+  output.close();
 }
 
 void run(int argc, const char* const* argv, const ExportStreams& streams,
-         Destination& d) {
+         text::OutputFile& output) {
   const ExportCommand c = parseExportCommand(argc, argv);
   if (c.help || c.version) {
-    const std::string text = c.version ? "dorvane-export " DORVANE_VERSION "\n"
-                                       : helpText(c.subcommand);
-    ExportCommand toStdout;
-    writeAll(toStdout, streams, d, text);
+    const std::string text = c.version ? versionLine(kExporter) : helpText(c.subcommand);
+    writeAll(ExportCommand{}, streams, output, text);
     return;
   }
   FILE* notes = streams.errors;
   switch (c.subcommand) {
     case Subcommand::Json:
       refuseOutputOverInput(c);
-      writeAll(c, streams, d, exportJson(c, notes));
+      writeAll(c, streams, output, exportJson(c, notes));
       return;
     case Subcommand::Map:
       refuseOutputOverInput(c);
-      writeAll(c, streams, d, exportMap(c, notes));
+      writeAll(c, streams, output, exportMap(c, notes));
       return;
     case Subcommand::Snapshot:
       refuseOutputOverInput(c);
-      writeAll(c, streams, d, exportSnapshot(c, notes));
+      writeAll(c, streams, output, exportSnapshot(c, notes));
       return;
-    case Subcommand::Catalog:
-      exportCatalog(c, streams, d);
-      return;
+    case Subcommand::Catalog: exportCatalog(c, streams, output); return;
     case Subcommand::Inform:
       refuseOutputOverInput(c);
-      writeAll(c, streams, d, exportInform(c, notes));
+      writeAll(c, streams, output, exportInform(c, notes));
       return;
     case Subcommand::Z5:
       refuseOutputOverInput(c);
-      exportZ5(c, streams, d, notes);
+      exportZ5(c, streams, output, notes);
       return;
     case Subcommand::None:
       return;
@@ -232,13 +209,8 @@ void run(int argc, const char* const* argv, const ExportStreams& streams,
 }  // namespace
 
 int runExporter(int argc, const char* const* argv, const ExportStreams& streams) {
-  Destination d;
-  try {
-    run(argc, argv, streams, d);
-    return 0;
-  } catch (const base::RunStop& stop) {
-    return text::endStoppedRun(stop, d.stream.get(), streams.errors);
-  }
+  text::OutputFile output;
+  return runProgram(output, streams.errors, [&] { run(argc, argv, streams, output); });
 }
 
 }  // namespace dorvane::apps::exporter

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
-#include "base/version.h"
+#include "apps/common/program.h"
 #include "apps/export/command_line.h"
 
 namespace dorvane::apps::exporter {
@@ -25,8 +25,7 @@ const char kProgramHelp[] =
     "\n"
     "GAME is any file dorvane reads. Output goes to standard output unless -o\n"
     "names a file. The exit code is 0 on success and 1 on any failure.\n"
-    "\n"
-    "dorvane-export " DORVANE_VERSION "\n";
+    "\n";
 
 const char kGameOptions[] =
     "  -o, --output=FILE  write to FILE instead of standard output\n"
@@ -118,7 +117,8 @@ std::string helpText(Subcommand subcommand) {
       return kZ5Help + std::string(kGameOptions) + kStoryOptions + kCompilerOption + help;
     case Subcommand::None: break;
   }
-  return kProgramHelp;
+  // The version line ends it.
+  return kProgramHelp + versionLine(kExporter);
 }
 
 }  // namespace dorvane::apps::exporter

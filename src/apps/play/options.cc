@@ -3,10 +3,10 @@
 
 #include <getopt.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
+#include "apps/common/arguments.h"
+#include "apps/common/program.h"
 #include "base/stop.h"
 
 namespace dorvane::apps::player {
@@ -30,28 +30,8 @@ const option kOptions[] = {
 };
 
 [[noreturn]] void refuse(const PlayOptions& o, const std::string& problem) {
-  base::stopRun(1, o.programName + ": " + problem + "\nTry '" + o.programName +
-                 " --help' for more information.\n");
-}
-
-// A whole decimal number from `low` to `high`, or nothing.
-std::optional<unsigned long> numberIn(const char* text, unsigned long low,
-                                      unsigned long high) {
-  if (*text < '0' || *text > '9')
-    return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  const unsigned long value = strtoul(text, &end, 10);
-  if (errno != 0 || *end != '\0' || value < low || value > high)
-    return std::nullopt;
-  return value;
-}
-
-quill::Layout layoutNamed(const PlayOptions& o, const char* name) {
-  for (quill::Layout layout : {quill::Layout::Early, quill::Layout::Later, quill::Layout::C64})
-    if (strcmp(name, traitsOf(layout).name) == 0)
-      return layout;
-  refuse(o, std::string("--layout ") + name + ": the layouts are auto, early, later and c64");
+  base::stopRun(kExitFailure, o.programName + ": " + problem + "\nTry '" + o.programName +
+                                  " --help' for more information.\n");
 }
 
 }  // namespace
@@ -69,13 +49,14 @@ PlayOptions parsePlayOptions(int argc, char** argv) {
   while ((c = getopt_long(argc, argv, ":l:s:t:r:w:p:h", kOptions, nullptr)) != -1) {
     switch (c) {
       case 'l':
-        if (strcmp(optarg, "auto") == 0)
-          o.layout.reset();
+        if (std::optional<quill::LayoutChoice> choice = layoutChoiceNamed(optarg))
+          o.layout = *choice;
         else
-          o.layout = layoutNamed(o, optarg);
+          refuse(o, std::string("--layout ") + optarg +
+                        ": the layouts are auto, early, later and c64");
         break;
       case 's':
-        if (std::optional<unsigned long> n = numberIn(optarg, 0, 0xFFFFFFFFul))
+        if (std::optional<uint64_t> n = wholeNumber(optarg, 0, 0xFFFFFFFFu))
           o.seed = static_cast<uint32_t>(*n);
         else
           refuse(o, std::string("--seed ") + optarg + ": a number from 0 to 4294967295");
@@ -83,7 +64,7 @@ PlayOptions parsePlayOptions(int argc, char** argv) {
       case 't': o.transcriptPath = optarg; break;
       case 'r': o.restorePath = optarg; break;
       case 'w':
-        if (std::optional<unsigned long> n = numberIn(optarg, kMinimumWidth, kMaximumWidth))
+        if (std::optional<uint64_t> n = wholeNumber(optarg, kMinimumWidth, kMaximumWidth))
           o.width = static_cast<int>(*n);
         else
           refuse(o, std::string("--width ") + optarg + ": a number from " +
@@ -91,7 +72,7 @@ PlayOptions parsePlayOptions(int argc, char** argv) {
                         std::to_string(kMaximumWidth));
         break;
       case 'p':
-        if (std::optional<unsigned long> n = numberIn(optarg, 1, 255))
+        if (std::optional<uint64_t> n = wholeNumber(optarg, 1, 255))
           o.program = static_cast<int>(*n);
         else
           refuse(o, std::string("--program ") + optarg + ": a number from 1 to 255");

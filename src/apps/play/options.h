@@ -8,14 +8,15 @@
 #include <optional>
 #include <string>
 
-#include "quill/layout.h"
+#include "apps/common/program.h"
+#include "quill/open_game.h"
 
 namespace dorvane::apps::player {
 
 struct PlayOptions {
-  std::string programName = "dorvane-play";
+  std::string programName = kPlayer;
   std::string gamePath;
-  std::optional<quill::Layout> layout;  // nothing: auto
+  quill::LayoutChoice layout;  // by default told from the bytes
   std::optional<uint32_t> seed;
   std::string transcriptPath;
   std::string restorePath;

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "quill/open_game.h"
+
+#include "quill/detect.h"
+#include "quill/header.h"
+
+namespace dorvane::quill {
+
+namespace {
+
+GameVerdict faulty(GameVerdict verdict, GameFault fault) {
+  verdict.fault = fault;
+  return verdict;
+}
+
+}  // namespace
+
+Layout nativeLayout(formats::Machine machine, Layout layout) {
+  return chooseLayout(machine, layout == Layout::Later);
+}
+
+GameVerdict openGame(const formats::LoadedImage& image, const LayoutChoice& choice,
+                     Check check) {
+  GameVerdict verdict;
+  verdict.machine = image.machine;
+  std::optional<uint16_t> header;
+  // Detection checks a Spectrum database; off the Spectrum the machine
+  // alone names the layout, and nothing has looked at the bytes yet.
+  bool checked = false;
+  if (choice.rule == LayoutChoice::Rule::Detect) {
+    // Telling the layout finds the header on the way: the search is the
+    // costly part, so it is not repeated.
+    const LayoutVerdict detected = detectLayout(image);
+    header = detected.header;
+    if (!header)
+      return faulty(verdict, GameFault::NoDatabase);
+    if (!detected.layout) {
+      verdict.reason = detected.reason;
+      verdict.bothFit = detected.bothFit;
+      return faulty(verdict, GameFault::Undetected);
+    }
+    verdict.layout = detected.layout;
+    checked = image.machine == formats::Machine::Spectrum;
+  } else {
+    header = locateDatabase(image.machine, image.memory);
+    if (!header)
+      return faulty(verdict, GameFault::NoDatabase);
+    if (choice.rule == LayoutChoice::Rule::Force) {
+      verdict.layout = choice.layout;
+      if (nativeLayout(image.machine, choice.layout) != choice.layout)
+        return faulty(verdict, GameFault::ForeignLayout);
+    } else {
+      verdict.layout = chooseLayout(image.machine, choice.later);
+    }
+  }
+  Game game;
+  try {
+    game = readGame(image, *verdict.layout, *header);
+  } catch (const base::InvalidAddress& fault) {
+    verdict.outside = OutsideRead(fault.address, verdict.layout, "the database header");
+    return faulty(verdict, GameFault::OutsideMemory);
+  }
+  if (check == Check::HoldsTogether && !checked) {
+    if (std::optional<std::string> problem = inconsistency(game)) {
+      verdict.reason = *problem;
+      return faulty(verdict, GameFault::Inconsistent);
+    }
+  }
+  verdict.game = std::move(game);
+  return verdict;
+}
+
+std::string describe(const GameVerdict& verdict) {
+  switch (verdict.fault) {
+    case GameFault::None: break;
+    case GameFault::NoDatabase: return "the image holds no Quill database (no signature)";
+    case GameFault::ForeignLayout:
+      return std::string("the ") + traitsOf(*verdict.layout).name +
+             " layout does not fit a game of the " + traitsOf(verdict.machine).name +
+             " (its layout is " +
+             traitsOf(nativeLayout(verdict.machine, *verdict.layout)).name + ")";
+    case GameFault::Undetected: return verdict.reason;
+    case GameFault::OutsideMemory: return describe(verdict.outside);
+    case GameFault::Inconsistent:
+      return "the database does not fit the " +
+             std::string(traitsOf(*verdict.layout).name) + " layout: " + verdict.reason;
+  }
+  return "";
+}
+
+}  // namespace dorvane::quill
