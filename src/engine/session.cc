@@ -81,15 +81,8 @@ bool openTranscript(Session& s, const std::string& path, std::string& error) {
 }
 
 std::string readFaultReport(const Session& s, uint16_t address) {
-  std::string report =
-      "address " + base::hexAddress(address) + " outside memory while reading ";
-  report += s.reading;
-  if (s.readingNumber >= 0) {
-    report += ' ';
-    report += std::to_string(s.readingNumber);
-  }
-  report += '\n';
-  return report;
+  return describe(quill::OutsideRead(address, std::nullopt, s.reading, s.readingNumber)) +
+         "\n";
 }
 
 }  // namespace dorvane::engine
