@@ -65,7 +65,8 @@ void writeWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 std::string outsideReport(const std::string& path, const Game& game, uint16_t address) {
-  return path + ": " + describe(OutsideRead(address, game.layout)) + "\n";
+  return path + ": " + describe(OutsideRead{.address = address, .layout = game.layout}) +
+         "\n";
 }
 
 void writeOut(const std::string& text) {

@@ -109,7 +109,8 @@ void listAsTheProgramDoes(const std::vector<const char*>& argv) {
       }
       stream.finish();
     } catch (const InvalidAddress& fault) {
-      fputs(invalidAddressReport(image.machine, OutsideRead(fault.address, game.layout))
+      fputs(invalidAddressReport(image.machine, OutsideRead{.address = fault.address,
+                                                            .layout = game.layout})
                 .c_str(),
             diagnostics);
     }

@@ -81,7 +81,8 @@ bool openTranscript(Session& s, const std::string& path, std::string& error) {
 }
 
 std::string readFaultReport(const Session& s, uint16_t address) {
-  return describe(quill::OutsideRead(address, std::nullopt, s.reading, s.readingNumber)) +
+  return describe(quill::OutsideRead{
+             .address = address, .what = s.reading, .number = s.readingNumber}) +
          "\n";
 }
 

@@ -142,7 +142,8 @@ std::string programLine(const std::string& path, int number,
       // Not after the checks that every game here has passed; but a line
       // must come of every file, whatever it holds.
       line["quill"] = false;
-      line["reason"] = quill::describe(quill::OutsideRead(fault.address, verdict.layout));
+      line["reason"] = quill::describe(
+          quill::OutsideRead{.address = fault.address, .layout = verdict.layout});
       return jsonLine(line);
     }
     for (auto& field : fields.items())

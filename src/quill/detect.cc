@@ -170,7 +170,7 @@ Assessment assess(const Game& game) {
   try {
     a.fault = firstFault(game, a.doubt);
   } catch (const base::InvalidAddress& fault) {
-    a.fault = describe(OutsideRead(fault.address));
+    a.fault = describe(OutsideRead{.address = fault.address});
   }
   return a;
 }
@@ -203,7 +203,7 @@ LayoutVerdict detectLayout(const formats::LoadedImage& image) {
       read[i] = assess(readGame(image, candidates[i], *header));
     } catch (const base::InvalidAddress& fault) {
       read[i].fault =
-          describe(OutsideRead(fault.address, std::nullopt, "the database header"));
+          describe(OutsideRead{.address = fault.address, .what = "the database header"});
     }
   }
   const bool sound[2] = {read[0].fault.empty(), read[1].fault.empty()};

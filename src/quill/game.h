@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "base/memory.h"
 #include "formats/formats.h"
@@ -43,13 +42,8 @@ Game readGame(const formats::LoadedImage& image, Layout layout, uint16_t headerA
 /// A read outside the image: where, in which layout when that is worth
 /// saying, and what was being read ("message" and 3, "the database header").
 struct OutsideRead {
-  OutsideRead() = default;
-  explicit OutsideRead(uint16_t address, std::optional<Layout> layout = std::nullopt,
-                       std::string what = "the database", int number = -1)
-      : address(address), layout(layout), what(std::move(what)), number(number) {}
-
   uint16_t address = 0;
-  std::optional<Layout> layout;
+  std::optional<Layout> layout{};
   std::string what = "the database";
   int number = -1;  // which one of `what`; -1: none
 };

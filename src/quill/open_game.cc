@@ -57,7 +57,9 @@ GameVerdict openGame(const formats::LoadedImage& image, const LayoutChoice& choi
   try {
     game = readGame(image, *verdict.layout, *header);
   } catch (const base::InvalidAddress& fault) {
-    verdict.outside = OutsideRead(fault.address, verdict.layout, "the database header");
+    verdict.outside = OutsideRead{.address = fault.address,
+                                  .layout = verdict.layout,
+                                  .what = "the database header"};
     return faulty(verdict, GameFault::OutsideMemory);
   }
   if (check == Check::HoldsTogether && !checked) {

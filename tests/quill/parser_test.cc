@@ -175,7 +175,8 @@ TEST(FindWord, StopsAtTheFirstDifference) {
   const std::optional<uint16_t> fault =
       invalidAddressOf([&] { findWord(game, "QRST"); });
   ASSERT_TRUE(fault) << "findWord returned";
-  EXPECT_EQ(invalidAddressReport(game.machine, OutsideRead(*fault, game.layout)),
+  EXPECT_EQ(invalidAddressReport(game.machine,
+                                 OutsideRead{.address = *fault, .layout = game.layout}),
             "\nInvalid address c000 requested. Probably not a Quilled game.\n");
 }
 

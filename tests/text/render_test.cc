@@ -722,8 +722,10 @@ TEST(ExpandToken, TableRunningOffTheWindowStops) {
   const std::optional<uint16_t> fault =
       invalidAddressOf([&] { expandToken(run.printer, 165, cursor); });
   ASSERT_TRUE(fault) << "expandToken returned";
-  EXPECT_EQ(invalidAddressReport(run.game.machine, OutsideRead(*fault, run.game.layout)),
-            "\nInvalid address 0000 requested. Try omitting the -L option.\n");
+  EXPECT_EQ(
+      invalidAddressReport(run.game.machine,
+                           OutsideRead{.address = *fault, .layout = run.game.layout}),
+      "\nInvalid address 0000 requested. Try omitting the -L option.\n");
   EXPECT_EQ(run.take(), "");
 }
 

@@ -145,7 +145,8 @@ TEST(PrintIndexedText, PointerOutsideTheWindowStops) {
     });
     ASSERT_TRUE(fault) << "printIndexedText returned";
     EXPECT_EQ(
-        invalidAddressReport(run.game.machine, OutsideRead(*fault, run.game.layout)),
+        invalidAddressReport(run.game.machine,
+                             OutsideRead{.address = *fault, .layout = run.game.layout}),
         c.error);
     EXPECT_EQ(run.take(), "");
   }

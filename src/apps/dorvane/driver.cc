@@ -90,9 +90,10 @@ void runToEnd(int argc, const char* const* argv, const RunStreams& streams,
   try {
     runWithGame(o, game, *output.stream(), streams);
   } catch (const base::InvalidAddress& fault) {
-    base::stopRun(kExitFailure,
-                  invalidAddressReport(image.machine,
-                                       quill::OutsideRead(fault.address, game.layout)));
+    base::stopRun(
+        kExitFailure,
+        invalidAddressReport(image.machine, quill::OutsideRead{.address = fault.address,
+                                                               .layout = game.layout}));
   }
   output.close();
 }

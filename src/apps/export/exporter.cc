@@ -72,7 +72,7 @@ quill::Game openInputGame(const Input& input, const ExportCommand& c) {
 // A read outside the image part way through an export.
 [[noreturn]] void stopOutside(const Input& input, const quill::Game& game,
                               uint16_t address) {
-  const quill::OutsideRead read(address, game.layout);
+  const quill::OutsideRead read{.address = address, .layout = game.layout};
   base::stopRun(kExitFailure, input.place() + ": " + describe(read) + "\n");
 }
 
