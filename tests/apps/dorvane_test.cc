@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line, the usage text, the choice of output and the listing
 // road, checked end to end on the real binary: stdout, stderr and the exit
-// code byte for byte.  Last, the driver run inside the test process must
-// give what the binary gives.
+// code byte for byte.  What it shares with the other programs:
+// programs_test.cc.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -14,13 +14,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/version.h"
-#include "apps/dorvane/driver.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"
@@ -94,18 +92,21 @@ const std::string kUsageBody =
     "    with message, object and location texts.\n"
     "-Q : Quiet (no beeping)\n";
 
-// Lines 1, 2 and 30 are our own wording: the banner names the program and
-// its version, an empty line follows the second credit, and the closing
-// line gives a mail address.
+// Lines 1, 2 and 30 are our own wording: the banner names the program, its
+// version and its date, as the second credit does, an empty line follows
+// that, and the closing line gives a mail address.
 void expectUsageText(const std::string& err) {
   size_t end1 = err.find('\n');
   ASSERT_NE(end1, std::string::npos) << err;
   const std::string banner = err.substr(0, end1);
   EXPECT_NE(banner.find("Dorvane"), std::string::npos) << banner;
   EXPECT_NE(banner.find("v" DORVANE_VERSION), std::string::npos) << banner;
+  EXPECT_TRUE(banner.ends_with(", released " DORVANE_RELEASE_DATE)) << banner;
   size_t end2 = err.find('\n', end1 + 1);
   ASSERT_NE(end2, std::string::npos) << err;
   EXPECT_GT(end2, end1 + 1) << "the second credit line is empty";
+  EXPECT_TRUE(err.substr(end1 + 1, end2 - end1 - 1).ends_with(DORVANE_RELEASE_DATE))
+      << err;
   ASSERT_EQ(err.compare(end2 + 1, 1, "\n"), 0) << "no empty line after line 2";
   const size_t body = end2 + 2;
   ASSERT_EQ(err.compare(body, kUsageBody.size(), kUsageBody), 0)
@@ -137,14 +138,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Anything else in argument 1 is the input path, even when it looks like an
 // option.
-// The version has one home, project(VERSION): the usage text above and the
-// man page the build writes both show it.
-TEST(Version, TheManPageShowsTheBuildsVersion) {
-  const std::string page = readFile(DORVANE_MAN_DIR "/dorvane.1");
-  EXPECT_NE(page.find("\"Dorvane " DORVANE_VERSION "\""), std::string::npos)
-      << page.substr(0, 300);
-}
-
 TEST(UsageNotShown, ArgumentOneIsTheInputPath) {
   for (const char* first : {"-x", "--h", "-TR", "h", "?", "x-h", "]h", "\\h", "-V"}) {
     SCOPED_TRACE(first);
@@ -864,73 +857,6 @@ TEST(LostWrites, DoNotHappenWhenNothingIsWritten) {
   expectUsageText(usage.err);
 }
 
-// The first failed write to standard output stops the run with the
-// system's words for it, in the listing as in the game: a game fed
-// commands for ever (NUL bytes from /dev/zero, each line of them not
-// understood) must still end.  A closed standard output stays one that
-// fails, and a pipe whose reader has gone is a failed write too, not a
-// silent death by SIGPIPE.
-enum class Sink { DevFull, Closed, BrokenPipe };
-
-struct LostOutput {
-  const char* name;
-  Sink sink;
-  bool game;
-  const char* reason;
-};
-
-void PrintTo(const LostOutput& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class LostOutputTest : public testing::TestWithParam<LostOutput> {};
-
-TEST_P(LostOutputTest, StopsTheRunAtTheFirstFailedWrite) {
-  const LostOutput& c = GetParam();
-  const std::string snapshot = c.game ? defaultSnapshot() : longListingSnapshot();
-  ChildSetup setup{.args = c.game ? Args{snapshot, "-TR"} : Args{snapshot, "-TZ"},
-                   .inputPath = c.game ? "/dev/zero" : "/dev/null",
-                   .timeLimit = 20};
-  int pipeEnds[2] = {-1, -1};
-  switch (c.sink) {
-    case Sink::DevFull:
-      setup.outputPath = "/dev/full";
-      break;
-    case Sink::Closed:
-      setup.closed = {1};
-      break;
-    case Sink::BrokenPipe:
-      ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
-      close(pipeEnds[0]);  // nobody reads
-      setup.outputFd = pipeEnds[1];
-      break;
-  }
-  RunResult r = runChild(setup);
-  if (pipeEnds[1] >= 0)
-    close(pipeEnds[1]);
-  EXPECT_FALSE(r.timedOut) << "went on after the output was lost";
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, announcement(c.game ? Machine::Spectrum : Machine::Cpc) + "stdout: " +
-                       c.reason + "\n");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Driver, LostOutputTest,
-    testing::Values(
-        LostOutput{.name = "ListingToDevFull", .sink = Sink::DevFull, .game = false,
-                   .reason = "No space left on device"},
-        LostOutput{.name = "ListingToClosedStdout", .sink = Sink::Closed, .game = false,
-                   .reason = "Bad file descriptor"},
-        LostOutput{.name = "ListingToBrokenPipe", .sink = Sink::BrokenPipe, .game = false,
-                   .reason = "Broken pipe"},
-        LostOutput{.name = "GameToDevFull", .sink = Sink::DevFull, .game = true,
-                   .reason = "No space left on device"},
-        LostOutput{.name = "GameToClosedStdout", .sink = Sink::Closed, .game = true,
-                   .reason = "Bad file descriptor"},
-        LostOutput{.name = "GameToBrokenPipe", .sink = Sink::BrokenPipe, .game = true,
-                   .reason = "Broken pipe"}),
-    [](const auto& info) { return info.param.name; });
-
 // A closed standard stream is opened on /dev/null before anything else, so
 // no file the run opens takes its place.  Closed standard error: the -O
 // file gets the listing and not the diagnostics, which are lost.  Closed
@@ -979,73 +905,6 @@ TEST(FatalStop, KeepsWhatWasWrittenBefore) {
   EXPECT_EQ(toFile.out, "");
   EXPECT_EQ(toFile.err, err);
   EXPECT_EQ(readFile(outPath), before);
-}
-
-// ---------------------------------------------------------------------------
-// The driver inside the test process.
-
-// runDorvane with streams of the test's own: the commands read from
-// `input`, the output into a file opened here, the errors into a FILE*.
-RunResult runInThisProcess(const Args& args, const std::string& input) {
-  Args words = cat({"dorvane"}, args);
-  std::vector<const char*> argv;
-  for (const std::string& word : words)
-    argv.push_back(word.c_str());
-  argv.push_back(nullptr);
-  const std::string inPath = writeFile("commands", {input.begin(), input.end()});
-  const std::string outPath = tempPath("in-process.out");
-  const std::string errPath = tempPath("in-process.err");
-  FILE* commands = fopen(inPath.c_str(), "rb");
-  const int output = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  FILE* errors = fopen(errPath.c_str(), "w");
-  if (commands == nullptr || output < 0 || errors == nullptr)
-    throw std::runtime_error("cannot open the streams of an in-process run");
-  const int exitCode =
-      runDorvane(static_cast<int>(words.size()), argv.data(),
-                 RunStreams{.input = commands, .output = output, .errors = errors});
-  fclose(commands);
-  close(output);
-  fclose(errors);
-  return {readFile(outPath), readFile(errPath), exitCode};
-}
-
-// One process may run the driver many times, and each run must give what a
-// fresh process gives, whatever the run before it left behind: here a
-// listing that stops part way at an invalid address, then a game on
-// another machine.
-TEST(InProcessRuns, EachGivesWhatAFreshProcessGives) {
-  Fixture cpc(Machine::Cpc);
-  cpc.pokeWord(static_cast<uint16_t>(cpc.layout().pointerBase + 12), 0xBFFF);  // the message table
-  Fixture spectrum(Machine::Spectrum, true);
-  const struct {
-    const char* name;
-    Args args;
-    std::string input{};
-    int exitCode;
-    std::string err;
-  } runs[] = {
-      {.name = "CPC listing stopped part way",
-       .args = {cpc.write(), "-V"},
-       .exitCode = 1,
-       .err = announcement(Machine::Cpc) +
-              "\nInvalid address c000 requested. Probably not a Quilled game.\n"},
-      {.name = "Spectrum game",
-       .args = {spectrum.write(), "-L", "-TR"},
-       .input = "east\nsouth\nget lamp\n*F\n",
-       .exitCode = 0,
-       .err = announcement(Machine::Spectrum)},
-  };
-  for (const auto& run : runs) {
-    SCOPED_TRACE(run.name);
-    const RunResult fresh = runDorvane(run.args, run.input);
-    ASSERT_EQ(fresh.exitCode, run.exitCode);
-    ASSERT_EQ(fresh.err, run.err);
-    ASSERT_NE(fresh.out, "");
-    const RunResult here = runInThisProcess(run.args, run.input);
-    EXPECT_EQ(here.out, fresh.out);
-    EXPECT_EQ(here.err, fresh.err);
-    EXPECT_EQ(here.exitCode, fresh.exitCode);
-  }
 }
 
 }  // namespace

@@ -1,18 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The dorvane-export program's command line, end to end: help, version,
-// every malformed command, and bad input, each with its exact output and
-// exit code; and runs in one process one after another.
+// The dorvane-export program's command line, end to end: help, every
+// malformed command, and bad input, each with its exact output and exit
+// code.  What it shares with the other programs: programs_test.cc.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base/version.h"
 #include "apps/export/command_line.h"
-#include "apps/export/exporter.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"
@@ -58,16 +54,8 @@ TEST(ExporterHelp, EachSubcommandAndTheProgram) {
   EXPECT_NE(helpText(Subcommand::Z5).find("apt-get install inform6-compiler"), std::string::npos);
 }
 
-TEST(ExporterHelp, Version) {
-  const RunResult r = runExport({"--version"});
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "dorvane-export (Dorvane) " DORVANE_VERSION "\n");
-  EXPECT_EQ(r.err, "");
-}
-
-TEST(ExporterHelp, ManPageShowsTheVersionAndEverySubcommand) {
+TEST(ExporterHelp, ManPageShowsEverySubcommand) {
   const std::string page = readFile(DORVANE_MAN_DIR "/dorvane-export.1");
-  EXPECT_NE(page.find("\"Dorvane " DORVANE_VERSION "\""), std::string::npos);
   for (const char* sub : {"json", "map", "catalog", "snapshot", "inform", "z5"})
     EXPECT_NE(page.find(std::string(".SS ") + sub), std::string::npos) << sub;
 }
@@ -132,7 +120,8 @@ TEST(ExporterCommandLine, OptionsMayFollowTheGame) {
   EXPECT_EQ(after.out, before.out);
 }
 
-// ---- Bad input: the file and the problem, exit code 1
+// ---- Bad input: the file and the problem, exit code 1 (a file that holds
+// no game: programs_test.cc)
 
 TEST(ExporterInput, ProblemsNameTheFile) {
   Fixture spoilt(Machine::Spectrum);
@@ -142,15 +131,11 @@ TEST(ExporterInput, ProblemsNameTheFile) {
   const FixtureLayout l = cpc.build();
   cpc.pokeWord(l.messageTextTable + 2, 0xC000);  // message 1, outside the image
   const std::string outside = cpc.write();
-  const std::string missing = tempPath("missing.sna");
   struct Case {
     std::vector<std::string> args;
     std::string err;
   };
   const Case cases[] = {
-      {{"json", missing}, missing + ": No such file or directory\n"},
-      {{"map", noQuill},
-       noQuill + ": the image holds no Quill database (no signature)\n"},
       {{"json", "--layout=later", outside},
        "CPC snapshot signature found.\n" + outside +
            ": address 0xc000 outside memory while reading the database in the later "
@@ -189,70 +174,6 @@ TEST(ExporterInput, OutputFileIsSafe) {
   const RunResult failed = runExport({"json", tempPath("missing"), "-o", kept});
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_EQ(readFile(kept), "old");
-}
-
-// A full or closed standard output is a failure, named as such, whether
-// the export is written whole at the end (json) or line by line
-// (catalog).  Closed, it stays closed to writing: no file the run opens
-// takes its place.
-TEST(ExporterInput, AFailedWriteIsReported) {
-  Fixture f(Machine::Spectrum);
-  const std::string game = f.write();
-  const struct {
-    Args args;
-    bool closed;
-    const char* reason;
-  } cases[] = {
-      {{"json", game}, false, "No space left on device"},
-      {{"json", game}, true, "Bad file descriptor"},
-      {{"catalog", game}, false, "No space left on device"},
-      {{"catalog", game}, true, "Bad file descriptor"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args[0] + (c.closed ? " closed" : " /dev/full"));
-    ChildSetup setup{.args = c.args, .program = DORVANE_EXPORT_BINARY,
-                     .argv0 = "dorvane-export"};
-    if (c.closed)
-      setup.closed = {1};
-    else
-      setup.outputPath = "/dev/full";
-    const RunResult r = runChild(setup);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, std::string("stdout: ") + c.reason + "\n");
-  }
-}
-
-// ---- In one process
-
-std::string runInProcess(const std::vector<std::string>& args, int& code) {
-  std::vector<const char*> argv = {"dorvane-export"};
-  for (const std::string& a : args)
-    argv.push_back(a.c_str());
-  const std::string out = tempPath("out.txt");
-  FILE* file = fopen(out.c_str(), "w+");
-  FILE* errors = tmpfile();
-  code = runExporter(static_cast<int>(argv.size()), argv.data(), {fileno(file), errors});
-  fclose(file);
-  fclose(errors);
-  return readFile(out);
-}
-
-// getopt keeps its place between calls; each run starts afresh all the
-// same, so a second run with other options reads them all.
-TEST(ExporterInProcess, RunsOneAfterAnother) {
-  Fixture f(Machine::Spectrum);
-  const std::string game = f.write();
-  int code = -1;
-  const std::string first = runInProcess({"map", "--layout=early", game}, code);
-  EXPECT_EQ(code, 0);
-  const std::string second = runInProcess({"map", game, "--layout", "early"}, code);
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(second, first);
-  EXPECT_EQ(first, runExport({"map", game}).out);
-  runInProcess({"map", game, "--layout"}, code);
-  EXPECT_EQ(code, 1);
-  EXPECT_EQ(runInProcess({"--version"}, code),
-            "dorvane-export (Dorvane) " DORVANE_VERSION "\n");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // The dorvane-play program run as a player runs it: its command line, a
 // fixture game played from piped commands with --seed 1 (standard output,
 // standard error and the exit code compared byte for byte), transcripts,
-// saved games, the # commands, and line editing at a terminal.
+// saved games, the # commands, and line editing at a terminal.  What it
+// shares with the other programs: programs_test.cc.
 #include <termios.h>
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "base/version.h"
 #include "formats/formats.h"
 #include "formats/input_file.h"
 #include "quill/layout.h"
@@ -61,7 +61,7 @@ Fixture sessionFixture() {
 
 // ----------------------------------------------------------- command line
 
-TEST(PlayCommandLine, HelpAndVersionGoToStandardOutput) {
+TEST(PlayCommandLine, HelpGoesToStandardOutput) {
   for (const char* help : {"--help", "-h"}) {
     const RunResult r = play({help});
     EXPECT_EQ(r.exitCode, 0);
@@ -72,17 +72,6 @@ TEST(PlayCommandLine, HelpAndVersionGoToStandardOutput) {
                                "#undo", "#save FILE"})
       EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
-  const RunResult r = play({"--version"});
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "dorvane-play (Dorvane) " DORVANE_VERSION "\n");
-  EXPECT_EQ(r.err, "");
-}
-
-// The version has one home, project(VERSION); the man page shows it too.
-TEST(PlayCommandLine, TheManPageShowsTheBuildsVersion) {
-  const std::string page = readFile(DORVANE_MAN_DIR "/dorvane-play.1");
-  EXPECT_NE(page.find("\"Dorvane " DORVANE_VERSION "\""), std::string::npos)
-      << page.substr(0, 300);
 }
 
 struct RefusalCase {
@@ -123,9 +112,6 @@ const RefusalCase kRefusals[] = {
      .err = "dorvane-play: --program two: a number from 1 to 255" + kTry},
     {.name = "ProgramWithATail", .args = {"GAME", "-p2x"},
      .err = "dorvane-play: --program 2x: a number from 1 to 255" + kTry},
-    {.name = "ALayoutOfAnotherMachine", .args = {"GAME", "--layout", "c64"},
-     .err = "dorvane-play: --layout c64 does not fit a game of the ZX Spectrum "
-            "(its layout is early)\n"},
 };
 
 class PlayRefusals : public testing::TestWithParam<RefusalCase> {};
@@ -145,20 +131,6 @@ TEST_P(PlayRefusals, SayWhyAndExitWith1) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, c.err);
-}
-
-TEST(PlayGameFile, UnreadableMissingOrWithoutADatabase) {
-  const std::string missing = tempPath("missing.sna");
-  RunResult r = play({missing});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, missing + ": No such file or directory\n");
-
-  const std::string blank = writeFile("blank.sna", std::vector<uint8_t>(49179, 0));
-  r = play({blank});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "dorvane-play: " + blank +
-                       ": the image holds no Quill database (no signature)\n");
-  EXPECT_EQ(r.out, "");
 }
 
 // A Spectrum game whose tables fit neither layout, or both, is not guessed
@@ -542,56 +514,23 @@ TEST(PlayTapeReal, GerbilRiotThenDancesWithBunnyRabbits) {
 
 // -------------------------------------------------------- lost output
 
-enum class Sink { DevFull, Closed, ClosedWithATranscript };
-
-struct LostOutput {
-  const char* name;
-  Sink sink;
-  const char* reason;
-};
-
-void PrintTo(const LostOutput& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class PlayLostOutput : public testing::TestWithParam<LostOutput> {};
-
-// The first failed write ends the game.  A closed standard output stays
-// closed to writing: the transcript, opened next, does not take its place
-// and receive the game twice.
-TEST_P(PlayLostOutput, StopsTheGameAtTheFirstFailedWrite) {
-  const LostOutput& c = GetParam();
+// A closed standard output stays closed to writing: the transcript,
+// opened next, does not take its place and receive the game twice.  (The
+// lost output of every program: programs_test.cc.)
+TEST(PlayLostOutput, AClosedStdoutIsNotTheTranscript) {
   Fixture f = sessionFixture();
   const std::string transcript = tempPath("lost.txt");
-  ChildSetup setup{.args = {f.write(), "--seed", "1"},
-                   .program = DORVANE_PLAY_BINARY,
-                   .argv0 = "dorvane-play",
-                   .inputPath = "/dev/zero",
-                   .timeLimit = 20};
-  if (c.sink == Sink::DevFull)
-    setup.outputPath = "/dev/full";
-  else
-    setup.closed = {1};
-  if (c.sink == Sink::ClosedWithATranscript)
-    setup.args = cat(setup.args, {"-t", transcript});
-  const RunResult r = runChild(setup);
+  const RunResult r = runChild({.args = {f.write(), "--seed", "1", "-t", transcript},
+                                .program = DORVANE_PLAY_BINARY,
+                                .argv0 = "dorvane-play",
+                                .inputPath = "/dev/zero",
+                                .closed = {1},
+                                .timeLimit = 20});
   EXPECT_FALSE(r.timedOut) << "went on after the output was lost";
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, std::string("stdout: ") + c.reason + "\n");
-  if (c.sink == Sink::ClosedWithATranscript) {
-    EXPECT_EQ(readFile(transcript), kOpening + "What next?\n");
-  }
+  EXPECT_EQ(r.err, "stdout: Bad file descriptor\n");
+  EXPECT_EQ(readFile(transcript), kOpening + "What next?\n");
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Play, PlayLostOutput,
-    testing::Values(
-        LostOutput{.name = "ToDevFull", .sink = Sink::DevFull, .reason = "No space left on device"},
-        LostOutput{.name = "ToAClosedStdout", .sink = Sink::Closed,
-                   .reason = "Bad file descriptor"},
-        LostOutput{.name = "ToAClosedStdoutWithATranscript",
-                   .sink = Sink::ClosedWithATranscript, .reason = "Bad file descriptor"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------- # commands
 

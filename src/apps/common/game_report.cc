@@ -12,8 +12,7 @@ std::string placeOf(const formats::LoadedImage& image, const std::string& path) 
 std::string gameFaultReport(const quill::GameVerdict& verdict, const std::string& place) {
   switch (verdict.fault) {
     case quill::GameFault::ForeignLayout:
-      // The option is at fault, not the file.
-      return std::string("--layout ") + traitsOf(*verdict.layout).name +
+      return place + ": --layout " + traitsOf(*verdict.layout).name +
              " does not fit a game of the " + traitsOf(verdict.machine).name +
              " (its layout is " +
              traitsOf(quill::nativeLayout(verdict.machine, *verdict.layout)).name + ")";
