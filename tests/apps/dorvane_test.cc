@@ -22,6 +22,7 @@
 #include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"
+#include "support/fixture_kinds.h"
 #include "support/temp_files.h"
 
 using namespace dorvane::support;
@@ -670,17 +671,7 @@ TEST(SilentModes, StillReadTheHeader) {
 // The listing road: the sections in their fixed order, each behind its
 // skip switch.  An empty database lists every section in a few fixed lines.
 
-struct RoadKind {
-  const char* name;
-  Machine machine;
-  bool later;
-};
-
-void PrintTo(const RoadKind& kind, std::ostream* os) {
-  *os << kind.name;
-}
-
-class ListingRoad : public testing::TestWithParam<RoadKind> {};
+class ListingRoad : public testing::TestWithParam<FixtureKind> {};
 
 struct Sections {
   std::string head, conditions, objects, locations, messages, connections,
@@ -693,7 +684,7 @@ std::string emptyTextSection(const char* name, uint16_t first) {
 }
 
 TEST_P(ListingRoad, SectionsInOrderBehindTheirSwitches) {
-  const RoadKind& kind = GetParam();
+  const FixtureKind& kind = GetParam();
   Fixture f(kind.machine, kind.later);
   f.carryLimit = 7;
   f.responses = {};
@@ -772,21 +763,14 @@ TEST_P(ListingRoad, SectionsInOrderBehindTheirSwitches) {
                                  shown.locations + shown.messages + shown.connections +
                                  shown.vocabulary + shown.objectStarts + shown.objectWords +
                                  shown.systemMessages + shown.graphics;
-    Args args = cat({snapshot}, c.skips);
-    if (kind.machine == Machine::Spectrum && kind.later)
-      args.push_back("-L");
-    RunResult r = runDorvane(args);
+    RunResult r = runDorvane(cat(cat({snapshot}, c.skips), kind.listingOptions));
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, announcement(kind.machine));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Driver, ListingRoad,
-                         testing::Values(RoadKind{"EarlySpectrum", Machine::Spectrum, false},
-                                         RoadKind{"LaterSpectrum", Machine::Spectrum, true},
-                                         RoadKind{"Cpc", Machine::Cpc, false},
-                                         RoadKind{"C64", Machine::C64, false}),
+INSTANTIATE_TEST_SUITE_P(Driver, ListingRoad, testing::ValuesIn(fixtureKinds()),
                          [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"
+#include "support/fixture_kinds.h"
 #include "support/in_process.h"
 
 using namespace dorvane::support;
@@ -70,24 +71,6 @@ void nameTexts(Fixture& f, size_t count) {
 // ---------------------------------------------------------------------
 // Names, parameter counts and annotation kinds of every opcode.
 
-enum Kind { Early, LaterSpectrum, LaterCpc, Commodore };
-
-struct KindCase {
-  const char* name;
-  Kind kind;
-  Machine machine;
-  bool later;
-};
-
-const KindCase kKinds[] = {
-    {"EarlySpectrum", Early, Machine::Spectrum, false},
-    {"LaterSpectrum", LaterSpectrum, Machine::Spectrum, true},
-    {"Cpc", LaterCpc, Machine::Cpc, true},
-    {"C64", Commodore, Machine::C64, true},
-};
-
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
-
 enum Note { None, Location, Message, Object, ObjectPair, ObjectLocation };
 
 // The actions by name, as each kind of database numbers them (-1: the
@@ -122,11 +105,13 @@ const ActionRow kActions[] = {
 };
 
 int opcodeIn(const ActionRow& row, Kind kind) {
-  return kind == Early ? row.early : kind == Commodore ? row.c64 : row.later;
+  return kind == Kind::Early ? row.early : kind == Kind::C64 ? row.c64 : row.later;
 }
 
 // The first opcode that the kind's name string does not name.
-int firstUnnamed(Kind kind) { return kind == Early ? 27 : kind == Commodore ? 33 : 37; }
+int firstUnnamed(Kind kind) {
+  return kind == Kind::Early ? 27 : kind == Kind::C64 ? 33 : 37;
+}
 
 // What an opcode lists as, given its two parameter bytes 1 and 2 and texts
 // named as nameTexts() names them.
@@ -166,14 +151,14 @@ std::vector<Expected> expectedActions(Kind kind) {
       continue;
     table[op] = {padded(row.name), row.params, row.note};
   }
-  if (kind == LaterCpc)
+  if (kind == Kind::Cpc)
     table[19].params = 2;  // a CPC's INK
   return table;
 }
 
-class ListingKinds : public testing::TestWithParam<KindCase> {};
+class ListingKinds : public testing::TestWithParam<FixtureKind> {};
 
-INSTANTIATE_TEST_SUITE_P(Listing, ListingKinds, testing::ValuesIn(kKinds),
+INSTANTIATE_TEST_SUITE_P(Listing, ListingKinds, testing::ValuesIn(fixtureKinds()),
                          [](const auto& info) { return info.param.name; });
 
 // The response table as the listing writes it, with or without -V.
@@ -198,7 +183,7 @@ std::string listedFrom(const std::string& listing, unsigned address) {
 // the bytes 1, 2, 3, so that the address of the next line shows how many
 // were parameters: 1, 2 and 3 list as DESC, QUIT and END, which take none.
 TEST_P(ListingKinds, ActionNamesParametersAndAnnotations) {
-  const KindCase& k = GetParam();
+  const FixtureKind& k = GetParam();
   Fixture f(k.machine, k.later);
   nameTexts(f, 4);
   std::vector<int> opcodes;
@@ -263,7 +248,7 @@ TEST_P(ListingKinds, ActionNamesParametersAndAnnotations) {
 // and AT 0 follow, after two EQ 0 0, so the next line is a condition
 // either way and its address shows how many were parameters.
 TEST_P(ListingKinds, ConditionNamesParametersAndAnnotations) {
-  const KindCase& k = GetParam();
+  const FixtureKind& k = GetParam();
   struct Row {
     int op;
     const char* name;  // nullptr: open
@@ -323,17 +308,11 @@ TEST_P(ListingKinds, ConditionNamesParametersAndAnnotations) {
   }
 }
 
-std::vector<std::string> kindArgs(const KindCase& k) {
-  if (k.machine == Machine::Spectrum && k.later)
-    return {"-L"};
-  return {};
-}
-
 // A 255 among the parameters is a parameter, not the end of the list.
 TEST_P(ListingKinds, ParameterBytesOf255DoNotEndTheList) {
-  const KindCase& k = GetParam();
+  const FixtureKind& k = GetParam();
   Fixture f(k.machine, k.later);
-  const uint8_t let = k.kind == Early ? 25 : k.kind == Commodore ? 31 : 35;
+  const uint8_t let = k.kind == Kind::Early ? 25 : k.kind == Kind::C64 ? 31 : 35;
   f.responses = {{25, 255, {0, 255, 13, 255, 255}, {let, 255, 255, 1}}};
   f.processes = {};
   FixtureLayout l = f.build();
@@ -343,7 +322,7 @@ TEST_P(ListingKinds, ParameterBytesOf255DoNotEndTheList) {
       itemLine(p) + "AT      255 \n" + itemLine(p + 2) + "EQ      255  255 \n" +
       spaces(17) + "Actions:\n" + itemLine(p + 6) + "LET     255  255 \n" +
       itemLine(p + 9) + "DESC   \n" + "\n" + processHeading(l) + "\n";
-  RunResult r = runDorvane(tablesOnly(f.write(), kindArgs(k)));
+  RunResult r = runDorvane(tablesOnly(f.write(), k.listingOptions));
   EXPECT_EQ(r.out, want);
   EXPECT_EQ(r.exitCode, 0);
 }

@@ -13,6 +13,7 @@
 
 #include "support/expected_text.h"
 #include "support/fixture.h"
+#include "support/fixture_kinds.h"
 #include "support/child_process.h"
 #include "support/temp_files.h"
 
@@ -20,33 +21,16 @@ using namespace dorvane::support;
 
 namespace {
 
-enum Kind { Early, LaterSpectrum, Cpc, Commodore };
-
-struct KindCase {
-  const char* name;
-  Kind kind;
-  Machine machine;
-  bool later;
-  std::vector<std::string> args;  // what the kind needs on the command line
-  std::string found;  // the first line on standard error
-};
-
-const KindCase kKinds[] = {
-    {.name = "early", .kind = Early, .machine = Machine::Spectrum, .later = false,
-     .args = {}, .found = announcement(Machine::Spectrum)},
-    {.name = "later", .kind = LaterSpectrum, .machine = Machine::Spectrum, .later = true,
-     .args = {"-L"}, .found = announcement(Machine::Spectrum)},
-    {.name = "cpc", .kind = Cpc, .machine = Machine::Cpc, .later = true,
-     .args = {}, .found = announcement(Machine::Cpc)},
-    {.name = "c64", .kind = Commodore, .machine = Machine::C64, .later = true,
-     .args = {}, .found = announcement(Machine::C64)},
-};
+// What a kind's run says first on standard error.
+std::string foundBy(const FixtureKind& k) {
+  return announcement(k.machine);
+}
 
 // An action's opcode in each kind of database.
 struct Op {
   uint8_t early, c64, later;
   uint8_t in(Kind kind) const {
-    return kind == Early ? early : kind == Commodore ? c64 : later;
+    return kind == Kind::Early ? early : kind == Kind::C64 ? c64 : later;
   }
 };
 
@@ -64,7 +48,7 @@ const Op kDesc{1, 1, 1}, kOk{5, 5, 5}, kDone{4, 4, 4}, kTurns{9, 9, 9},
 // annotations, markup characters, colour controls, a token code, unknown
 // and duplicate words, every kind of initial position, and every
 // annotation kind.
-Fixture richFixture(const KindCase& k) {
+Fixture richFixture(const FixtureKind& k) {
   Fixture f(k.machine, k.later);
   const Kind kind = k.kind;
   f.carryLimit = 7;
@@ -105,7 +89,7 @@ Fixture richFixture(const KindCase& k) {
   std::vector<uint8_t> moves = {op(kSwap), 1, 2, op(kGoto), 3, op(kCreate), 4,
                                 op(kDestroy), 1, op(kWear), 2, op(kRemove), 2,
                                 op(kPause), 10};
-  if (kind != Early)
+  if (kind != Kind::Early)
     moves.insert(moves.end(), {op(kPlace), 2, 3});
   moves.insert(moves.end(), {op(kMessage), 2});
   f.responses.push_back({26, 255, open, moves});
@@ -113,12 +97,12 @@ Fixture richFixture(const KindCase& k) {
   // ZERO 7, NOTZERO 8, ABSENT 4, NOTCARR 5, and the actions without texts.
   std::vector<uint8_t> counters = {op(kSet), 9, op(kClear), 9, op(kMinus), 9, 1,
                                    op(kBeep), 20, 30, 10, 0, 3, 2, 6, 7, 8};
-  if (kind != Early)
+  if (kind != Kind::Early)
     counters.insert(counters.end(), {op(kCls), op(kDropAll), op(kPaper), 1,
                                      op(kBorder), 4, op(kInk), 2});
-  if (kind == Cpc)
+  if (kind == Kind::Cpc)
     counters.push_back(3);  // a CPC's INK takes a second colour
-  if (kind == Cpc || kind == LaterSpectrum)
+  if (kind == Kind::Cpc || kind == Kind::Later)
     counters.insert(counters.end(), {13, 14, 15, 16});  // AUTOG to AUTOR
   f.processes = {{255, 255, {13, 31, 0}, {op(kTurns)}},
                  {255, 255, {11, 7, 12, 8, 5, 4, 9, 5}, counters}};
@@ -126,7 +110,7 @@ Fixture richFixture(const KindCase& k) {
 }
 
 struct GoldenCase {
-  KindCase kind;
+  FixtureKind kind;
   const char* mode;  // file name part
   std::vector<std::string> args;
 };
@@ -137,7 +121,7 @@ void PrintTo(const GoldenCase& c, std::ostream* os) {
 
 std::vector<GoldenCase> goldenCases() {
   std::vector<GoldenCase> cases;
-  for (const KindCase& k : kKinds) {
+  for (const FixtureKind& k : fixtureKinds()) {
     cases.push_back({k, "plain", {}});
     cases.push_back({k, "verbose", {"-V"}});
     cases.push_back({k, "zxml", {"-TZ"}});
@@ -178,12 +162,12 @@ TEST_P(ListingGolden, CompleteListingMatchesTheReviewedFile) {
   const GoldenCase& c = GetParam();
   Fixture f = richFixture(c.kind);
   std::vector<std::string> args = {f.write()};
-  args.insert(args.end(), c.kind.args.begin(), c.kind.args.end());
+  args.insert(args.end(), c.kind.listingOptions.begin(), c.kind.listingOptions.end());
   args.insert(args.end(), c.args.begin(), c.args.end());
   RunResult r = runDorvane(args);
   keepForReview(c, f, r.out);
   EXPECT_EQ(r.out, readFile(goldenPath(c)));
-  EXPECT_EQ(r.err, std::string(c.kind.found) +
+  EXPECT_EQ(r.err, foundBy(c.kind) +
                        "Warning: Invalid location in object positions table");
   EXPECT_EQ(r.exitCode, 0);
 }
@@ -226,19 +210,19 @@ std::vector<std::string> cut(const std::string& listing) {
   return parts;
 }
 
-std::string goldenPlain(const KindCase& k) {
+std::string goldenPlain(const FixtureKind& k) {
   return readFile(std::string(DORVANE_SOURCE_DIR) + "/tests/golden/listing/" +
                   k.name + "_plain.txt");
 }
 
-std::vector<std::string> kindArgs(const KindCase& k, Fixture& f) {
+std::vector<std::string> kindArgs(const FixtureKind& k, Fixture& f) {
   std::vector<std::string> args = {f.write()};
-  args.insert(args.end(), k.args.begin(), k.args.end());
+  args.insert(args.end(), k.listingOptions.begin(), k.listingOptions.end());
   return args;
 }
 
 struct SkipCase {
-  KindCase kind;
+  FixtureKind kind;
   char letter;
   std::vector<Part> removed;
 };
@@ -253,7 +237,7 @@ std::vector<SkipCase> skipCases() {
       {'N', {Connections}}, {'L', {Locations}},          {'V', {Vocabulary}},
       {'S', {SystemMessages}}, {'U', {Graphics}}};
   std::vector<SkipCase> cases;
-  for (const KindCase& k : kKinds)
+  for (const FixtureKind& k : fixtureKinds())
     for (const auto& [letter, removed] : letters)
       cases.push_back({k, letter, removed});
   return cases;
@@ -282,7 +266,7 @@ TEST_P(ListingSkipSwitch, RemovesExactlyItsSections) {
   RunResult r = runDorvane(args);
   EXPECT_EQ(r.out, want);
   // Without the object positions there is nothing to warn about.
-  EXPECT_EQ(r.err, std::string(c.kind.found) +
+  EXPECT_EQ(r.err, foundBy(c.kind) +
                        (c.letter == 'O'
                             ? ""
                             : "Warning: Invalid location in object positions table"));
@@ -292,7 +276,7 @@ TEST_P(ListingSkipSwitch, RemovesExactlyItsSections) {
 // Only a Spectrum listing has graphics, and all eight switches together
 // leave the carrying line alone.
 TEST(ListingSkips, GraphicsOnlyOnTheSpectrumAndAllSwitchesTogether) {
-  for (const KindCase& k : kKinds) {
+  for (const FixtureKind& k : fixtureKinds()) {
     const std::string full = goldenPlain(k);
     EXPECT_EQ(cut(full)[Graphics].empty(), k.machine != Machine::Spectrum)
         << k.name;

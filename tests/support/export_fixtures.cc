@@ -27,20 +27,6 @@ std::string specialMessage(const FixtureKind& kind) {
 
 }  // namespace
 
-void PrintTo(const FixtureKind& kind, std::ostream* os) {
-  *os << kind.name;
-}
-
-const std::vector<FixtureKind>& fixtureKinds() {
-  static const std::vector<FixtureKind> kinds = {
-      {"early", Machine::Spectrum, false, {}},
-      {"later", Machine::Spectrum, true, {"-L"}},
-      {"cpc", Machine::Cpc, true, {}},
-      {"c64", Machine::C64, true, {}},
-  };
-  return kinds;
-}
-
 Fixture richFixture(const FixtureKind& kind) {
   Fixture f(kind.machine, kind.later);
   f.messages.push_back(specialMessage(kind));

@@ -6,25 +6,10 @@
 #ifndef DORVANE_TESTS_SUPPORT_EXPORT_FIXTURES_H_
 #define DORVANE_TESTS_SUPPORT_EXPORT_FIXTURES_H_
 
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "support/fixture.h"
+#include "support/fixture_kinds.h"
 
 namespace dorvane::support {
-
-struct FixtureKind {
-  const char* name;  // early, later, cpc, c64
-  Machine machine;
-  bool later;
-  std::vector<std::string> listingOptions;  // what dorvane needs to list it
-};
-
-void PrintTo(const FixtureKind& kind, std::ostream* os);
-
-/// The four kinds, in that order.
-const std::vector<FixtureKind>& fixtureKinds();
 
 /// The default game of `kind` with the additions above.
 Fixture richFixture(const FixtureKind& kind);

@@ -11,28 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "support/fixture_kinds.h"
+
 using namespace dorvane::support;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-struct FixtureKind {
-  const char* name;
-  Machine machine;
-  bool later;
-};
-
-void PrintTo(const FixtureKind& kind, std::ostream* os) {
-  *os << kind.name;
-}
-
-const FixtureKind kKinds[] = {
-    {"EarlySpectrum", Machine::Spectrum, false},
-    {"LaterSpectrum", Machine::Spectrum, true},
-    {"Cpc", Machine::Cpc, false},
-    {"C64", Machine::C64, false},
-};
 
 uint16_t word(const Bytes& memory, uint16_t at) {
   return static_cast<uint16_t>(memory[at] |
@@ -76,7 +61,7 @@ std::vector<std::string> section(const Bytes& memory, uint16_t table,
 
 class BuilderEveryKind : public testing::TestWithParam<FixtureKind> {};
 
-INSTANTIATE_TEST_SUITE_P(Fixture, BuilderEveryKind, testing::ValuesIn(kKinds),
+INSTANTIATE_TEST_SUITE_P(Fixture, BuilderEveryKind, testing::ValuesIn(fixtureKinds()),
                          [](const auto& info) { return info.param.name; });
 
 // The header, read by its documented offsets, must name the tables that

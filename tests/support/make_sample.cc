@@ -15,27 +15,22 @@
 #include <vector>
 
 #include "support/fixture.h"
+#include "support/fixture_kinds.h"
 
 using namespace dorvane::support;
 
 namespace {
 
-// The four kinds of database the game is written as.
-enum class Kind { Early, Later, Cpc, C64 };
-
-struct SampleFile {
-  const char* name;
-  Kind kind;
-  Machine machine;
-  bool later;
-};
-
-const SampleFile kFiles[] = {
-    {"sample.sna", Kind::Early, Machine::Spectrum, false},
-    {"sample-later.sna", Kind::Later, Machine::Spectrum, true},
-    {"sample-cpc.sna", Kind::Cpc, Machine::Cpc, true},
-    {"sample-c64.vsf", Kind::C64, Machine::C64, true},
-};
+// The game is written as each kind of database, each to a file of its own.
+const char* fileNameOf(Kind kind) {
+  switch (kind) {
+    case Kind::Early: return "sample.sna";
+    case Kind::Later: return "sample-later.sna";
+    case Kind::Cpc: return "sample-cpc.sna";
+    case Kind::C64: return "sample-c64.vsf";
+  }
+  return "";
+}
 
 // Spectrum colour controls, each with its parameter byte.
 std::string ink(char colour) { return {'\x10', colour}; }
@@ -549,7 +544,7 @@ std::vector<Fixture::Word> vocabularyFor(Kind kind) {
   return words;
 }
 
-Fixture sampleGame(const SampleFile& file) {
+Fixture sampleGame(const FixtureKind& file) {
   Fixture f(file.machine, file.later);
   const Kind kind = file.kind;
   f.carryLimit = 5;
@@ -598,9 +593,9 @@ int main(int argc, char** argv) {
   try {
     std::filesystem::path directory = argv[1];
     std::filesystem::create_directories(directory);
-    for (const SampleFile& file : kFiles) {
-      Fixture f = sampleGame(file);
-      writeSnapshot(directory / file.name, f.snapshot());
+    for (const FixtureKind& kind : fixtureKinds()) {
+      Fixture f = sampleGame(kind);
+      writeSnapshot(directory / fileNameOf(kind.kind), f.snapshot());
     }
   } catch (const std::exception& error) {
     fprintf(stderr, "%s: %s\n", argv[0], error.what());
