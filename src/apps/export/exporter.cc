@@ -178,32 +178,26 @@ void run(int argc, const char* const* argv, const ExportStreams& streams,
     writeAll(ExportCommand{}, streams, output, text);
     return;
   }
-  FILE* notes = streams.errors;
-  switch (c.subcommand) {
-    case Subcommand::Json:
-      refuseOutputOverInput(c);
-      writeAll(c, streams, output, exportJson(c, notes));
-      return;
-    case Subcommand::Map:
-      refuseOutputOverInput(c);
-      writeAll(c, streams, output, exportMap(c, notes));
-      return;
-    case Subcommand::Snapshot:
-      refuseOutputOverInput(c);
-      writeAll(c, streams, output, exportSnapshot(c, notes));
-      return;
-    case Subcommand::Catalog: exportCatalog(c, streams, output); return;
-    case Subcommand::Inform:
-      refuseOutputOverInput(c);
-      writeAll(c, streams, output, exportInform(c, notes));
-      return;
-    case Subcommand::Z5:
-      refuseOutputOverInput(c);
-      exportZ5(c, streams, output, notes);
-      return;
-    case Subcommand::None:
-      return;
+  // The catalogue writes as it goes, and under no game of its own.
+  if (c.subcommand == Subcommand::Catalog) {
+    exportCatalog(c, streams, output);
+    return;
   }
+  if (c.subcommand == Subcommand::None)
+    return;
+  refuseOutputOverInput(c);
+  FILE* notes = streams.errors;
+  std::string bytes;
+  switch (c.subcommand) {
+    case Subcommand::Json: bytes = exportJson(c, notes); break;
+    case Subcommand::Map: bytes = exportMap(c, notes); break;
+    case Subcommand::Snapshot: bytes = exportSnapshot(c, notes); break;
+    case Subcommand::Inform: bytes = exportInform(c, notes); break;
+    case Subcommand::Z5: exportZ5(c, streams, output, notes); return;
+    case Subcommand::Catalog:  // above
+    case Subcommand::None: return;
+  }
+  writeAll(c, streams, output, bytes);
 }
 
 }  // namespace
