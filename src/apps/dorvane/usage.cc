@@ -52,11 +52,12 @@ bool usageRequested(int argc, const char* const* argv) {
 }
 
 void showUsage(const char* programName, FILE* err) {
-  fprintf(err, "Dorvane v" DORVANE_VERSION
-               ", a lister and player for Quill adventure "
-               "databases, released " DORVANE_RELEASE_DATE
-               "\n"
-               "Console version for Linux and Win32, " DORVANE_RELEASE_DATE "\n\n");
+  // The version and the date come from the build.
+  fputs("Dorvane v" DORVANE_VERSION
+        ", a lister and player for Quill adventure databases, "
+        "released " DORVANE_RELEASE_DATE "\n",
+        err);
+  fputs("Console version for Linux and Win32, " DORVANE_RELEASE_DATE "\n\n", err);
   fprintf(err, "Command format is %s input-file {-Ooutput-file} {-opt -opt ... }\n\n",
           programName);
   fputs("  Decompiles .SNA snapshots of Quilled games to text.\n"
