@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quill/open_game.h"
 
+#include <utility>
+
 #include "quill/detect.h"
 #include "quill/header.h"
 
@@ -33,42 +35,41 @@ GameVerdict openGame(const formats::LoadedImage& image, const LayoutChoice& choi
     const LayoutVerdict detected = detectLayout(image);
     header = detected.header;
     if (!header)
-      return faulty(verdict, GameFault::NoDatabase);
+      return faulty(std::move(verdict), GameFault::NoDatabase);
     if (!detected.layout) {
       verdict.reason = detected.reason;
       verdict.bothFit = detected.bothFit;
-      return faulty(verdict, GameFault::Undetected);
+      return faulty(std::move(verdict), GameFault::Undetected);
     }
     verdict.layout = detected.layout;
     checked = image.machine == formats::Machine::Spectrum;
   } else {
     header = locateDatabase(image.machine, image.memory);
     if (!header)
-      return faulty(verdict, GameFault::NoDatabase);
+      return faulty(std::move(verdict), GameFault::NoDatabase);
     if (choice.rule == LayoutChoice::Rule::Force) {
       verdict.layout = choice.layout;
       if (nativeLayout(image.machine, choice.layout) != choice.layout)
-        return faulty(verdict, GameFault::ForeignLayout);
+        return faulty(std::move(verdict), GameFault::ForeignLayout);
     } else {
       verdict.layout = chooseLayout(image.machine, choice.later);
     }
   }
-  Game game;
   try {
-    game = readGame(image, *verdict.layout, *header);
+    verdict.game = readGame(image, *verdict.layout, *header);
   } catch (const base::InvalidAddress& fault) {
     verdict.outside = OutsideRead{.address = fault.address,
                                   .layout = verdict.layout,
                                   .what = "the database header"};
-    return faulty(verdict, GameFault::OutsideMemory);
+    return faulty(std::move(verdict), GameFault::OutsideMemory);
   }
   if (check == Check::HoldsTogether && !checked) {
-    if (std::optional<std::string> problem = inconsistency(game)) {
+    if (std::optional<std::string> problem = inconsistency(*verdict.game)) {
+      verdict.game.reset();
       verdict.reason = *problem;
-      return faulty(verdict, GameFault::Inconsistent);
+      return faulty(std::move(verdict), GameFault::Inconsistent);
     }
   }
-  verdict.game = std::move(game);
   return verdict;
 }
 

@@ -14,8 +14,6 @@ namespace dorvane::apps::exporter {
 
 namespace {
 
-const char* const kProgram = kExporter;
-
 // Option codes for the long options without a short one.
 enum : int { kLayout = 256, kProgramOption, kSvg, kSeed, kNoWait, kInform };
 
@@ -59,9 +57,11 @@ const SubcommandRow kSubcommands[] = {
 const char kSubcommandList[] = "(json, map, catalog, snapshot, inform or z5)";
 
 [[noreturn]] void refuse(const std::string& where, const std::string& problem) {
-  const std::string help = where.empty() ? kProgram : std::string(kProgram) + " " + where;
-  base::stopRun(kExitFailure, std::string(kProgram) + (where.empty() ? "" : " " + where) +
-                                  ": " + problem + "\nTry '" + help + " --help'.\n");
+  const std::string help =
+      where.empty() ? kExporter : std::string(kExporter) + " " + where;
+  base::stopRun(kExitFailure, std::string(kExporter) +
+                                  (where.empty() ? "" : " " + where) + ": " + problem +
+                                  "\nTry '" + help + " --help'.\n");
 }
 
 unsigned positiveNumber(const std::string& where, const char* option, const char* text,
@@ -166,7 +166,7 @@ const char* subcommandName(Subcommand subcommand) {
   for (const SubcommandRow& row : kSubcommands)
     if (row.subcommand == subcommand)
       return row.name;
-  return kProgram;
+  return kExporter;
 }
 
 ExportCommand parseExportCommand(int argc, const char* const* argv) {
