@@ -28,7 +28,7 @@ struct EmptyingCase {
   const char* left;  // in a file that held "yesterday"
 };
 
-TEST(OutputFile, EmptiesAtOpenOrAtTheFirstByte) {
+TEST(TextOutputFile, EmptiesAtOpenOrAtTheFirstByte) {
   const EmptyingCase cases[] = {
       {Emptying::AtOpen, true, "new"},
       {Emptying::AtOpen, false, ""},
@@ -56,7 +56,7 @@ TEST(OutputFile, EmptiesAtOpenOrAtTheFirstByte) {
 
 // A run that stops before its first byte never closes the file itself: it
 // is left as it was, and the descriptor is not leaked.
-TEST(OutputFile, ARunStoppedBeforeWritingLeavesTheFile) {
+TEST(TextOutputFile, ARunStoppedBeforeWritingLeavesTheFile) {
   const std::string path = holding("kept.txt", "yesterday");
   int fd = -1;
   {
@@ -69,7 +69,7 @@ TEST(OutputFile, ARunStoppedBeforeWritingLeavesTheFile) {
   EXPECT_NE(fstat(fd, &status), 0) << "the descriptor was left open";
 }
 
-TEST(OutputFile, AMissingFileIsCreatedAndAnUnopenableOneStops) {
+TEST(TextOutputFile, AMissingFileIsCreatedAndAnUnopenableOneStops) {
   const std::string path = tempPath("created.txt");
   OutputFile file;
   file.open(path, Emptying::AtFirstByte);
@@ -88,7 +88,7 @@ TEST(OutputFile, AMissingFileIsCreatedAndAnUnopenableOneStops) {
   EXPECT_EQ(missing.stream(), nullptr);
 }
 
-TEST(OutputFile, StandardOutputIsNamedStdoutAndNotClosed) {
+TEST(TextOutputFile, StandardOutputIsNamedStdoutAndNotClosed) {
   OutputFile file;
   EXPECT_EQ(file.stream(), nullptr);
   const int fd = dup(1);
