@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quill/game.h"
 
-#include <cstdio>
-
 namespace dorvane::quill {
 
 Game readGame(const formats::LoadedImage& image, Layout layout, uint16_t headerAddress) {
@@ -15,10 +13,8 @@ Game readGame(const formats::LoadedImage& image, Layout layout, uint16_t headerA
 }
 
 std::string describe(const OutsideRead& read) {
-  char text[48];
-  snprintf(text, sizeof text, "address 0x%04x outside memory while reading ",
-           read.address);
-  std::string report = text + read.what;
+  std::string report = "address " + base::hexAddress(read.address) +
+                       " outside memory while reading " + read.what;
   if (read.number >= 0)
     report += ' ' + std::to_string(read.number);
   if (read.layout)
