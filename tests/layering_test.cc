@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -168,14 +167,18 @@ std::map<std::string, std::vector<std::string>> libraryUses() {
   const std::string text =
       fileText(fs::path(DORVANE_SOURCE_DIR) / "cmake" / "layers.cmake");
   std::map<std::string, std::vector<std::string>> uses;
-  const std::regex row(R"(set\(DORVANE_([A-Z_]+)_USES([^)]*)\))");
-  for (auto m = std::sregex_iterator(text.begin(), text.end(), row);
-       m != std::sregex_iterator(); ++m) {
-    std::string library = (*m)[1];
+  const std::string start = "set(DORVANE_", end = "_USES";
+  for (size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + 1)) {
+    const size_t name = at + start.size();
+    const size_t close = text.find(')', name);
+    const size_t words = text.find_first_of(" )", name);
+    if (words < end.size() || text.compare(words - end.size(), end.size(), end) != 0)
+      continue;  // another variable: the sources, the outside libraries
+    std::string library = text.substr(name, words - end.size() - name);
     std::transform(library.begin(), library.end(), library.begin(), ::tolower);
-    std::istringstream words((*m)[2].str());
+    std::istringstream list(text.substr(words, close - words));
     std::vector<std::string>& used = uses[library];
-    for (std::string word; words >> word;)
+    for (std::string word; list >> word;)
       used.push_back(word);
   }
   return uses;
