@@ -30,7 +30,6 @@
 #include "support/fixture.h"
 #include "support/in_process.h"
 #include "text/output_stream.h"
-#include "text/printer.h"
 
 using namespace dorvane::support;
 
@@ -55,8 +54,7 @@ int devNullFd() {
 // afresh.
 void listOnce(const Game& game, OutputStream& stream, RenderMode mode,
               const ListingOptions& options) {
-  Output out = outputFor(game, stream, mode);
-  Listing listing(game, out, options, devNull());
+  Listing listing(game, stream, mode, options, devNull());
   listDatabase(listing);
   stream.finish();
 }
@@ -182,7 +180,7 @@ Fixture largestListing(int conditions, int codes, char tokenLetter) {
 void BM_LargestListing(benchmark::State& state) {
   Fixture f = largestListing(static_cast<int>(state.range(0)),
                              static_cast<int>(state.range(1)), 0);
-  listRepeatedly(state, loadFixture(f), 'T', true);
+  listRepeatedly(state, loadFixture(f), RenderMode::Plain, true);
 }
 BENCHMARK(BM_LargestListing)
     ->ArgNames({"conditions", "codes"})
@@ -201,7 +199,7 @@ void BM_SilentTokens(benchmark::State& state) {
   const int conditions = static_cast<int>(state.range(0));
   const int codes = 100;
   Fixture f = largestListing(conditions, codes, '\x01');
-  listRepeatedly(state, loadFixture(f), 'T', true);
+  listRepeatedly(state, loadFixture(f), RenderMode::Plain, true);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
                           conditions * codes * 60);
 }
@@ -215,10 +213,12 @@ BENCHMARK(BM_SilentTokens)
 void registerInputBenchmarks() {
   const struct {
     const char* name;
-    char mode;
+    RenderMode mode;
     bool verbose;
-  } kModes[] = {{"plain", 'T', false}, {"verbose", 'T', true},
-                {"zxml", 'Z', false}, {"zxml-verbose", 'Z', true}};
+  } kModes[] = {{"plain", RenderMode::Plain, false},
+                {"verbose", RenderMode::Plain, true},
+                {"zxml", RenderMode::Zxml, false},
+                {"zxml-verbose", RenderMode::Zxml, true}};
   for (const Input& input : inputs())
     for (const auto& m : kModes)
       benchmark::RegisterBenchmark(

@@ -49,16 +49,18 @@ set(DORVANE_QUILL_USES formats)
 set(DORVANE_TEXT_SOURCES
   src/text/output_stream.cc
   src/text/output_file.cc
-  src/text/output.cc
+  src/text/stream_sink.cc
   src/text/render.cc
-  src/text/text_tables.cc
+  src/text/printer.cc
   src/text/screen.cc
   src/text/reflow.cc
   src/text/shown_text.cc)
 set(DORVANE_TEXT_USES quill)
 
 set(DORVANE_LISTING_SOURCES
+  src/listing/listing_sink.cc
   src/listing/database.cc
+  src/listing/text_section.cc
   src/listing/condact_section.cc
   src/listing/connections_section.cc
   src/listing/vocabulary_section.cc

@@ -11,11 +11,10 @@
 #include "base/memory.h"
 #include "base/stop.h"
 #include "fuzz_databases.h"
-#include "walkthrough/walkthrough.h"
 #include "quill/game.h"
 #include "support/in_process.h"
 #include "text/output_stream.h"
-#include "text/printer.h"
+#include "walkthrough/walkthrough.h"
 #include "work_budget.h"
 
 using namespace dorvane::support;
@@ -49,10 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // As the program sets up -TR: the plain rendering, broken lines
   // continuing at the margin.
   OutputStream stream(devNull, "stdout");
-  Output out = outputFor(game, stream, 'T');
-  out.running = true;
-  Printer printer(game, out);
-  WalkThrough walk(printer, input);
+  WalkThrough walk(game, stream, input);
   try {
     WorkBudgetScope budget(kRunBudget, game.memory);
     resetGame(walk);

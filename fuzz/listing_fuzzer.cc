@@ -31,7 +31,6 @@
 #include "quill/open_game.h"
 #include "support/layers.h"
 #include "text/output_stream.h"
-#include "text/printer.h"
 #include "work_budget.h"
 
 using namespace dorvane::support;
@@ -101,8 +100,8 @@ void listAsTheProgramDoes(const std::vector<const char*>& argv) {
     Game game = *verdict.game;
     try {
       OutputStream stream(output, "stdout");
-      Output out = outputFor(game, stream, o.mode);
-      Listing listing(game, out, o.listing, diagnostics);
+      Listing listing(game, stream, o.mode == 'Z' ? RenderMode::Zxml : RenderMode::Plain,
+                      o.listing, diagnostics);
       {
         WorkBudgetScope budget(kRunBudget, game.memory);
         listDatabase(listing);

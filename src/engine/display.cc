@@ -2,8 +2,8 @@
 #include "engine/display.h"
 
 #include "quill/texts.h"
+#include "text/printer.h"
 #include "text/shown_text.h"
-#include "text/text_tables.h"
 
 namespace dorvane::engine {
 
@@ -28,7 +28,7 @@ void displayObject(Session& s, uint8_t n) {
 }
 
 void newline(Session& s) {
-  text::emitChar(s.out, '\n');
+  s.screen.put('\n');
 }
 
 void printNumber(Session& s, unsigned value) {
@@ -37,7 +37,7 @@ void printNumber(Session& s, unsigned value) {
 
 void printString(Session& s, const std::string& text) {
   for (char c : text)
-    text::emitChar(s.out, static_cast<uint8_t>(c));
+    s.screen.put(static_cast<uint8_t>(c));
 }
 
 std::string renderedSystemMessage(Session& s, uint8_t n) {

@@ -46,11 +46,8 @@ Session::Session(const quill::Game& game, Console& console, const EngineOptions&
       warnings(warnings),
       layout(makeLayout(laidOut, options)),
       screen(*layout, widthFor(game, options), game.machineTraits().textRows),
-      out(unused, static_cast<uint8_t>(widthFor(game, options))),
-      printer(game, out) {
-  out.running = true;
-  out.screen = &screen;
-}
+      plain(screen),
+      printer(game, plain) {}
 
 void show(Session& s) {
   s.screen.show();

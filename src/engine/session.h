@@ -15,9 +15,9 @@
 #include "engine/console.h"
 #include "engine/state.h"
 #include "quill/game.h"
-#include "text/output.h"
 #include "text/output_stream.h"
 #include "text/printer.h"
+#include "text/render.h"
 #include "text/screen.h"
 
 namespace dorvane::engine {
@@ -60,8 +60,7 @@ struct Session {
   std::string laidOut;
   std::unique_ptr<text::LineLayout> layout;
   text::Screen screen;
-  text::OutputStream unused;  // the Output's stream, which the screen replaces
-  text::Output out;
+  text::PlainText plain;  // onto the screen
   text::Printer printer;
 
   State state;

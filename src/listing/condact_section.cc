@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "listing/listing.h"
 #include "quill/condact.h"
-#include "text/text_tables.h"
 
 namespace dorvane::listing {
 
@@ -14,7 +13,7 @@ void listParameter(Listing& l, uint8_t value) {
 // One-parameter annotations put their semicolon in column 44.
 void annotateOne(Listing& l, uint16_t table, uint8_t n) {
   l.stream().puts("            ;");
-  text::printIndexedText(l.printer, table, n);
+  printText(l, table, n);
 }
 
 // The two-text annotations: the first after seven spaces (two parameters
@@ -23,7 +22,7 @@ void annotateOne(Listing& l, uint16_t table, uint8_t n) {
 void annotateTwo(Listing& l, uint16_t firstTable, uint8_t first,
                  uint16_t secondTable, uint8_t second) {
   l.stream().puts("       ;");
-  text::printIndexedText(l.printer, firstTable, first);
+  printText(l, firstTable, first);
   l.stream().puts("\n\n                                ");
   annotateOne(l, secondTable, second);
 }
@@ -64,7 +63,7 @@ void listStep(Listing& l, quill::StepWalk& walk, const quill::Step& step, const 
   }
   if (!l.options.verbose)
     return;
-  l.out().indent = 44;
+  l.sink.indent = 44;
   annotate(l, annotation, params);
 }
 

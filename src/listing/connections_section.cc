@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "listing/listing.h"
 #include "quill/connections.h"
-#include "text/text_tables.h"
 
 namespace dorvane::listing {
 
@@ -15,9 +14,9 @@ void listConnections(Listing& l, uint16_t at, uint8_t locationCount) {
   s.printf("\n%4x: Connections from   0:", at);
   if (verbose) {
     // The first heading is five characters shorter than the later ones.
-    l.out().indent = 23;
+    l.sink.indent = 23;
     s.puts(" ;");
-    text::printIndexedText(l.printer, locationTexts, 0);
+    printText(l, locationTexts, 0);
   }
   s.puts("\n      ");
   if (locationCount == 0)
@@ -32,9 +31,9 @@ void listConnections(Listing& l, uint16_t at, uint8_t locationCount) {
       s.printf("\n%4x: Connections from %3d:", walk.address(), location);
       walk.nextList();
       if (verbose) {
-        l.out().indent = 28;
+        l.sink.indent = 28;
         s.puts(" ;");
-        text::printIndexedText(l.printer, locationTexts, location);
+        printText(l, locationTexts, location);
       }
     } else {
       printWordOf(l, walk.word());
@@ -43,7 +42,7 @@ void listConnections(Listing& l, uint16_t at, uint8_t locationCount) {
       s.printf(" to %3d", destination);
       if (verbose) {
         s.puts("           ;");
-        text::printIndexedText(l.printer, locationTexts, destination);
+        printText(l, locationTexts, destination);
       }
     }
     s.puts("\n      ");

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "listing/listing.h"
-#include "text/text_tables.h"
 
 namespace dorvane::listing {
+
+void printText(Listing& l, uint16_t table, uint8_t n) {
+  l.sink.setColumn(0);
+  text::printIndexedText(l.printer, table, n);
+}
 
 // The sections in their fixed order, each behind its skip switch.
 void listDatabase(Listing& l) {
@@ -10,7 +14,6 @@ void listDatabase(Listing& l) {
   const quill::DatabaseHeader& h = l.game.header;
   const quill::Game& g = l.game;
   text::OutputStream& s = l.stream();
-  text::Printer& p = l.printer;
   s.printf("%4x: Player can carry %d objects.\n\n", h.headerAddress, h.carryLimit);
   if (!o.skipConditions) {
     s.printf("%4x: Response [Event] table\n", h.responseTable);
@@ -19,11 +22,11 @@ void listDatabase(Listing& l) {
     listCondActTable(l, h.processTable);
   }
   if (!o.skipObjects)
-    text::listTextSection(p, "Object", g.peekWord(h.objectTextTable), h.objectCount);
+    listTextSection(l, "Object", g.peekWord(h.objectTextTable), h.objectCount);
   if (!o.skipLocations)
-    text::listTextSection(p, "Location", g.peekWord(h.locationTextTable), h.locationCount);
+    listTextSection(l, "Location", g.peekWord(h.locationTextTable), h.locationCount);
   if (!o.skipMessages)
-    text::listTextSection(p, "Message", g.peekWord(h.messageTextTable), h.messageCount);
+    listTextSection(l, "Message", g.peekWord(h.messageTextTable), h.messageCount);
   if (!o.skipConnections)
     listConnections(l, g.peekWord(h.connectionTable), h.locationCount);
   if (!o.skipVocabulary)
@@ -37,10 +40,10 @@ void listDatabase(Listing& l) {
     // An early database's table address is already system message 0, and
     // such a database always has 32.
     if (g.layoutTraits().indexedSystemMessages)
-      text::listTextSection(p, "System message", g.peekWord(h.systemMessageTable),
+      listTextSection(l, "System message", g.peekWord(h.systemMessageTable),
                       h.systemMessageCount);
     else
-      text::listTextSection(p, "System message", h.systemMessageTable,
+      listTextSection(l, "System message", h.systemMessageTable,
                       quill::kEarlySystemMessages);
   }
   if (!o.skipGraphics && g.machine == formats::Machine::Spectrum)

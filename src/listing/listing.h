@@ -1,24 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The database listing, section by section, in the order it is written:
-//   database.cc     the header line and the order of the sections
-//   condact.cc      the response and process tables
-//   (the object, location and message texts: text/text_tables.h)
-//   connections.cc  the connections
-//   vocabulary.cc   the vocabulary, and words by number
-//   objects.cc      the initial object positions and the object words
-//   (the system messages: text/text_tables.h)
-//   graphics.cc     the Spectrum's user-defined graphics as an X bitmap
+//   database.cc             the header line and the order of the sections
+//   condact_section.cc      the response and process tables
+//   text_section.cc         the object, location and message texts, and
+//                           the system messages
+//   connections_section.cc  the connections
+//   vocabulary_section.cc   the vocabulary, and words by number
+//   objects_section.cc      the initial object positions and the object words
+//   graphics.cc             the Spectrum's user-defined graphics as an X bitmap
+// and the stream its texts are written to, with their continuation
+// prefix (listing_sink.h).
 #ifndef DORVANE_LISTING_LISTING_H_
 #define DORVANE_LISTING_LISTING_H_
 
 #include <cstdint>
 #include <cstdio>
 
+#include "listing/listing_sink.h"
 #include "quill/game.h"
 #include "quill/vocabulary.h"
+#include "text/output_stream.h"
 #include "text/printer.h"
+#include "text/render.h"
 
 namespace dorvane::listing {
+
+/// How the database's texts are written: as the screen shows them (-TT,
+/// the default) or as ZXML markup (-TZ).
+enum class RenderMode : uint8_t { Plain, Zxml };
 
 struct ListingOptions {
   bool verbose = false;  // annotate with the texts that parameters name
@@ -32,40 +41,57 @@ struct ListingOptions {
   bool skipGraphics = false;
 };
 
-/// One listing of one game: where it is written, with what options, and
-/// the indexes that grow as it goes.
+/// One listing of one game: where it is written, how, with what options,
+/// and the indexes that grow as it goes.
 struct Listing {
-  Listing(const quill::Game& game, text::Output& out, const ListingOptions& options,
-          FILE* warnings)
-      : game(game), printer(game, out), words(game), options(options),
+  Listing(const quill::Game& game, text::OutputStream& stream, RenderMode mode,
+          const ListingOptions& options, FILE* warnings)
+      : game(game),
+        sink(stream, game.machineTraits().screenWidth),
+        plain(sink),
+        zxml(stream),
+        printer(game,
+                mode == RenderMode::Zxml ? static_cast<text::Renderer&>(zxml) : plain),
+        words(game),
+        options(options),
         warnings(warnings) {}
 
   const quill::Game& game;
-  text::Printer printer;
+  ListingSink sink;
+  text::PlainText plain;
+  text::ZxmlText zxml;
+  text::Printer printer;  // through `plain` or `zxml`
   quill::WordIndex words;
   const ListingOptions& options;
   FILE* warnings;  // standard error
 
-  text::Output& out() { return printer.out; }
-  text::OutputStream& stream() { return printer.out.stream; }
+  text::OutputStream& stream() { return sink.stream(); }
 };
 
 // database.cc
 void listDatabase(Listing& l);
+/// Prints text `n` of the pointer table at `table`, counting its width
+/// from column 0 whatever stands on the line before it.
+void printText(Listing& l, uint16_t table, uint8_t n);
 
-// condact.cc
+// text_section.cc
+/// Lists `count` texts that lie one after another from `first`, each under
+/// a heading with the address where the walk found it.
+void listTextSection(Listing& l, const char* name, uint16_t first, uint8_t count);
+
+// condact_section.cc
 void listCondActTable(Listing& l, uint16_t table);
 
-// connections.cc
+// connections_section.cc
 void listConnections(Listing& l, uint16_t firstList, uint8_t locationCount);
 
-// vocabulary.cc
+// vocabulary_section.cc
 void listVocabulary(Listing& l, uint16_t vocabulary);
 /// The four letters of the first entry numbered `number`; nothing when
 /// no entry carries it.
 void printWordOf(Listing& l, uint8_t number);
 
-// objects.cc
+// objects_section.cc
 void listObjectStarts(Listing& l, uint16_t table, uint8_t objectCount);
 void listObjectWords(Listing& l, uint16_t table, uint8_t objectCount);
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "listing/listing.h"
 #include "quill/objects.h"
-#include "text/text_tables.h"
 
 namespace dorvane::listing {
 
@@ -24,14 +23,14 @@ void listObjectStarts(Listing& l, uint16_t table, uint8_t objectCount) {
     }
     if (!l.options.verbose)
       continue;
-    // The line breaks go through emitChar so that they carry the
+    // The line breaks go through the sink so that they carry the
     // annotation prefix.
-    l.out().indent = 44;
-    text::emitChar(l.out(), '\n');
-    text::printIndexedText(l.printer, h.objectTextTable, static_cast<uint8_t>(i));
+    l.sink.indent = 44;
+    l.sink.put('\n');
+    printText(l, h.objectTextTable, static_cast<uint8_t>(i));
     if (b < quill::kNotCreated) {
-      text::emitChar(l.out(), '\n');
-      text::printIndexedText(l.printer, h.locationTextTable, b);
+      l.sink.put('\n');
+      printText(l, h.locationTextTable, b);
     }
   }
   s.put('\n');
@@ -45,8 +44,8 @@ void listObjectWords(Listing& l, uint16_t table, uint8_t objectCount) {
     printWordOf(l, l.game.peekByte(at));
     if (l.options.verbose) {
       s.puts("    ;");
-      l.out().indent = 31;
-      text::printIndexedText(l.printer, l.game.header.objectTextTable, static_cast<uint8_t>(i));
+      l.sink.indent = 31;
+      printText(l, l.game.header.objectTextTable, static_cast<uint8_t>(i));
     }
   }
   s.put('\n');

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/render.h"
 
+#include "text/printer.h"
+
 namespace dorvane::text {
 
 namespace {
@@ -40,33 +42,32 @@ uint8_t readTabColumn(const quill::Game& game, uint16_t& cursor) {
 
 // The comma moves to the next half of the line; the space in the last
 // column wraps the line and so ends the run at column 0.
-void spectrumComma(Output& out) {
+void spectrumComma(CharSink& out) {
   do
-    emitChar(out, ' ');
-  while (out.column % 16 != 0);
+    out.put(' ');
+  while (out.column() % 16 != 0);
 }
 
-void spectrumTab(Output& out, uint8_t n) {
-  if (out.column > n)
-    emitChar(out, '\n');
-  while (out.column != n)
-    emitChar(out, ' ');
+void spectrumTab(CharSink& out, uint8_t n) {
+  if (out.column() > n)
+    out.put('\n');
+  while (out.column() != n)
+    out.put(' ');
 }
 
-void spectrumPlain(Printer& p, uint8_t code, uint16_t& cursor) {
-  Output& out = p.out;
+void spectrumPlain(Printer& p, CharSink& out, uint8_t code, uint16_t& cursor) {
   if (code >= quill::kFirstToken)
     expandToken(p, code, cursor);
   else if (code >= 127)
-    emitChar(out, '?');
+    out.put('?');
   else if (code >= 32)
-    emitChar(out, code);
+    out.put(code);
   else if (code == 6)
     spectrumComma(out);
   else if (code == 8)
-    emitChar(out, '\b');
+    out.put('\b');
   else if (code == 13)
-    emitChar(out, '\n');
+    out.put('\n');
   else if (code >= 16 && code <= 21)
     ++cursor;  // colour controls leave no trace, only their parameter goes
   else if (code == 23)
@@ -79,8 +80,7 @@ void writeSwitchTag(OutputStream& s, const char* tag, uint8_t value) {
   s.printf(value == 0 ? "</%s>" : "<%s>", tag);
 }
 
-void spectrumMarkup(Printer& p, uint8_t code, uint16_t& cursor) {
-  OutputStream& s = p.out.stream;
+void spectrumMarkup(Printer& p, OutputStream& s, uint8_t code, uint16_t& cursor) {
   const quill::Game& g = p.game;
   switch (code) {
     case 6: s.puts("<,>"); return;
@@ -101,20 +101,20 @@ void spectrumMarkup(Printer& p, uint8_t code, uint16_t& cursor) {
     writeEscape(s, code);
 }
 
-void cpcPlain(Output& out, uint8_t code) {
+void cpcPlain(CharSink& out, uint8_t code) {
   if (code >= 32 && code <= 126)
-    emitChar(out, code);
+    out.put(code);
   else if (code == 13 || code == 20)
-    emitChar(out, '\n');
+    out.put('\n');
   else if (code != 9 && code != 31)
-    emitChar(out, '?');
+    out.put('?');
 }
 
-void cpcMarkup(Output& out, uint8_t code) {
-  OutputStream& s = out.stream;
+void cpcMarkup(ZxmlText& z, uint8_t code) {
+  OutputStream& s = z.stream;
   if (code == 9) {
-    out.cpcInverse = !out.cpcInverse;
-    s.puts(out.cpcInverse ? "<INVERSE>" : "</INVERSE>");
+    z.cpcInverse = !z.cpcInverse;
+    s.puts(z.cpcInverse ? "<INVERSE>" : "</INVERSE>");
   } else if (code == 13 || code == 20) {
     s.puts("<BR>");
   } else if (code >= 32 && code <= 127) {
@@ -124,15 +124,15 @@ void cpcMarkup(Output& out, uint8_t code) {
   }
 }
 
-void c64Plain(Output& out, uint8_t code) {
+void c64Plain(CharSink& out, uint8_t code) {
   if (code >= 32 && code <= 126)
-    emitChar(out, code);
+    out.put(code);
   else if (code == 127)
-    emitChar(out, '?');
+    out.put('?');
   else if (code == 13)
-    emitChar(out, '\n');
+    out.put('\n');
   else if (code == 8)
-    emitChar(out, '\b');
+    out.put('\b');
 }
 
 void c64Markup(OutputStream& s, uint8_t code) {
@@ -168,20 +168,22 @@ void expandToken(Printer& p, uint8_t code, uint16_t& cursor) {
 }
 
 void renderCode(Printer& p, uint8_t code, uint16_t& cursor) {
-  const bool markup = p.out.mode == 'Z';
-  if (!markup && p.out.mode != 'T')
-    return;
+  p.renderer.render(p, code, cursor);
+}
+
+void PlainText::render(Printer& p, uint8_t code, uint16_t& cursor) {
   switch (p.game.machine) {
-    case formats::Machine::Cpc:
-      markup ? cpcMarkup(p.out, code) : cpcPlain(p.out, code);
-      return;
-    case formats::Machine::C64:
-      markup ? c64Markup(p.out.stream, normaliseC64(code))
-             : c64Plain(p.out, normaliseC64(code));
-      return;
-    case formats::Machine::Spectrum:
-      markup ? spectrumMarkup(p, code, cursor) : spectrumPlain(p, code, cursor);
-      return;
+    case formats::Machine::Cpc: cpcPlain(sink, code); return;
+    case formats::Machine::C64: c64Plain(sink, normaliseC64(code)); return;
+    case formats::Machine::Spectrum: spectrumPlain(p, sink, code, cursor); return;
+  }
+}
+
+void ZxmlText::render(Printer& p, uint8_t code, uint16_t& cursor) {
+  switch (p.game.machine) {
+    case formats::Machine::Cpc: cpcMarkup(*this, code); return;
+    case formats::Machine::C64: c64Markup(stream, normaliseC64(code)); return;
+    case formats::Machine::Spectrum: spectrumMarkup(p, stream, code, cursor); return;
   }
 }
 

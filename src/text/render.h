@@ -1,17 +1,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Turning one database character code into output, by machine and mode.
+// Turning one database character code into output, by machine: as plain
+// characters on a character sink, or as ZXML markup on a stream.
 #ifndef DORVANE_TEXT_RENDER_H_
 #define DORVANE_TEXT_RENDER_H_
 
 #include <cstdint>
 
-#include "text/printer.h"
+#include "text/char_sink.h"
+#include "text/output_stream.h"
 
 namespace dorvane::text {
 
-/// Renders `code` in the output's mode ('T' plain, 'Z' ZXML; anything else
-/// writes nothing).  Spectrum controls read their parameters at `cursor`
-/// and advance it.
+struct Printer;
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  /// Renders `code`; Spectrum controls read their parameters at `cursor`
+  /// and advance it.
+  virtual void render(Printer& p, uint8_t code, uint16_t& cursor) = 0;
+};
+
+/// The characters as the machine shows them, on `sink`.
+class PlainText final : public Renderer {
+ public:
+  explicit PlainText(CharSink& sink) : sink(sink) {}
+  void render(Printer& p, uint8_t code, uint16_t& cursor) override;
+
+  CharSink& sink;
+};
+
+/// ZXML markup, written straight to a stream and never counted.
+class ZxmlText final : public Renderer {
+ public:
+  explicit ZxmlText(OutputStream& stream) : stream(stream) {}
+  void render(Printer& p, uint8_t code, uint16_t& cursor) override;
+
+  OutputStream& stream;
+  /// The CPC's inverse video, toggled by code 9.  Never reset, so it
+  /// carries from one text and one section to the next.
+  bool cpcInverse = false;
+};
+
+/// Renders `code` with the printer's renderer.
 void renderCode(Printer& p, uint8_t code, uint16_t& cursor);
 
 /// A stored Commodore 64 code as every reader of C64 texts takes it.

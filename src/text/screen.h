@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/char_sink.h"
+
 namespace dorvane::text {
 
 /// Receives the screen's lines, piece by piece.
@@ -51,14 +53,13 @@ class PlainLines : public LineLayout {
   size_t blanks_ = 0;  // held back until something follows them
 };
 
-class Screen {
+/// The engine's character sink.
+class Screen : public CharSink {
  public:
   Screen(LineLayout& layout, int width, int height)
       : layout_(layout), width_(width), height_(height) {}
 
-  /// '\n' is a newline, '\b' moves back one column (the next character
-  /// overwrites), anything else is a character.
-  void put(uint8_t ch);
+  void put(uint8_t ch) override;
   /// The screen is cleared: a line in progress ends, the cursor goes to
   /// the top row.
   void clear();
@@ -77,7 +78,7 @@ class Screen {
 
   /// The column of the cursor, from 0 to the width (beyond the last
   /// column: a break is pending).
-  int column() const { return column_; }
+  int column() const override { return column_; }
   int row() const { return row_; }
   int width() const { return width_; }
 

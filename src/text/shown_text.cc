@@ -3,11 +3,9 @@
 
 #include <cctype>
 
-#include "text/output.h"
-#include "text/output_stream.h"
 #include "text/printer.h"
+#include "text/render.h"
 #include "text/screen.h"
-#include "text/text_tables.h"
 
 namespace dorvane::text {
 
@@ -23,11 +21,8 @@ std::string shownText(const quill::Game& game, uint16_t at) {
   std::string text;
   PlainLines lines(text);
   Screen screen(lines, kWidth, 1);
-  OutputStream unused;
-  Output out(unused, kWidth);
-  out.running = true;
-  out.screen = &screen;
-  Printer printer(game, out);
+  PlainText plain(screen);
+  Printer printer(game, plain);
   printStoredText(printer, at);
   screen.show();
   for (char& c : text)

@@ -11,7 +11,7 @@
 #include "quill/flags.h"
 #include "quill/objects.h"
 #include "quill/parser.h"
-#include "text/text_tables.h"
+#include "quill/texts.h"
 
 namespace dorvane::walkthrough {
 
@@ -23,10 +23,28 @@ void resetGame(WalkThrough& w) {
 
 namespace {
 
+void printText(WalkThrough& w, uint16_t table, uint8_t n) {
+  w.sink.setColumn(0);
+  text::printIndexedText(w.printer, table, n);
+}
+
+}  // namespace
+
+void printSystemMessage(WalkThrough& w, uint8_t n) {
+  const quill::Game& game = w.printer.game;
+  if (game.layoutTraits().indexedSystemMessages) {
+    printText(w, game.header.systemMessageTable, n);
+    return;
+  }
+  text::printStoredText(w.printer, quill::systemMessageAddress(game, n));
+}
+
+namespace {
+
 // The walk-through's screen is cleared by scrolling it away.
-void scrollScreenAway(text::Output& out) {
+void scrollScreenAway(text::StreamSink& sink) {
   for (int i = 0; i < 24; ++i)
-    text::emitChar(out, '\n');
+    sink.put('\n');
 }
 
 void listObjectsHere(WalkThrough& w, uint8_t location) {
@@ -36,12 +54,12 @@ void listObjectsHere(WalkThrough& w, uint8_t location) {
     if (w.state.objectLocation[i] != location)
       continue;
     if (first && location < quill::kWorn) {
-      text::printSystemMessage(p, 1);
-      text::emitChar(p.out, '\n');
+      printSystemMessage(w, 1);
+      w.sink.put('\n');
     }
     first = false;
-    text::printIndexedText(p, p.game.header.objectTextTable, static_cast<uint8_t>(i));
-    text::emitChar(p.out, '\n');
+    printText(w, p.game.header.objectTextTable, static_cast<uint8_t>(i));
+    w.sink.put('\n');
   }
 }
 
@@ -90,7 +108,7 @@ void readLine(WalkThrough& w, LineReader& reader, bool dropRest) {
     if (c == EOF)
       inputEnded(input, errno);
   }
-  w.printer.out.stream.flush();
+  w.sink.stream().flush();
   int n = 0;
   int c = 0;
   while (n < kLineLimit && c != '\n') {
@@ -109,12 +127,12 @@ void readLine(WalkThrough& w, LineReader& reader, bool dropRest) {
 // Written straight to the output: not counted, never wrapped.
 void writeFlagFields(WalkThrough& w) {
   for (int i = 0; i < quill::kFlagCount; ++i)
-    w.printer.out.stream.printf(" F%3.3d:%3.3d ", i, w.state.flags[i]);
+    w.sink.stream().printf(" F%3.3d:%3.3d ", i, w.state.flags[i]);
 }
 
 void writeObjectFields(WalkThrough& w) {
   for (int i = 0; i < 255; ++i)
-    w.printer.out.stream.printf(" O%3.3d:%3.3d ", i, w.state.objectLocation[i]);
+    w.sink.stream().printf(" O%3.3d:%3.3d ", i, w.state.objectLocation[i]);
 }
 
 // Returns true when the player moved.
@@ -123,12 +141,12 @@ bool followExit(WalkThrough& w, uint8_t verb) {
   uint8_t& here = w.state.flags[quill::kLocation];
   const std::optional<uint8_t> destination = quill::exitFor(p.game, here, verb);
   if (!destination) {
-    text::printSystemMessage(p, 7);
-    text::emitChar(p.out, '\n');
+    printSystemMessage(w, 7);
+    w.sink.put('\n');
     return false;
   }
   here = *destination;
-  text::emitChar(p.out, '\n');
+  w.sink.put('\n');
   return true;
 }
 
@@ -145,18 +163,18 @@ void playTurns(WalkThrough& w) {
   bool describePending = true;
   for (;;) {
     if (describePending) {
-      scrollScreenAway(p.out);
-      text::printIndexedText(p, game.header.locationTextTable, flags[quill::kLocation]);
-      text::emitChar(p.out, '\n');
+      scrollScreenAway(w.sink);
+      printText(w, game.header.locationTextTable, flags[quill::kLocation]);
+      w.sink.put('\n');
       listObjectsHere(w, flags[quill::kLocation]);
       describePending = false;
     }
     scanCondActTable(w, processTable, quill::kAnyWord, quill::kAnyWord);
 
-    text::printSystemMessage(p, static_cast<uint8_t>((w.random.next() & 3) + 2));
-    text::emitChar(p.out, '\n');
+    printSystemMessage(w, static_cast<uint8_t>((w.random.next() & 3) + 2));
+    w.sink.put('\n');
     if (game.layout == quill::Layout::Early)
-      text::printSystemMessage(p, 28);
+      printSystemMessage(w, 28);
 
     readLine(w, reader, true);
     while (reader.line[0] == '*') {
@@ -170,7 +188,7 @@ void playTurns(WalkThrough& w) {
 
     const quill::Command command = quill::parseCommand(game, reader.line);
     if (command.verb == quill::kAnyWord) {
-      text::printSystemMessage(p, 6);
+      printSystemMessage(w, 6);
       continue;
     }
     flags[quill::kVerb] = command.verb;
@@ -179,8 +197,8 @@ void playTurns(WalkThrough& w) {
                          quill::responseNoun(command.noun)))
       continue;
     if (!quill::isDirection(command.verb)) {
-      text::printSystemMessage(p, 8);
-      text::emitChar(p.out, '\n');
+      printSystemMessage(w, 8);
+      w.sink.put('\n');
       continue;
     }
     describePending = followExit(w, command.verb);

@@ -19,7 +19,11 @@
 
 #include "base/random.h"
 #include "quill/flags.h"
+#include "quill/game.h"
+#include "text/output_stream.h"
 #include "text/printer.h"
+#include "text/render.h"
+#include "text/stream_sink.h"
 
 namespace dorvane::walkthrough {
 
@@ -31,11 +35,18 @@ struct GameState {
   uint8_t objectLocation[255] = {};
 };
 
-/// One walk through a game, reading its commands from `input`.
+/// One walk through a game, reading its commands from `input` and writing
+/// its texts to `stream`, where a broken line continues at the margin.
 struct WalkThrough {
-  WalkThrough(text::Printer& printer, FILE* input) : printer(printer), input(input) {}
+  WalkThrough(const quill::Game& game, text::OutputStream& stream, FILE* input)
+      : sink(stream, game.machineTraits().screenWidth),
+        plain(sink),
+        printer(game, plain),
+        input(input) {}
 
-  text::Printer& printer;
+  text::StreamSink sink;
+  text::PlainText plain;
+  text::Printer printer;
   FILE* input;
   GameState state;
   base::Random random;  // the prompts; seeded with 1
@@ -46,6 +57,11 @@ void resetGame(WalkThrough& w);
 
 /// Plays until the input ends.  A read error stops the run.
 void runGame(WalkThrough& w);
+
+/// Prints system message `n`.  A later database's message counts its
+/// width from column 0, as every text by number; an early database's
+/// continues from the column where the output stands.
+void printSystemMessage(WalkThrough& w, uint8_t n);
 
 }  // namespace dorvane::walkthrough
 

@@ -163,10 +163,10 @@ INSTANTIATE_TEST_SUITE_P(Listing, ListingKinds, testing::ValuesIn(fixtureKinds()
 
 // The response table as the listing writes it, with or without -V.
 std::string listedResponses(Fixture& f, bool verbose) {
-  InProcess run(f, 'T');
+  InProcess run(f);
   ListingOptions options;
   options.verbose = verbose;
-  Listing l(run.game, run.out, options, stderr);
+  Listing l(run.game, run.stream, RenderMode::Plain, options, stderr);
   listCondActTable(l, run.game.header.responseTable);
   return run.take();
 }
@@ -456,17 +456,17 @@ TEST(ListingAnnotations, WithoutVerboseIndentIsUntouched) {
   f.responses = {{25, 255, {0, 1, 4, 1}, {15, 1}}};
   f.processes = {};
   f.build();
-  InProcess run(f, 'T');
+  InProcess run(f);
   ListingOptions options;
-  Listing l(run.game, run.out, options, stderr);
-  run.out.indent = 23;
+  Listing l(run.game, run.stream, RenderMode::Plain, options, stderr);
+  l.sink.indent = 23;
   listCondActTable(l, f.layout().responseTable);
-  EXPECT_EQ(run.out.indent, 23);
+  EXPECT_EQ(l.sink.indent, 23);
   EXPECT_EQ(run.take().find(';'), std::string::npos);
 
   options.verbose = true;
   listCondActTable(l, f.layout().responseTable);
-  EXPECT_EQ(run.out.indent, 44);
+  EXPECT_EQ(l.sink.indent, 44);
 }
 
 }  // namespace

@@ -27,7 +27,10 @@ InProcess::InProcess(Fixture& fixture, RenderMode mode)
     : InProcess(loadFixture(fixture), mode) {}
 
 InProcess::InProcess(const Game& game, RenderMode mode)
-    : game(game), out(outputFor(this->game, stream, mode)), printer(this->game, out) {}
+    : game(game),
+      listing(this->game, stream, mode, options, stderr),
+      sink(listing.sink),
+      printer(listing.printer) {}
 
 std::string InProcess::take() {
   const std::string& all = stream.text();
@@ -42,11 +45,10 @@ std::string listingOf(const LoadedImage& image, Layout layout, bool verbose) {
     throw std::logic_error("the image holds no database");
   const Game game = readGame(image, layout, *header);
   OutputStream stream;
-  Output out = outputFor(game, stream, 'T');
   ListingOptions options;
   options.verbose = verbose;
   std::unique_ptr<FILE, int (*)(FILE*)> warnings(fopen("/dev/null", "w"), fclose);
-  Listing listing(game, out, options, warnings.get());
+  Listing listing(game, stream, RenderMode::Plain, options, warnings.get());
   listDatabase(listing);
   return stream.text();
 }

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "formats/formats.h"
+#include "listing/listing.h"
 #include "quill/game.h"
 #include "support/fixture.h"
-#include "text/output.h"
 #include "text/output_stream.h"
 #include "text/printer.h"
 
@@ -27,17 +27,19 @@ Layout layoutOf(const Fixture& fixture);
 /// machine's window of its memory, its layout, the header read.
 Game loadFixture(Fixture& fixture);
 
-/// A fixture's game with an output kept in memory, laid out on the game's
-/// screen in `mode` ('T' plain, 'Z' ZXML).
+/// A fixture's game listed into memory in `mode`: its texts laid out on
+/// the game's screen width with the listing's prefixes, or in ZXML.
 struct InProcess {
-  explicit InProcess(Fixture& fixture, RenderMode mode = 'T');
-  explicit InProcess(const Game& game, RenderMode mode = 'T');
+  explicit InProcess(Fixture& fixture, RenderMode mode = RenderMode::Plain);
+  explicit InProcess(const Game& game, RenderMode mode = RenderMode::Plain);
   InProcess(const InProcess&) = delete;
 
   Game game;
   OutputStream stream;
-  Output out;
-  Printer printer;
+  ListingOptions options;
+  Listing listing;
+  ListingSink& sink;  // the listing's
+  Printer& printer;   // the listing's
 
   /// What was written since the last call.
   std::string take();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The screen column behind emitChar, and how each database code renders on
-// each machine in plain text and in ZXML.  Run in-process: a fixture's game
-// with an output kept in memory.
+// How each database code renders on each machine in plain text and in
+// ZXML.  Run in-process: a fixture's game listed into memory.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -13,9 +12,8 @@
 #include "support/expected_text.h"
 #include "support/fixture.h"
 #include "support/in_process.h"
-#include "text/output.h"
+#include "listing/listing.h"
 #include "text/render.h"
-#include "text/text_tables.h"
 
 using namespace dorvane::support;
 
@@ -26,88 +24,11 @@ using namespace std::string_literals;
 const Machine S = Machine::Spectrum;
 const Machine Cpc = Machine::Cpc;
 const Machine C64 = Machine::C64;
+const RenderMode Plain = RenderMode::Plain;
+const RenderMode Zxml = RenderMode::Zxml;
 
 // The plain continuation after a break: newline and the six-space prefix.
 const std::string kBreak = "\n      ";
-
-// ---------------------------------------------------------------- emitChar
-
-struct EmitCase {
-  const char* name;
-  Machine machine;
-  uint8_t indent = 0;
-  bool running = false;
-  int8_t startColumn;
-  std::string chars;
-  std::string expected;
-  int endColumn;
-};
-
-const std::string kAlphabet = "abcdefghijklmnopqrstuvwxyz";
-const std::string k40 = kAlphabet + "0123456789ABCD";  // 40 characters
-
-const EmitCase kEmitCases[] = {
-    {.name = "spectrum breaks after column 31", .machine = S, .startColumn = 0,
-     .chars = k40, .expected = k40.substr(0, 32) + kBreak + k40.substr(32),
-     .endColumn = 8},
-    {.name = "cpc breaks after column 39", .machine = Cpc, .startColumn = 0,
-     .chars = k40 + "xy", .expected = k40 + kBreak + "xy", .endColumn = 2},
-    {.name = "c64 breaks after column 39", .machine = C64, .startColumn = 0,
-     .chars = k40, .expected = k40 + kBreak, .endColumn = 0},
-    {.name = "c64 39 characters stay on the line", .machine = C64,
-     .startColumn = 0, .chars = k40.substr(0, 39),
-     .expected = k40.substr(0, 39), .endColumn = 39},
-    // The break follows the last column at once, before more text comes.
-    {.name = "break right after the last column", .machine = S,
-     .startColumn = 31, .chars = "x", .expected = "x" + kBreak, .endColumn = 0},
-    {.name = "prefix is not counted", .machine = S, .startColumn = 0,
-     .chars = k40 + k40.substr(0, 24),
-     .expected = k40.substr(0, 32) + kBreak + k40.substr(32) +
-                 k40.substr(0, 24) + kBreak,
-     .endColumn = 0},
-    {.name = "annotation prefix", .machine = S, .indent = 44, .startColumn = 31,
-     .chars = "xy", .expected = "x\n" + spaces(44) + ";y", .endColumn = 1},
-    {.name = "annotation prefix even while running", .machine = Cpc,
-     .indent = 3, .running = true, .startColumn = 39, .chars = "xy",
-     .expected = "x\n   ;y", .endColumn = 1},
-    {.name = "no prefix while running", .machine = S, .running = true,
-     .startColumn = 0, .chars = k40,
-     .expected = k40.substr(0, 32) + "\n" + k40.substr(32), .endColumn = 8},
-    {.name = "caller's newline gets the prefix", .machine = S, .startColumn = 5,
-     .chars = "ab\ncd", .expected = "ab" + kBreak + "cd", .endColumn = 2},
-    {.name = "caller's newline while running", .machine = C64, .running = true,
-     .startColumn = 5, .chars = "ab\ncd", .expected = "ab\ncd", .endColumn = 2},
-    {.name = "full line then newline leaves an empty prefixed line",
-     .machine = S, .startColumn = 0, .chars = k40.substr(0, 32) + "\n",
-     .expected = k40.substr(0, 32) + kBreak + kBreak, .endColumn = 0},
-    {.name = "full line then newline while running", .machine = S,
-     .running = true, .startColumn = 0, .chars = k40.substr(0, 32) + "\n",
-     .expected = k40.substr(0, 32) + "\n\n", .endColumn = 0},
-    {.name = "backspace writes itself and steps back", .machine = S,
-     .startColumn = 5, .chars = "\b", .expected = "\b", .endColumn = 4},
-    {.name = "backspace at column 0 goes to -1", .machine = S, .startColumn = 0,
-     .chars = "\b", .expected = "\b", .endColumn = -1},
-    {.name = "backspace at column 0 gives the line one more character",
-     .machine = S, .startColumn = 0, .chars = "\b" + k40.substr(0, 33) + "z",
-     .expected = "\b" + k40.substr(0, 33) + kBreak + "z", .endColumn = 1},
-    {.name = "backspace in the last column does not break", .machine = S,
-     .startColumn = 31, .chars = "\bx", .expected = "\bx", .endColumn = 31},
-};
-
-TEST(EmitChar, ColumnWrapAndPrefixes) {
-  for (const EmitCase& c : kEmitCases) {
-    SCOPED_TRACE(c.name);
-    Fixture f(c.machine);
-    InProcess run(f, 'T');
-    run.out.indent = c.indent;
-    run.out.running = c.running;
-    run.out.column = c.startColumn;
-    for (char ch : c.chars)
-      emitChar(run.out, static_cast<uint8_t>(ch));
-    EXPECT_EQ(run.take(), c.expected);
-    EXPECT_EQ(run.out.column, c.endColumn);
-  }
-}
 
 // -------------------------------------------------------------- renderCode
 
@@ -117,7 +38,7 @@ struct CodeCase {
   const char* name;
   Machine machine;
   bool later = false;
-  RenderMode mode;
+  char mode;  // as -T names it: 'T' plain, 'Z' ZXML
   int8_t startColumn;
   uint8_t code;
   std::string params = "";
@@ -531,41 +452,20 @@ const CodeCase kC64[] = {
      .expected = "<PAPER=16>", .endColumn = 0},
 };
 
-const CodeCase kOtherModes[] = {
-    {.name = "spectrum I letter", .machine = S, .mode = 'I', .startColumn = 0,
-     .code = 'A', .expected = "", .endColumn = 0},
-    {.name = "spectrum I INK", .machine = S, .mode = 'I', .startColumn = 0,
-     .code = 16, .params = "\x06", .expected = "", .endColumn = 0},
-    {.name = "spectrum I TAB", .machine = S, .mode = 'I', .startColumn = 5,
-     .code = 23, .params = "\x00\x00"s, .expected = "", .endColumn = 5},
-    {.name = "spectrum 5 token", .machine = S, .later = true, .mode = '5',
-     .startColumn = 0, .code = 165, .expected = "", .endColumn = 0},
-    {.name = "spectrum R newline", .machine = S, .mode = 'R', .startColumn = 3,
-     .code = 13, .expected = "", .endColumn = 3},
-    {.name = "cpc I letter", .machine = Cpc, .later = true, .mode = 'I',
-     .startColumn = 0, .code = 'A', .expected = "", .endColumn = 0},
-    {.name = "cpc 5 code 9", .machine = Cpc, .later = true, .mode = '5',
-     .startColumn = 0, .code = 9, .expected = "", .endColumn = 0},
-    {.name = "c64 I letter", .machine = C64, .later = true, .mode = 'I',
-     .startColumn = 0, .code = 'A', .expected = "", .endColumn = 0},
-    {.name = "c64 R backspace", .machine = C64, .later = true, .mode = 'R',
-     .startColumn = 0, .code = 8, .expected = "", .endColumn = 0},
-};
-
 void runCodeCases(const CodeCase* cases, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     const CodeCase& c = cases[i];
     SCOPED_TRACE(c.name);
     Fixture f(c.machine, c.later);
     f.messages = {c.params};
-    InProcess run(f, c.mode);
+    InProcess run(f, c.mode == 'Z' ? Zxml : Plain);
     const uint16_t start = f.layout().messageTexts[0];
     uint16_t cursor = start;
-    run.out.column = c.startColumn;
+    run.sink.setColumn(c.startColumn);
     renderCode(run.printer, c.code, cursor);
     EXPECT_EQ(run.take(), c.expected);
     EXPECT_EQ(static_cast<uint16_t>(cursor - start), c.consumed);
-    EXPECT_EQ(run.out.column, c.endColumn);
+    EXPECT_EQ(run.sink.column(), c.endColumn);
   }
 }
 
@@ -577,36 +477,34 @@ TEST(RenderCode, SpectrumZxml) {
 }
 TEST(RenderCode, Cpc) { runCodeCases(kCpc, std::size(kCpc)); }
 TEST(RenderCode, C64) { runCodeCases(kC64, std::size(kC64)); }
-TEST(RenderCode, OtherModeLettersRenderNothing) {
-  runCodeCases(kOtherModes, std::size(kOtherModes));
-}
 
 // ------------------------------------------------ texts rendered in a row
 
-// Prints message `n` of the game and returns what was written.
+// Prints message `n` of the game as the listing does, and returns what
+// was written.
 std::string message(InProcess& run, uint8_t n) {
-  printIndexedText(run.printer, run.game.header.messageTextTable, n);
+  printText(run.listing, run.game.header.messageTextTable, n);
   return run.take();
 }
 
 TEST(CpcInverse, CarriesFromOneTextToTheNext) {
   Fixture f(Cpc);
   f.messages = {"\x09" "a", "b\x09\x09" "c", "\x09" "d"};
-  InProcess run(f, 'Z');
-  EXPECT_FALSE(run.out.cpcInverse);
+  InProcess run(f, Zxml);
+  EXPECT_FALSE(run.listing.zxml.cpcInverse);
   EXPECT_EQ(message(run, 0), "<INVERSE>a");
-  EXPECT_TRUE(run.out.cpcInverse);
+  EXPECT_TRUE(run.listing.zxml.cpcInverse);
   EXPECT_EQ(message(run, 1), "b</INVERSE><INVERSE>c");
   EXPECT_EQ(message(run, 2), "</INVERSE>d");
-  EXPECT_FALSE(run.out.cpcInverse);
+  EXPECT_FALSE(run.listing.zxml.cpcInverse);
 }
 
 TEST(CpcInverse, PlainTextNeitherShowsNorFlipsIt) {
   Fixture f(Cpc);
   f.messages = {"\x09" "a\x09\x09"};
-  InProcess run(f, 'T');
+  InProcess run(f);
   EXPECT_EQ(message(run, 0), "a");
-  EXPECT_FALSE(run.out.cpcInverse);
+  EXPECT_FALSE(run.listing.zxml.cpcInverse);
 }
 
 // Controls inside a text: their parameters are taken from the text and the
@@ -619,12 +517,12 @@ TEST(SpectrumText, ParametersAreConsumedFromTheText) {
       "a\x17\x1f\x00" "b"s,                  // TAB 31: its 224 is no end
       "\x12\x0d" "F\x12\x00" "G\x13\x01"s,   // a parameter at the end
   };
-  InProcess plain(f, 'T');
+  InProcess plain(f);
   EXPECT_EQ(message(plain, 0), "A");
   EXPECT_EQ(message(plain, 1), spaces(16) + "B");
   EXPECT_EQ(message(plain, 2), "a" + spaces(30) + "b" + kBreak);
   EXPECT_EQ(message(plain, 3), "FG");
-  InProcess zxml(f, 'Z');
+  InProcess zxml(f, Zxml);
   EXPECT_EQ(message(zxml, 0), "<INK=6>A");
   EXPECT_EQ(message(zxml, 1), "%16;<,>B");
   EXPECT_EQ(message(zxml, 2), "a<TAB31>b");
@@ -636,7 +534,7 @@ TEST(SpectrumText, ParametersAreConsumedFromTheText) {
 TEST(ExpandToken, CodeMinus164PicksTheEntryAndEntry0NeverPrints) {
   Fixture f(S, true);
   f.messages = {"\xa5\xa6\xa7" "."};
-  InProcess run(f, 'T');
+  InProcess run(f);
   EXPECT_EQ(message(run, 0), "the you and .");
 }
 
@@ -646,9 +544,9 @@ TEST(ExpandToken, Code255IsEntry91) {
   for (int k = 0; k <= 91; ++k)
     f.tokens.push_back("<" + std::to_string(k) + ">");
   f.messages = {"\xff\xfe\xa5\xff"};
-  InProcess plain(f, 'T');
+  InProcess plain(f);
   EXPECT_EQ(message(plain, 0), "<91><90><1><91>");
-  InProcess zxml(f, 'Z');
+  InProcess zxml(f, Zxml);
   EXPECT_EQ(message(zxml, 0), "&lt;91&gt;&lt;90&gt;&lt;1&gt;&lt;91&gt;");
 }
 
@@ -665,14 +563,14 @@ TEST(ExpandToken, LettersRenderByTheSpectrumRules) {
       "\xa9\xa9\xa9\xa9",                        // 40 letters
       "\xaa" "z",                                // 127, newline
   };
-  InProcess plain(f, 'T');
+  InProcess plain(f);
   EXPECT_EQ(message(plain, 0), "&x");
   EXPECT_EQ(message(plain, 1), "Red");
   EXPECT_EQ(message(plain, 2), "ab   c");
   EXPECT_EQ(message(plain, 3), "abcdefghijabcdefghijabcdefghijab" + kBreak +
                                    "cdefghij");
   EXPECT_EQ(message(plain, 4), "?" + kBreak + "z");
-  InProcess zxml(f, 'Z');
+  InProcess zxml(f, Zxml);
   EXPECT_EQ(message(zxml, 0), "&amp;x");
   EXPECT_EQ(message(zxml, 1), "<INK=3>Red");
   EXPECT_EQ(message(zxml, 2), "ab<TAB5>c");
@@ -686,9 +584,9 @@ TEST(ExpandToken, LettersRenderByTheSpectrumRules) {
 TEST(ExpandToken, EarlyDatabaseHasNoTokens) {
   Fixture f(S);
   f.messages = {"A\xa5" "B\xff\x10\x06" "C"};
-  InProcess plain(f, 'T');
+  InProcess plain(f);
   EXPECT_EQ(message(plain, 0), "ABC");
-  InProcess zxml(f, 'Z');
+  InProcess zxml(f, Zxml);
   EXPECT_EQ(message(zxml, 0), "AB<INK=6>C");
 }
 
@@ -697,22 +595,22 @@ TEST(ExpandToken, EarlyDatabaseHasNoTokens) {
 // tokens.
 TEST(ExpandToken, FreshTokensAfterALoad) {
   Fixture f(S, true);
-  InProcess first(f, 'T');
+  InProcess first(f);
   EXPECT_EQ(message(first, 0), "The lamp glows.");
   f.messages = {"\xa6"};
   f.build();
-  InProcess second(f, 'T');
+  InProcess second(f);
   EXPECT_EQ(message(second, 0), "you ");
   f.tokens = {"#", "longer first ", "x"};
   f.build();
-  InProcess third(f, 'T');
+  InProcess third(f);
   EXPECT_EQ(message(third, 0), "x");
 }
 
 TEST(ExpandToken, TableRunningOffTheWindowStops) {
   Fixture f(S, true);
   f.messages = {"\xa5"};
-  InProcess run(f, 'T');
+  InProcess run(f);
   // No last-letter bit from the token table to the top of memory: the walk
   // wraps to address 0.
   MemoryImage& memory = run.game.memory;

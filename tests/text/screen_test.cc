@@ -170,7 +170,7 @@ TEST(Screen, SpectrumCommaAndTabCountTheScreensColumns) {
   // From column 20, TAB 5 goes to the next line.
   std::string twenty(20, 'x');
   for (char c : twenty)
-    emitChar(run.session.out, static_cast<uint8_t>(c));
+    run.session.screen.put(static_cast<uint8_t>(c));
   carryOut(run.session, Action::Message, second);
   EXPECT_EQ(run.take(), "ab" + std::string(14, ' ') + "c\n" + twenty + "\n     d\n");
 }

@@ -12,7 +12,7 @@
 #include "listing/listing.h"
 #include "quill/open_game.h"
 #include "text/output_file.h"
-#include "text/printer.h"
+#include "text/output_stream.h"
 #include "walkthrough/walkthrough.h"
 
 namespace dorvane::apps::lister {
@@ -42,9 +42,8 @@ void openOutput(const Options& o, const RunStreams& streams, text::OutputFile& o
                       "this is really\nwhat you want to do, use the -C option.\n\n");
 }
 
-void playGame(const quill::Game& game, text::Output& out, FILE* input) {
-  text::Printer printer(game, out);
-  walkthrough::WalkThrough walk(printer, input);
+void playGame(const quill::Game& game, text::OutputStream& stream, FILE* input) {
+  walkthrough::WalkThrough walk(game, stream, input);
   walk.random.state = 1;
   walkthrough::resetGame(walk);
   walkthrough::runGame(walk);
@@ -52,16 +51,13 @@ void playGame(const quill::Game& game, text::Output& out, FILE* input) {
 
 void runWithGame(const Options& o, const quill::Game& game, text::OutputStream& stream,
                  const RunStreams& streams) {
-  // A game renders its text as the plain listing does.
-  text::Output out = text::outputFor(game, stream, o.mode == 'R' ? 'T' : o.mode);
-  out.running = o.running;
   switch (o.mode) {
-    case 'R':
-      playGame(game, out, streams.input);
-      break;
+    case 'R': playGame(game, stream, streams.input); break;
     case 'T':
     case 'Z': {
-      listing::Listing listing(game, out, o.listing, streams.errors);
+      const listing::RenderMode mode =
+          o.mode == 'Z' ? listing::RenderMode::Zxml : listing::RenderMode::Plain;
+      listing::Listing listing(game, stream, mode, o.listing, streams.errors);
       listing::listDatabase(listing);
       break;
     }

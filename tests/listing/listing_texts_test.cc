@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Printing stored texts: one text by number, a whole listed section and a
-// system message; then the four text sections of real listings, and what a
-// damaged database does to them.
+// The listing's texts: one text by number, a whole listed section; then
+// the four text sections of real listings, and what a damaged database
+// does to them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,7 +13,7 @@
 #include "support/fixture.h"
 #include "support/in_process.h"
 #include "support/child_process.h"
-#include "text/text_tables.h"
+#include "listing/listing.h"
 
 using namespace dorvane::support;
 
@@ -70,18 +70,18 @@ std::string objectWords(uint16_t table) {
          format("\n%4x: Object   2 named CLOA", table + 2) + "\n";
 }
 
-// ------------------------------------------------------- printIndexedText
+// -------------------------------------------------------------- printText
 
 std::string printed(InProcess& run, uint16_t table, uint8_t n) {
-  printIndexedText(run.printer, table, n);
+  printText(run.listing, table, n);
   return run.take();
 }
 
-TEST(PrintIndexedText, FollowsThePointerTable) {
+TEST(PrintText, FollowsThePointerTable) {
   Fixture f(S);
   const FixtureLayout l = f.build();
   f.pokeWord(static_cast<uint16_t>(l.messageTextTable + 2), l.objectTexts[2]);
-  InProcess run(f, 'T');
+  InProcess run(f);
   EXPECT_EQ(printed(run, run.game.header.messageTextTable, 0), "The lamp glows.");
   EXPECT_EQ(printed(run, run.game.header.messageTextTable, 1), "A wool cloak");
   EXPECT_EQ(printed(run, run.game.header.messageTextTable, 2), "Welcome!");
@@ -89,32 +89,32 @@ TEST(PrintIndexedText, FollowsThePointerTable) {
 
 // The width count starts at 0 whatever is on the line already, and the
 // caller's indent makes the continuation prefix.
-TEST(PrintIndexedText, StartsAtColumn0AndKeepsTheIndent) {
+TEST(PrintText, StartsAtColumn0AndKeepsTheIndent) {
   const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
   Fixture f(S);
   f.messages = {text};
-  InProcess run(f, 'T');
-  run.out.column = 20;
+  InProcess run(f);
+  run.sink.setColumn(20);
   EXPECT_EQ(printed(run, run.game.header.messageTextTable, 0),
             text.substr(0, 32) + kBreak + text.substr(32));
-  run.out.indent = 44;
+  run.sink.indent = 44;
   EXPECT_EQ(printed(run, run.game.header.messageTextTable, 0),
             text.substr(0, 32) + "\n" + spaces(44) + ";" + text.substr(32));
-  EXPECT_EQ(run.out.indent, 44);
-  EXPECT_EQ(run.out.column, 8);
+  EXPECT_EQ(run.sink.indent, 44);
+  EXPECT_EQ(run.sink.column(), 8);
 }
 
-TEST(PrintIndexedText, Tab31ParameterIsNoEndCode) {
+TEST(PrintText, Tab31ParameterIsNoEndCode) {
   Fixture f(S);
   f.messages = {"a\x17\x1f\x00" "b"s};
-  InProcess run(f, 'T');
+  InProcess run(f);
   EXPECT_EQ(printed(run, run.game.header.messageTextTable, 0),
             "a" + spaces(30) + "b" + kBreak);
-  InProcess zxml(f, 'Z');
+  InProcess zxml(f, RenderMode::Zxml);
   EXPECT_EQ(printed(zxml, zxml.game.header.messageTextTable, 0), "a<TAB31>b");
 }
 
-TEST(PrintIndexedText, PointerOutsideTheWindowStops) {
+TEST(PrintText, PointerOutsideTheWindowStops) {
   struct Case {
     Machine machine;
     uint16_t table;   // 0: the message table with word 1 poked to `text`
@@ -137,13 +137,12 @@ TEST(PrintIndexedText, PointerOutsideTheWindowStops) {
     Fixture f(c.machine);
     const FixtureLayout l = f.build();
     f.pokeWord(static_cast<uint16_t>(l.messageTextTable + 2), c.text);
-    InProcess run(f, 'T');
+    InProcess run(f);
     const std::optional<uint16_t> fault = invalidAddressOf([&] {
-      printIndexedText(run.printer,
-                       c.table != 0 ? c.table : run.game.header.messageTextTable,
-                       c.table != 0 ? 0 : 1);
+      printText(run.listing, c.table != 0 ? c.table : run.game.header.messageTextTable,
+                c.table != 0 ? 0 : 1);
     });
-    ASSERT_TRUE(fault) << "printIndexedText returned";
+    ASSERT_TRUE(fault) << "printText returned";
     EXPECT_EQ(
         invalidAddressReport(run.game.machine,
                              OutsideRead{.address = *fault, .layout = run.game.layout}),
@@ -156,7 +155,7 @@ TEST(PrintIndexedText, PointerOutsideTheWindowStops) {
 
 std::string section(InProcess& run, const char* name, uint16_t first,
                     uint8_t count) {
-  listTextSection(run.printer, name, first, count);
+  listTextSection(run.listing, name, first, count);
   return run.take();
 }
 
@@ -168,7 +167,7 @@ TEST(ListTextSection, HeadingsFollowTheWalk) {
   const FixtureLayout l = f.build();
   for (int k = 1; k < 4; ++k)
     f.pokeWord(static_cast<uint16_t>(l.messageTextTable + 2 * k), 0x0100);
-  InProcess run(f, 'T');
+  InProcess run(f);
   const uint16_t a = l.messageTexts[0];
   EXPECT_EQ(section(run, "Message", a, 4),
             "\nThere are 4 Messages.\n" + heading(a, "Message", 0) + "One" +
@@ -181,7 +180,7 @@ TEST(ListTextSection, CountDecidesHowManyTexts) {
   Fixture f(S);
   f.objects = {"Lamp", "Key"};
   const FixtureLayout l = f.build();
-  InProcess run(f, 'T');
+  InProcess run(f);
   const uint16_t a = l.objectTexts[0];
   EXPECT_EQ(section(run, "Object", a, 1),
             "\nThere are 1 Objects.\n" + heading(a, "Object", 0) + "Lamp\n");
@@ -189,11 +188,11 @@ TEST(ListTextSection, CountDecidesHowManyTexts) {
 
 TEST(ListTextSection, EmptySectionReadsNothing) {
   Fixture f(Cpc);
-  InProcess run(f, 'T');
+  InProcess run(f);
   // Outside the window: reading it would stop the run.
   EXPECT_EQ(section(run, "Message", 0x0100, 0),
             "\nThere are 0 Messages.\n\n 100: Message 0:\n      ");
-  EXPECT_EQ(run.out.column, 0);
+  EXPECT_EQ(run.sink.column(), 0);
 }
 
 TEST(ListTextSection, ResetsIndentAndTheColumnAfterEveryHeading) {
@@ -201,16 +200,16 @@ TEST(ListTextSection, ResetsIndentAndTheColumnAfterEveryHeading) {
   Fixture f(S);
   f.messages = {k32, "0123456789abcdefghij", "0123456789abcdefghij"};
   const FixtureLayout l = f.build();
-  InProcess run(f, 'T');
-  run.out.indent = 44;
-  run.out.column = 20;
+  InProcess run(f);
+  run.sink.indent = 44;
+  run.sink.setColumn(20);
   const uint16_t a = l.messageTexts[0];
   EXPECT_EQ(section(run, "Message", a, 3),
             countLine("Message", 3) + heading(a, "Message", 0) + k32 + kBreak +
                 heading(a + 33, "Message", 1) + "0123456789abcdefghij" +
                 heading(a + 54, "Message", 2) + "0123456789abcdefghij\n");
-  EXPECT_EQ(run.out.indent, 0);
-  EXPECT_EQ(run.out.column, 0);
+  EXPECT_EQ(run.sink.indent, 0);
+  EXPECT_EQ(run.sink.column(), 0);
 }
 
 TEST(ListTextSection, Tab31ParameterIsNoEndCode) {
@@ -218,78 +217,15 @@ TEST(ListTextSection, Tab31ParameterIsNoEndCode) {
   f.messages = {"a\x17\x1f\x00" "b"s, "c"};
   const FixtureLayout l = f.build();
   const uint16_t a = l.messageTexts[0];
-  InProcess run(f, 'T');
+  InProcess run(f);
   EXPECT_EQ(section(run, "Message", a, 2),
             countLine("Message", 2) + heading(a, "Message", 0) + "a" +
                 spaces(30) + "b" + kBreak + heading(a + 6, "Message", 1) +
                 "c\n");
-  InProcess zxml(f, 'Z');
+  InProcess zxml(f, RenderMode::Zxml);
   EXPECT_EQ(section(zxml, "Message", a, 2),
             countLine("Message", 2) + heading(a, "Message", 0) + "a<TAB31>b" +
                 heading(a + 6, "Message", 1) + "c\n");
-}
-
-// ----------------------------------------------------- printSystemMessage
-
-std::string systemMessage(InProcess& run, uint8_t n) {
-  printSystemMessage(run.printer, n);
-  return run.take();
-}
-
-TEST(PrintSystemMessage, LaterDatabasesUseThePointerTable) {
-  for (Machine machine : {S, Cpc, C64}) {
-    SCOPED_TRACE(static_cast<int>(machine));
-    Fixture f(machine, true);
-    f.systemMessages[6] = "it is not understood";
-    const FixtureLayout l = f.build();
-    f.pokeWord(static_cast<uint16_t>(l.systemMessageTable + 4),
-               l.systemMessageTexts[6]);
-    InProcess run(f, 'T');
-    run.out.running = true;
-    // Like printIndexedText, from column 0: no break in the 20 characters.
-    run.out.column = 25;
-    EXPECT_EQ(systemMessage(run, 2), "it is not understood");
-    EXPECT_EQ(systemMessage(run, 28), ">");
-  }
-}
-
-// An early database has no table: the texts are counted off byte by byte,
-// so a parameter byte 224 passes for an end and every later number is one
-// text off.
-TEST(PrintSystemMessage, EarlyDatabaseWalksRawBytes) {
-  Fixture f(S);
-  f.systemMessages[0] = "a\x17\x1f\x00" "b"s;
-  f.systemMessages[1] = "Second";
-  f.systemMessages[3] = "";
-  f.systemMessages[4] = "\x10\x06" "Ink";
-  InProcess run(f, 'T');
-  run.out.running = true;
-  const struct {
-    uint8_t n;
-    std::string expected;
-  } cases[] = {
-      {0, "a" + spaces(30) + "b\n"},
-      {1, "b"},  // from the byte after the parameter 224
-      {2, "Second"},
-      {3, "What now?"},
-      {4, ""},
-      {5, "Ink"},
-      {6, "Tell me what to do."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.n);
-    run.out.column = 0;
-    EXPECT_EQ(systemMessage(run, c.n), c.expected);
-  }
-}
-
-TEST(PrintSystemMessage, EarlyDatabaseKeepsTheColumn) {
-  Fixture f(S);
-  InProcess run(f, 'T');
-  run.out.running = true;
-  run.out.column = 20;
-  EXPECT_EQ(systemMessage(run, 0), "It is too da\nrk to see.");
-  EXPECT_EQ(run.out.column, 10);
 }
 
 // ------------------------------------------------------------ end to end

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "listing/listing.h"
+
+namespace dorvane::listing {
+
+// One walk through the texts as they lie in memory, each end code directly
+// followed by the next text; only the first text's address is given.
+void listTextSection(Listing& l, const char* name, uint16_t first, uint8_t count) {
+  text::OutputStream& s = l.stream();
+  l.sink.indent = 0;
+  s.printf("\nThere are %d %ss.\n", count, name);
+  s.printf("\n%4x: %s 0:\n      ", first, name);
+  l.sink.setColumn(0);
+  quill::TextWalk walk(l.game, first);
+  int k = 0;
+  while (k < count) {
+    uint8_t code;
+    if (walk.next(code)) {
+      text::renderCode(l.printer, code, walk.cursor());
+      continue;
+    }
+    ++k;
+    if (k == count)
+      s.put('\n');
+    else
+      s.printf("\n%4x: %s %d:\n      ", walk.cursor(), name, k);
+    l.sink.setColumn(0);
+  }
+}
+
+}  // namespace dorvane::listing
