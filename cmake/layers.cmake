@@ -50,8 +50,11 @@ set(DORVANE_TEXT_SOURCES
   src/text/output_stream.cc
   src/text/output_file.cc
   src/text/stream_sink.cc
-  src/text/render.cc
-  src/text/printer.cc
+  src/text/decoder.cc
+  src/text/plain_text.cc
+  src/text/zxml_text.cc
+  src/text/charset.cc
+  src/text/reader_text.cc
   src/text/screen.cc
   src/text/reflow.cc
   src/text/shown_text.cc)
@@ -87,8 +90,6 @@ set(DORVANE_ENGINE_SOURCES
 set(DORVANE_ENGINE_USES text)
 
 set(DORVANE_EXPORT_SOURCES
-  src/export/charset.cc
-  src/export/reader_text.cc
   src/export/words.cc
   src/export/json_document.cc
   src/export/map.cc

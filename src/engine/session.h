@@ -16,8 +16,8 @@
 #include "engine/state.h"
 #include "quill/game.h"
 #include "text/output_stream.h"
+#include "text/plain_text.h"
 #include "text/printer.h"
-#include "text/render.h"
 #include "text/screen.h"
 
 namespace dorvane::engine {

@@ -15,11 +15,11 @@
 
 #include "base/memory.h"
 #include "export/ordered_pool.h"
-#include "export/reader_text.h"
 #include "formats/formats.h"
 #include "formats/input_file.h"
 #include "quill/texts.h"
 #include "quill/vocabulary.h"
+#include "text/reader_text.h"
 
 namespace dorvane::exports {
 
@@ -116,8 +116,8 @@ Json gameFields(const quill::Game& game) {
   // The texts were found to end, but a token may still lead outside.
   try {
     quill::TokenTable tokens(game);
-    fields["title"] = firstLine(
-        readerText(game, tokens, quill::textAddress(game, h.locationTextTable, 0)));
+    fields["title"] = text::firstLine(
+        text::readerText(game, tokens, quill::textAddress(game, h.locationTextTable, 0)));
   } catch (const base::InvalidAddress&) {
     fields["title"] = nullptr;
   }

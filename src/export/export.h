@@ -2,8 +2,6 @@
 // The exports of a loaded game, for programs above this layer (the
 // dorvane-export program in src/apps/export).  This header is the folder's
 // table of contents:
-//   charset.h        each machine's characters in Unicode
-//   reader_text.h    a stored text as a reader sees it, controls beside it
 //   words.h          vocabulary words as the exports show them
 //   json_document.h  the whole database as a JSON document
 //   map.h            the locations as a Graphviz graph
@@ -17,13 +15,11 @@
 #define DORVANE_EXPORT_EXPORT_H_
 
 #include "export/catalog.h"
-#include "export/charset.h"
 #include "export/graphviz.h"
 #include "export/inform_source.h"
 #include "export/json_document.h"
 #include "export/map.h"
 #include "export/ordered_pool.h"
-#include "export/reader_text.h"
 #include "export/snapshot.h"
 #include "export/story_compiler.h"
 #include "export/words.h"

@@ -3,13 +3,13 @@
 
 #include <cstring>
 
-#include "export/reader_text.h"
 #include "export/words.h"
 #include "quill/condact.h"
 #include "quill/connections.h"
 #include "quill/objects.h"
 #include "quill/texts.h"
 #include "quill/vocabulary.h"
+#include "text/reader_text.h"
 
 namespace dorvane::exports {
 
@@ -28,11 +28,11 @@ struct Builder {
 
 // A text's fields, added to the object that holds it.
 void addText(Builder& b, Json& holder, uint16_t address) {
-  const ReaderText text = readerText(b.game, b.tokens, address);
+  const text::ReaderText text = text::readerText(b.game, b.tokens, address);
   holder["address"] = address;
   holder["text"] = text.text;
   Json controls = Json::array();
-  for (const TextControl& c : text.controls) {
+  for (const text::TextControl& c : text.controls) {
     Json control = {{"at", c.at}, {"control", c.control}};
     if (c.value >= 0)
       control["value"] = c.value;

@@ -4,12 +4,12 @@
 #include <optional>
 #include <vector>
 
-#include "export/reader_text.h"
 #include "export/words.h"
 #include "quill/condact.h"
 #include "quill/connections.h"
 #include "quill/texts.h"
 #include "quill/vocabulary.h"
+#include "text/reader_text.h"
 
 namespace dorvane::exports {
 
@@ -64,10 +64,12 @@ std::string node(int location) {
 void addNodes(MapBuilder& m) {
   const quill::DatabaseHeader& h = m.game.header;
   for (int n = 0; n < h.locationCount; ++n) {
-    const ReaderText text = readerText(
-        m.game, m.tokens, quill::textAddress(m.game, h.locationTextTable, static_cast<uint8_t>(n)));
-    m.dot += "  " + node(n) + " [label=" +
-             dotString(nodeLabel(n, firstLine(text), kLabelWidth)) + "];\n";
+    const text::ReaderText text = text::readerText(
+        m.game, m.tokens,
+        quill::textAddress(m.game, h.locationTextTable, static_cast<uint8_t>(n)));
+    m.dot += "  " + node(n) +
+             " [label=" + dotString(nodeLabel(n, text::firstLine(text), kLabelWidth)) +
+             "];\n";
   }
 }
 

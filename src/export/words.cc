@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/words.h"
 
-#include "export/charset.h"
+#include "text/charset.h"
 
 namespace dorvane::exports {
 
@@ -12,9 +12,10 @@ std::string entryLetters(const quill::Game& game, const quill::VocabularyWalk& e
     const uint8_t letter = quill::listedLetter(game, entry.storedLetter(i));
     // The Commodore 64's words are plain seven-bit letters, not stored
     // text: its listed letter is the character itself.
-    const char* glyph = game.machine == formats::Machine::C64 ? asciiGlyph(letter)
-                                                     : glyphOf(game.machine, letter);
-    word += glyph ? glyph : kNoGlyph;
+    const char* glyph = game.machine == formats::Machine::C64
+                            ? text::asciiGlyph(letter)
+                            : text::glyphOf(game.machine, letter);
+    word += glyph ? glyph : text::kNoGlyph;
     if (letter != ' ')
       used = word.size();
   }

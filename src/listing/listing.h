@@ -20,8 +20,9 @@
 #include "quill/game.h"
 #include "quill/vocabulary.h"
 #include "text/output_stream.h"
+#include "text/plain_text.h"
 #include "text/printer.h"
-#include "text/render.h"
+#include "text/zxml_text.h"
 
 namespace dorvane::listing {
 
@@ -49,7 +50,7 @@ struct Listing {
       : game(game),
         sink(stream, game.machineTraits().screenWidth),
         plain(sink),
-        zxml(stream),
+        zxml(stream, game.machine),
         printer(game,
                 mode == RenderMode::Zxml ? static_cast<text::Renderer&>(zxml) : plain),
         words(game),

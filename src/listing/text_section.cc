@@ -16,7 +16,7 @@ void listTextSection(Listing& l, const char* name, uint16_t first, uint8_t count
   while (k < count) {
     uint8_t code;
     if (walk.next(code)) {
-      text::renderCode(l.printer, code, walk.cursor());
+      text::printCode(l.printer, code, walk.cursor());
       continue;
     }
     ++k;

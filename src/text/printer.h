@@ -9,7 +9,7 @@
 
 #include "quill/game.h"
 #include "quill/texts.h"
-#include "text/render.h"
+#include "text/decoder.h"
 
 namespace dorvane::text {
 
@@ -22,11 +22,21 @@ struct Printer {
   quill::TokenTable tokens;
 };
 
+/// Prints one code of a text, its parameters read at `cursor`, which it
+/// moves past them.
+inline void printCode(Printer& p, uint8_t code, uint16_t& cursor) {
+  decodeCode(p.game, p.tokens, code, cursor, p.renderer);
+}
+
 /// Prints the stored text at `at`.
-void printStoredText(Printer& p, uint16_t at);
+inline void printStoredText(Printer& p, uint16_t at) {
+  decodeText(p.game, p.tokens, at, p.renderer);
+}
 
 /// Prints text `n` of the pointer table at `table`.
-void printIndexedText(Printer& p, uint16_t table, uint8_t n);
+inline void printIndexedText(Printer& p, uint16_t table, uint8_t n) {
+  printStoredText(p, quill::textAddress(p.game, table, n));
+}
 
 }  // namespace dorvane::text
 

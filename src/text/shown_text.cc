@@ -3,8 +3,8 @@
 
 #include <cctype>
 
+#include "text/plain_text.h"
 #include "text/printer.h"
-#include "text/render.h"
 #include "text/screen.h"
 
 namespace dorvane::text {

@@ -21,8 +21,8 @@
 #include "quill/flags.h"
 #include "quill/game.h"
 #include "text/output_stream.h"
+#include "text/plain_text.h"
 #include "text/printer.h"
-#include "text/render.h"
 #include "text/stream_sink.h"
 
 namespace dorvane::walkthrough {

@@ -15,13 +15,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "export/charset.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/export_fixtures.h"
 #include "support/golden_files.h"
 #include "support/temp_files.h"
-#include "text/render.h"
+#include "text/charset.h"
+#include "text/decoder.h"
 
 using namespace dorvane::support;
 

@@ -4,17 +4,19 @@
 // place or pick what is shown, each at the character it comes before.
 // Where the listing prints "?" the text holds U+FFFD and a control says
 // which code it was; a control the listing drops leaves no character.
-#ifndef DORVANE_EXPORT_READER_TEXT_H_
-#define DORVANE_EXPORT_READER_TEXT_H_
+#ifndef DORVANE_TEXT_READER_TEXT_H_
+#define DORVANE_TEXT_READER_TEXT_H_
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "formats/machine.h"
 #include "quill/game.h"
 #include "quill/texts.h"
+#include "text/decoder.h"
 
-namespace dorvane::exports {
+namespace dorvane::text {
 
 /// One control.  Its names, and what `value` holds:
 ///   ink, paper, flash, bright, inverse, over   Spectrum colour and
@@ -33,19 +35,35 @@ struct TextControl {
 };
 
 struct ReaderText {
-  std::string text;  // UTF-8
+  std::string text;     // UTF-8
   uint32_t length = 0;  // in code points
   std::vector<TextControl> controls;
 };
 
+/// The Unicode renderer, which builds a ReaderText.
+class UnicodeText final : public Renderer {
+ public:
+  UnicodeText(ReaderText& out, formats::Machine machine)
+      : Renderer(true), out_(out), machine_(machine) {}
+  void render(const Decoded& d) override;
+
+ private:
+  void character(const char* utf8);
+  void control(const char* name, int value = -1);
+
+  ReaderText& out_;
+  formats::Machine machine_;
+};
+
 /// Reads the text at `address` up to its end code.  `tokens` is the
 /// game's token index, which grows as tokens are read.
-ReaderText readerText(const quill::Game& game, quill::TokenTable& tokens, uint16_t address);
+ReaderText readerText(const quill::Game& game, quill::TokenTable& tokens,
+                      uint16_t address);
 
 /// The text's first line, from its first character up to a newline or to
 /// a run of blanks that pads a screen line: a title.
 std::string firstLine(const ReaderText& text);
 
-}  // namespace dorvane::exports
+}  // namespace dorvane::text
 
-#endif  // DORVANE_EXPORT_READER_TEXT_H_
+#endif  // DORVANE_TEXT_READER_TEXT_H_

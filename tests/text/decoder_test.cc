@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How each database code renders on each machine in plain text and in
-// ZXML.  Run in-process: a fixture's game listed into memory.
+// What each database code means on each machine, as plain text and ZXML
+// show it: the decoder behind both renderers.  Run in-process: a
+// fixture's game listed into memory.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -13,7 +14,7 @@
 #include "support/fixture.h"
 #include "support/in_process.h"
 #include "listing/listing.h"
-#include "text/render.h"
+#include "text/printer.h"
 
 using namespace dorvane::support;
 
@@ -30,9 +31,9 @@ const RenderMode Zxml = RenderMode::Zxml;
 // The plain continuation after a break: newline and the six-space prefix.
 const std::string kBreak = "\n      ";
 
-// -------------------------------------------------------------- renderCode
+// --------------------------------------------------------------- printCode
 
-// One call of renderCode with the cursor on `params`, the codes stored
+// One call of printCode with the cursor on `params`, the codes stored
 // right behind the code; `consumed` is how far the cursor moves.
 struct CodeCase {
   const char* name;
@@ -462,7 +463,7 @@ void runCodeCases(const CodeCase* cases, size_t count) {
     const uint16_t start = f.layout().messageTexts[0];
     uint16_t cursor = start;
     run.sink.setColumn(c.startColumn);
-    renderCode(run.printer, c.code, cursor);
+    printCode(run.printer, c.code, cursor);
     EXPECT_EQ(run.take(), c.expected);
     EXPECT_EQ(static_cast<uint16_t>(cursor - start), c.consumed);
     EXPECT_EQ(run.sink.column(), c.endColumn);
@@ -529,7 +530,7 @@ TEST(SpectrumText, ParametersAreConsumedFromTheText) {
   EXPECT_EQ(message(zxml, 3), "<BLINK>F</BLINK>G<BRIGHT>");
 }
 
-// ------------------------------------------------------------ expandToken
+// ----------------------------------------------------------------- tokens
 
 TEST(ExpandToken, CodeMinus164PicksTheEntryAndEntry0NeverPrints) {
   Fixture f(S, true);
@@ -618,8 +619,8 @@ TEST(ExpandToken, TableRunningOffTheWindowStops) {
     memory.bytes[a - memory.baseAddress] = 'a';
   uint16_t cursor = 0x7000;
   const std::optional<uint16_t> fault =
-      invalidAddressOf([&] { expandToken(run.printer, 165, cursor); });
-  ASSERT_TRUE(fault) << "expandToken returned";
+      invalidAddressOf([&] { printCode(run.printer, 165, cursor); });
+  ASSERT_TRUE(fault) << "printCode returned";
   EXPECT_EQ(
       invalidAddressReport(run.game.machine,
                            OutsideRead{.address = *fault, .layout = run.game.layout}),

@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The characters of the three machines as a reader sees them on the
 // screen, in Unicode.  Only printable codes are here; controls are the
-// business of text.h.
-#ifndef DORVANE_EXPORT_CHARSET_H_
-#define DORVANE_EXPORT_CHARSET_H_
+// decoder's (text/decoder.h).
+#ifndef DORVANE_TEXT_CHARSET_H_
+#define DORVANE_TEXT_CHARSET_H_
 
 #include <cstdint>
 
 #include "formats/machine.h"
 
-namespace dorvane::exports {
+namespace dorvane::text {
 
 /// The UTF-8 of the character that `code` shows on `machine`, or null when
 /// it shows none that Unicode has: a user-defined graphic, a machine's own
 /// pictures.  A Commodore 64 code is looked up as the listing normalises
-/// it (normaliseC64, text/render.h).
+/// it (normaliseC64, text/decoder.h).
 const char* glyphOf(formats::Machine machine, uint8_t code);
 
 /// The character of a code from 32 to 126 as ASCII has it; null for any
@@ -25,6 +25,6 @@ const char* asciiGlyph(uint8_t code);
 /// Unicode counterpart: U+FFFD.
 extern const char kNoGlyph[];
 
-}  // namespace dorvane::exports
+}  // namespace dorvane::text
 
-#endif  // DORVANE_EXPORT_CHARSET_H_
+#endif  // DORVANE_TEXT_CHARSET_H_

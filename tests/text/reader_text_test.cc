@@ -7,11 +7,11 @@
 #include <ostream>
 #include <string>
 
-#include "export/charset.h"
-#include "export/reader_text.h"
 #include "quill/texts.h"
 #include "support/fixture.h"
 #include "support/in_process.h"
+#include "text/charset.h"
+#include "text/reader_text.h"
 
 using namespace dorvane::support;
 
@@ -55,7 +55,7 @@ const char* machineWord(Machine m) {
   return m == S ? "spectrum" : m == Cpc ? "cpc" : "c64";
 }
 
-INSTANTIATE_TEST_SUITE_P(Export, Glyphs, testing::ValuesIn(kGlyphs), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Text, Glyphs, testing::ValuesIn(kGlyphs), [](const auto& info) {
   return std::string(machineWord(info.param.machine)) + "_" +
          std::to_string(info.param.code);
 });
@@ -156,7 +156,7 @@ size_t codePoints(const std::string& s) {
 }
 
 class ReaderTexts : public testing::TestWithParam<TextCase> {};
-INSTANTIATE_TEST_SUITE_P(Export, ReaderTexts, testing::ValuesIn(kTexts),
+INSTANTIATE_TEST_SUITE_P(Text, ReaderTexts, testing::ValuesIn(kTexts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(ReaderTexts, TextAndControls) {

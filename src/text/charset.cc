@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "export/charset.h"
+#include "text/charset.h"
 
-#include "text/render.h"
+#include "text/decoder.h"
 
-namespace dorvane::exports {
+namespace dorvane::text {
 
 const char kNoGlyph[] = "\xEF\xBF\xBD";
 
@@ -99,7 +99,7 @@ const char* cpcGlyph(uint8_t code) {
 }
 
 const char* c64Glyph(uint8_t code) {
-  const uint8_t c = text::normaliseC64(code);
+  const uint8_t c = normaliseC64(code);
   return c >= 32 && c < 127 ? ascii(c) : nullptr;
 }
 
@@ -118,4 +118,4 @@ const char* glyphOf(formats::Machine machine, uint8_t code) {
   return nullptr;
 }
 
-}  // namespace dorvane::exports
+}  // namespace dorvane::text

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Texts as plain characters on a character sink, as the listing, the
+// walk-through and the engine's screen show them: ASCII from 32 to 126 as
+// itself, every other character as "?", the Spectrum's comma and TAB as
+// the blanks that reach their column, colours and the CPC's inverse video
+// as nothing.
+#ifndef DORVANE_TEXT_PLAIN_TEXT_H_
+#define DORVANE_TEXT_PLAIN_TEXT_H_
+
+#include "text/char_sink.h"
+#include "text/decoder.h"
+
+namespace dorvane::text {
+
+class PlainText final : public Renderer {
+ public:
+  explicit PlainText(CharSink& sink) : Renderer(false), sink_(sink) {}
+  void render(const Decoded& d) override;
+
+ private:
+  CharSink& sink_;
+};
+
+}  // namespace dorvane::text
+
+#endif  // DORVANE_TEXT_PLAIN_TEXT_H_
