@@ -451,18 +451,22 @@ TEST(TextListingErrors, TextRunsOffTheWindow) {
 }
 
 // Parameters read past the top of a Spectrum image: the cursor wraps to
-// address 0, which lies outside it.
+// address 0, which lies outside it.  Plain text shows no colours and steps
+// over their parameter unread: the next code, at 1, is the first read
+// outside.
 TEST(TextListingErrors, ParameterPastTheEndOfTheImage) {
   struct Case {
     const char* name;
     uint8_t control;
     bool markup;
+    const char* address = "0000";
   };
   const Case cases[] = {
       {"INK in ZXML", 16, true},
       {"OVER in ZXML", 21, true},
       {"TAB in ZXML", 23, true},
       {"TAB in plain text", 23, false},
+      {"INK in plain text", 16, false, "0001"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -480,10 +484,8 @@ TEST(TextListingErrors, ParameterPastTheEndOfTheImage) {
     EXPECT_EQ(r.out, "6000: Player can carry 4 objects.\n\n" +
                          countLine("Message", 1) +
                          heading(0xFFFE, "Message", 0) + "A");
-    EXPECT_EQ(r.err,
-              announcement(S) +
-              "\nInvalid address 0000 requested. Try including the -L "
-              "option.\n");
+    EXPECT_EQ(r.err, announcement(S) + "\nInvalid address " + c.address +
+                         " requested. Try including the -L option.\n");
     EXPECT_EQ(r.exitCode, 1);
   }
 }
