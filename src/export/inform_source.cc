@@ -34,13 +34,6 @@ void address(std::string& out, const char* name, uint16_t value) {
   appendf(out, "Constant %s = $%04X;\n", name, value);
 }
 
-// A listing name ("NOTCARR", "AUTOG  ") as an Inform name's end.
-std::string trimmed(const char* name) {
-  std::string text = name;
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 const char* machineConstant(formats::Machine machine) {
   switch (machine) {
     case formats::Machine::Spectrum: return "MACHINE_SPECTRUM";
@@ -192,7 +185,7 @@ void opcodeSection(std::string& out, const quill::Game& game) {
     const quill::Condition condition = static_cast<quill::Condition>(c);
     const std::string name = condition == quill::Condition::Unnamed
                                  ? "UNNAMED"
-                                 : trimmed(quill::conditionInfo(static_cast<uint8_t>(c)).name);
+                                 : quill::conditionInfo(static_cast<uint8_t>(c)).name;
     appendf(out, "Constant CONDITION_%s = %d;\n", name.c_str(), c);
   }
   // Every action has its name in the later layout, which has them all.
@@ -200,8 +193,9 @@ void opcodeSection(std::string& out, const quill::Game& game) {
     const quill::Action action = static_cast<quill::Action>(a);
     std::string name = "UNNAMED";
     if (action != quill::Action::Unnamed) {
-      const int op = quill::opcodeOf(quill::Layout::Later, action);
-      name = trimmed(quill::actionInfo(quill::Layout::Later, formats::Machine::Spectrum, static_cast<uint8_t>(op)).name);
+      const uint8_t op =
+          static_cast<uint8_t>(quill::opcodeOf(quill::Layout::Later, action));
+      name = quill::actionInfo(quill::Layout::Later, formats::Machine::Spectrum, op).name;
     }
     appendf(out, "Constant ACTION_%s = %d;\n", name.c_str(), a);
   }

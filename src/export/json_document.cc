@@ -56,11 +56,9 @@ Json wordReference(Builder& b, uint8_t number) {
   const std::optional<std::string> word = wordOf(b.game, b.words, number);
   return {{"number", number}, {"word", word ? Json(*word) : Json(nullptr)}};
 }
-// The name without the listing's padding; null for an unnamed opcode.
-Json stepName(const char* padded) {
-  std::string name = padded;
-  name = name.substr(0, name.find_last_not_of(' ') + 1);
-  if (name.empty())
+// Null for an unnamed opcode.
+Json stepName(const char* name) {
+  if (*name == '\0')
     return nullptr;
   return name;
 }

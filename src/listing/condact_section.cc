@@ -27,35 +27,37 @@ void annotateTwo(Listing& l, uint16_t firstTable, uint8_t first,
   annotateOne(l, secondTable, second);
 }
 
-void annotate(Listing& l, quill::Annotation kind, const uint8_t params[2]) {
+// With -V, the texts that the parameters name.
+void annotate(Listing& l, quill::ParameterKind kind, const uint8_t params[2]) {
   const quill::DatabaseHeader& h = l.game.header;
   switch (kind) {
-    case quill::Annotation::Location:
+    case quill::ParameterKind::Location:
       annotateOne(l, h.locationTextTable, params[0]);
       break;
-    case quill::Annotation::Message:
+    case quill::ParameterKind::Message:
       annotateOne(l, h.messageTextTable, params[0]);
       break;
-    case quill::Annotation::Object:
+    case quill::ParameterKind::Object:
       annotateOne(l, h.objectTextTable, params[0]);
       break;
-    case quill::Annotation::ObjectPair:
+    case quill::ParameterKind::TwoObjects:
       // The second object comes first.
       annotateTwo(l, h.objectTextTable, params[1], h.objectTextTable, params[0]);
       break;
-    case quill::Annotation::ObjectLocation:
+    case quill::ParameterKind::ObjectLocation:
       annotateTwo(l, h.objectTextTable, params[0], h.locationTextTable, params[1]);
       break;
-    case quill::Annotation::None:
-      break;
+    case quill::ParameterKind::Numbers: break;
   }
 }
 
-// A condition or action: its name, its parameters as each is read, and
-// with -V the texts they name.
-void listStep(Listing& l, quill::StepWalk& walk, const quill::Step& step, const char* name,
-              quill::Annotation annotation) {
-  l.stream().puts(name);
+// A condition or action: its name in a field of seven (an unnamed opcode
+// leaves it out), its parameters as each is read, and with -V the texts
+// they name.
+void listStep(Listing& l, quill::StepWalk& walk, const quill::Step& step,
+              const char* name, quill::ParameterKind kind) {
+  if (*name != '\0')
+    l.stream().printf("%-7s", name);
   uint8_t params[2] = {0, 0};
   for (int i = 0; i < step.params; ++i) {
     params[i] = walk.parameter();
@@ -64,7 +66,7 @@ void listStep(Listing& l, quill::StepWalk& walk, const quill::Step& step, const 
   if (!l.options.verbose)
     return;
   l.sink.indent = 44;
-  annotate(l, annotation, params);
+  annotate(l, kind, params);
 }
 
 }  // namespace
@@ -82,14 +84,14 @@ void listCondActTable(Listing& l, uint16_t table) {
     while (walk.nextCondition(step)) {
       s.printf("%4x:               ", step.address);
       const quill::ConditionInfo& info = quill::conditionInfo(step.opcode);
-      listStep(l, walk, step, info.name, info.annotation);
+      listStep(l, walk, step, info.name, info.parameterKind);
       s.put('\n');
     }
     s.puts("                 Actions:\n");
     while (walk.nextAction(step)) {
       s.printf("%4x:               ", step.address);
       const quill::ActionInfo& info = l.game.action(step.opcode);
-      listStep(l, walk, step, info.name, info.annotation);
+      listStep(l, walk, step, info.name, info.parameterKind);
       s.put('\n');
     }
   }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The three layouts of a Quill database and everything that differs
 // between them, as tables: the header's fields, the conditions, and the
-// actions with their opcodes, parameters and annotations.
+// actions with their opcodes, names, parameters and what the parameters
+// refer to.
 #ifndef DORVANE_QUILL_LAYOUT_H_
 #define DORVANE_QUILL_LAYOUT_H_
 
@@ -53,14 +54,14 @@ const LayoutTraits& traitsOf(Layout layout);
 /// The layout of that name in its traits ("early", "c64", "later").
 std::optional<Layout> layoutNamed(std::string_view name);
 
-/// What the listing adds to a parameter with -V.
-enum class Annotation : uint8_t {
-  None,
-  Location,        // the location text of the first parameter
-  Message,         // the message text of the first parameter
-  Object,          // the object text of the first parameter
-  ObjectPair,      // both objects' texts, the second first
-  ObjectLocation,  // the first's object text, then the second's location
+/// What an opcode's parameters refer to.
+enum class ParameterKind : uint8_t {
+  Numbers,         // nothing but values: flags, counts, colours, chances
+  Location,        // the first is a location
+  Message,         // the first is a message
+  Object,          // the first is an object
+  TwoObjects,      // both are objects
+  ObjectLocation,  // the first is an object, the second a location
 };
 
 enum class Condition : uint8_t {
@@ -77,19 +78,19 @@ enum class Action : uint8_t {
   Unnamed,  // an opcode the layout does not name
 };
 
-/// What one opcode means in a database.  The name is the listing's:
-/// 7 characters, padded with blanks, or "" for an unnamed opcode.
+/// What one opcode means in a database.  The name is at most 7 letters,
+/// or "" for an unnamed opcode.
 struct ConditionInfo {
   const char* name;
   uint8_t params;
-  Annotation annotation;
+  ParameterKind parameterKind;
   Condition condition;
 };
 
 struct ActionInfo {
   const char* name;
   uint8_t params;
-  Annotation annotation;
+  ParameterKind parameterKind;
   Action action;
 };
 

@@ -6,7 +6,7 @@
 // the flags the interpreter knows, a command's verb and noun, and how
 // they meet the tables and the exits.
 //   layout.h       the three layouts and their tables: header offsets,
-//                  conditions, actions with opcodes, parameters, annotations
+//                  conditions, actions with opcodes, names, parameters
 //   header.h       finding the database and reading its header
 //   game.h         a loaded game: memory, machine, layout, header; a read
 //                  outside its memory, described

@@ -116,7 +116,7 @@ int firstUnnamed(Kind kind) {
 // What an opcode lists as, given its two parameter bytes 1 and 2 and texts
 // named as nameTexts() names them.
 struct Expected {
-  std::string name;  // the whole 7-character field
+  std::string name;  // as the layout's table has it; the listing pads it
   int params;
   Note note;
 };
@@ -149,7 +149,7 @@ std::vector<Expected> expectedActions(Kind kind) {
     int op = opcodeIn(row, kind);
     if (op < 0)
       continue;
-    table[op] = {padded(row.name), row.params, row.note};
+    table[op] = {row.name, row.params, row.note};
   }
   if (kind == Kind::Cpc)
     table[19].params = 2;  // a CPC's INK
@@ -225,7 +225,7 @@ TEST_P(ListingKinds, ActionNamesParametersAndAnnotations) {
       // prints.
       EXPECT_EQ(info.params, e.params);
       if (!e.name.empty() || op == firstUnnamed(k.kind)) {
-        const std::string want = e.name + paramsText(e.params) +
+        const std::string want = padded(e.name) + paramsText(e.params) +
                                  (verbose ? annotation(e.note) : "") + next;
         EXPECT_EQ(rest.substr(0, want.size()), want);
         EXPECT_EQ(info.name, e.name);
@@ -237,7 +237,7 @@ TEST_P(ListingKinds, ActionNamesParametersAndAnnotations) {
         const std::string text = rest.substr(0, end);
         ASSERT_GE(text.size(), 10u);
         EXPECT_EQ(text.substr(text.size() - 10), paramsText(2));
-        EXPECT_EQ(text, info.name + paramsText(2));
+        EXPECT_EQ(text, padded(info.name) + paramsText(2));
       }
     }
   }
@@ -294,7 +294,7 @@ TEST_P(ListingKinds, ConditionNamesParametersAndAnnotations) {
         const std::string want = padded(row.name) + paramsText(row.params) +
                                  (verbose ? annotation(row.note) : "") + next;
         EXPECT_EQ(rest.substr(0, want.size()), want);
-        EXPECT_EQ(info.name, padded(row.name));
+        EXPECT_EQ(info.name, std::string(row.name));
       } else {
         // Open, as long as it is the layout's.
         const size_t end = rest.find(next);
@@ -302,7 +302,7 @@ TEST_P(ListingKinds, ConditionNamesParametersAndAnnotations) {
         const std::string text = rest.substr(0, end);
         ASSERT_GE(text.size(), 10u);
         EXPECT_EQ(text.substr(text.size() - 10), paramsText(2));
-        EXPECT_EQ(text, info.name + paramsText(2));
+        EXPECT_EQ(text, padded(info.name) + paramsText(2));
       }
     }
   }
