@@ -27,7 +27,7 @@ void annotateTwo(Listing& l, uint16_t firstTable, uint8_t first,
   annotateOne(l, secondTable, second);
 }
 
-// With -V, the texts that the parameters name.
+// In a verbose listing, the texts that the parameters name.
 void annotate(Listing& l, quill::ParameterKind kind, const uint8_t params[2]) {
   const quill::DatabaseHeader& h = l.game.header;
   switch (kind) {
@@ -52,8 +52,8 @@ void annotate(Listing& l, quill::ParameterKind kind, const uint8_t params[2]) {
 }
 
 // A condition or action: its name in a field of seven (an unnamed opcode
-// leaves it out), its parameters as each is read, and with -V the texts
-// they name.
+// leaves it out), its parameters as each is read, and in a verbose listing
+// the texts they name.
 void listStep(Listing& l, quill::StepWalk& walk, const quill::Step& step,
               const char* name, quill::ParameterKind kind) {
   if (*name != '\0')

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The database listing, section by section, in the order it is written:
+// The database listing and every text of it: the headings, the names of
+// conditions and actions in their field, and in a verbose listing the
+// texts that parameters name.  This header is the folder's table of
+// contents, section by section in the order they are written:
 //   database.cc             the header line and the order of the sections
 //   condact_section.cc      the response and process tables
 //   text_section.cc         the object, location and message texts, and
@@ -8,8 +11,9 @@
 //   vocabulary_section.cc   the vocabulary, and words by number
 //   objects_section.cc      the initial object positions and the object words
 //   graphics.cc             the Spectrum's user-defined graphics as an X bitmap
-// and the stream its texts are written to, with their continuation
-// prefix (listing_sink.h).
+// and the stream the database's texts are written to, with their
+// continuation prefix:
+//   listing_sink.h          the listing's character sink
 #ifndef DORVANE_LISTING_LISTING_H_
 #define DORVANE_LISTING_LISTING_H_
 
@@ -26,8 +30,8 @@
 
 namespace dorvane::listing {
 
-/// How the database's texts are written: as the screen shows them (-TT,
-/// the default) or as ZXML markup (-TZ).
+/// How the database's texts are written: as the screen shows them, or as
+/// ZXML markup.
 enum class RenderMode : uint8_t { Plain, Zxml };
 
 struct ListingOptions {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The listing's character sink: a database text broken at the screen's
-// width continues on a line that begins with six spaces, or, under an -V
-// annotation, with `indent` spaces and ";".  The prefix is not counted:
+// width continues on a line that begins with six spaces, or, under a
+// verbose listing's annotation, with `indent` spaces and ";".  The prefix is not counted:
 // each continuation line holds a full screen width of text after it.
 #ifndef DORVANE_LISTING_LISTING_SINK_H_
 #define DORVANE_LISTING_LISTING_SINK_H_
