@@ -50,7 +50,6 @@ set(DORVANE_TEXT_SOURCES
   src/text/output_stream.cc
   src/text/output_file.cc
   src/text/stream_sink.cc
-  src/text/decoder.cc
   src/text/plain_text.cc
   src/text/zxml_text.cc
   src/text/charset.cc

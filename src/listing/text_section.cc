@@ -3,27 +3,21 @@
 
 namespace dorvane::listing {
 
-// One walk through the texts as they lie in memory, each end code directly
-// followed by the next text; only the first text's address is given.
+// The texts are read as they lie in memory, each end code directly followed
+// by the next text; only the first text's address is given.
 void listTextSection(Listing& l, const char* name, uint16_t first, uint8_t count) {
   text::OutputStream& s = l.stream();
   l.sink.indent = 0;
   s.printf("\nThere are %d %ss.\n", count, name);
   s.printf("\n%4x: %s 0:\n      ", first, name);
   l.sink.setColumn(0);
-  quill::TextWalk walk(l.game, first);
-  int k = 0;
-  while (k < count) {
-    uint8_t code;
-    if (walk.next(code)) {
-      text::printCode(l.printer, code, walk.cursor());
-      continue;
-    }
-    ++k;
+  uint16_t at = first;
+  for (int k = 1; k <= count; ++k) {
+    at = text::printStoredText(l.printer, at);
     if (k == count)
       s.put('\n');
     else
-      s.printf("\n%4x: %s %d:\n      ", walk.cursor(), name, k);
+      s.printf("\n%4x: %s %d:\n      ", at, name, k);
     l.sink.setColumn(0);
   }
 }

@@ -7,6 +7,11 @@
 // codes.  A later Spectrum database's codes from 165 are tokens: their
 // letters are decoded in turn, and a control among them takes its
 // parameters from the text that holds the token.
+//
+// The decoding and the walks are always inlined, the walks templates over
+// what renders each code, so that a renderer's loop over a text reads,
+// decodes and renders a code in one step: with a call per code between
+// the decoder and the renderer, a listing took a third longer.
 #ifndef DORVANE_TEXT_DECODER_H_
 #define DORVANE_TEXT_DECODER_H_
 
@@ -44,31 +49,136 @@ struct Decoded {
   Attribute attribute = Attribute::Ink;  // of a Colour
 };
 
-/// What decoded codes are rendered by.
+/// A stored Commodore 64 code as every reader of C64 texts takes it.
+/// Capitals are stored as lower case plus 32 with bit 7 set; the order of
+/// the two steps matters.
+inline uint8_t normaliseC64(uint8_t code) {
+  if (code >= 65 && code <= 90)
+    code = static_cast<uint8_t>(code + 32);
+  return code & 127;
+}
+
+/// A Spectrum code below the tokens.  A renderer that shows no colours
+/// has a colour's parameter stepped over unread (`readColours` false;
+/// `value` is then 0).
+[[gnu::always_inline]] inline Decoded decodeSpectrum(const quill::Game& game,
+                                                     uint8_t code, uint16_t& cursor,
+                                                     bool readColours) {
+  Decoded d{CodeKind::Control, code, code};
+  if (code >= quill::kFirstToken) {
+    d.kind = CodeKind::Keyword;
+  } else if (code >= 32) {
+    d.kind = CodeKind::Character;
+  } else if (code == 6) {
+    d.kind = CodeKind::Comma;
+  } else if (code == 8) {
+    d.kind = CodeKind::Backspace;
+  } else if (code == 13) {
+    d.kind = CodeKind::Newline;
+  } else if (code >= 16 && code <= 21) {
+    d.kind = CodeKind::Colour;
+    d.attribute = static_cast<Attribute>(code - 16);
+    if (readColours)
+      d.value = quill::readParameter(game, cursor);
+    else
+      ++cursor;
+  } else if (code == 23) {
+    // The column is the first parameter AND 31; the second is skipped
+    // unread.
+    d.kind = CodeKind::Tab;
+    d.value = quill::readParameter(game, cursor) & 31;
+    ++cursor;
+  }
+  // Every other control takes no parameter.
+  return d;
+}
+
+[[gnu::always_inline]] inline Decoded decodeCpc(uint8_t code) {
+  Decoded d{CodeKind::Unknown, code, code};
+  if (code >= 32)
+    d.kind = CodeKind::Character;
+  else if (code == 13 || code == 20)
+    d.kind = CodeKind::Newline;
+  else if (code == 9)
+    d.kind = CodeKind::Inverse;
+  else if (code == 31)
+    d.kind = CodeKind::Control;
+  return d;
+}
+
+[[gnu::always_inline]] inline Decoded decodeC64(uint8_t raw) {
+  const uint8_t code = normaliseC64(raw);
+  Decoded d{CodeKind::Control, code, raw};
+  if (code >= 32)
+    d.kind = CodeKind::Character;
+  else if (code == 13)
+    d.kind = CodeKind::Newline;
+  else if (code == 8)
+    d.kind = CodeKind::Backspace;
+  return d;
+}
+
+/// What `code` means on `game`'s machine, its parameters read at
+/// `cursor`.  A token code is not decoded here: decodeCode expands it.
+[[gnu::always_inline]] inline Decoded decode(const quill::Game& game, uint8_t code,
+                                             uint16_t& cursor, bool readColours) {
+  switch (game.machine) {
+    case formats::Machine::Cpc: return decodeCpc(code);
+    case formats::Machine::C64: return decodeC64(code);
+    case formats::Machine::Spectrum: break;
+  }
+  return decodeSpectrum(game, code, cursor, readColours);
+}
+
+/// Decodes `code` and calls `render` with it; a token's letters one by
+/// one.  `tokens` is the game's token index, which grows as tokens are
+/// decoded.
+template <class Render>
+[[gnu::always_inline]] inline void decodeCode(const quill::Game& game,
+                                              quill::TokenTable& tokens, uint8_t code,
+                                              uint16_t& cursor, bool readColours,
+                                              Render&& render) {
+  // Only the Spectrum's texts use tokens; a letter is seven bits, never a
+  // token itself.
+  if (code >= quill::kFirstToken && game.machine == formats::Machine::Spectrum &&
+      game.layoutTraits().tokens) {
+    quill::TokenWalk walk(game, tokens.entryFor(code));
+    uint8_t letter;
+    while (walk.next(letter))
+      render(decode(game, letter, cursor, readColours));
+    return;
+  }
+  render(decode(game, code, cursor, readColours));
+}
+
+/// Decodes the stored text at `at` up to its end code, calling `render`
+/// for each code; returns the address after the end code, where the next
+/// text of a section begins.
+template <class Render>
+[[gnu::always_inline]] inline uint16_t decodeText(const quill::Game& game,
+                                                  quill::TokenTable& tokens, uint16_t at,
+                                                  bool readColours, Render&& render) {
+  quill::TextWalk walk(game, at);
+  uint8_t code;
+  while (walk.next(code))
+    decodeCode(game, tokens, code, walk.cursor(), readColours, render);
+  return walk.cursor();
+}
+
+/// What renders decoded texts, to whatever it writes: the printer's view
+/// of plain text, ZXML and Unicode alike.  Each renderer implements both
+/// with the walks above, calling its own rendering of a code, always
+/// inlined, from them.
 class Renderer {
  public:
-  /// A renderer that shows no colours steps over a colour control's
-  /// parameter unread; `value` is then 0.
-  explicit Renderer(bool showsColours) : showsColours(showsColours) {}
   virtual ~Renderer() = default;
-
-  virtual void render(const Decoded& d) = 0;
-
-  const bool showsColours;
+  /// Renders the stored text at `at`; returns the address after its end.
+  virtual uint16_t renderText(const quill::Game& game, quill::TokenTable& tokens,
+                              uint16_t at) = 0;
+  /// Renders one code, its parameters read at `cursor`.
+  virtual void renderCode(const quill::Game& game, quill::TokenTable& tokens,
+                          uint8_t code, uint16_t& cursor) = 0;
 };
-
-/// Decodes `code` of a text of `game`, its parameters read at `cursor`,
-/// and renders it: a token letter by letter.  `tokens` is the game's
-/// token index, which grows as tokens are decoded.
-void decodeCode(const quill::Game& game, quill::TokenTable& tokens, uint8_t code,
-                uint16_t& cursor, Renderer& r);
-
-/// Decodes and renders the stored text at `at`, up to its end code.
-void decodeText(const quill::Game& game, quill::TokenTable& tokens, uint16_t at,
-                Renderer& r);
-
-/// A stored Commodore 64 code as every reader of C64 texts takes it.
-uint8_t normaliseC64(uint8_t code);
 
 }  // namespace dorvane::text
 

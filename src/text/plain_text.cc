@@ -22,7 +22,24 @@ void tab(CharSink& out, uint8_t n) {
 
 }  // namespace
 
-void PlainText::render(const Decoded& d) {
+// No colour is shown, so none is read.
+uint16_t PlainText::renderText(const quill::Game& game, quill::TokenTable& tokens,
+                               uint16_t at) {
+  const auto each = [this](const Decoded& d) __attribute__((always_inline)) {
+    render(d);
+  };
+  return decodeText(game, tokens, at, false, each);
+}
+
+void PlainText::renderCode(const quill::Game& game, quill::TokenTable& tokens,
+                           uint8_t code, uint16_t& cursor) {
+  const auto each = [this](const Decoded& d) __attribute__((always_inline)) {
+    render(d);
+  };
+  decodeCode(game, tokens, code, cursor, false, each);
+}
+
+inline void PlainText::render(const Decoded& d) {
   switch (d.kind) {
     case CodeKind::Character: sink_.put(d.code < 127 ? d.code : '?'); return;
     case CodeKind::Unknown: sink_.put('?'); return;

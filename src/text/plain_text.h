@@ -14,10 +14,15 @@ namespace dorvane::text {
 
 class PlainText final : public Renderer {
  public:
-  explicit PlainText(CharSink& sink) : Renderer(false), sink_(sink) {}
-  void render(const Decoded& d) override;
+  explicit PlainText(CharSink& sink) : sink_(sink) {}
+  uint16_t renderText(const quill::Game& game, quill::TokenTable& tokens,
+                      uint16_t at) override;
+  void renderCode(const quill::Game& game, quill::TokenTable& tokens, uint8_t code,
+                  uint16_t& cursor) override;
 
  private:
+  [[gnu::always_inline]] void render(const Decoded& d);
+
   CharSink& sink_;
 };
 

@@ -25,12 +25,13 @@ struct Printer {
 /// Prints one code of a text, its parameters read at `cursor`, which it
 /// moves past them.
 inline void printCode(Printer& p, uint8_t code, uint16_t& cursor) {
-  decodeCode(p.game, p.tokens, code, cursor, p.renderer);
+  p.renderer.renderCode(p.game, p.tokens, code, cursor);
 }
 
-/// Prints the stored text at `at`.
-inline void printStoredText(Printer& p, uint16_t at) {
-  decodeText(p.game, p.tokens, at, p.renderer);
+/// Prints the stored text at `at`; returns the address after its end
+/// code, where the next text of a section begins.
+inline uint16_t printStoredText(Printer& p, uint16_t at) {
+  return p.renderer.renderText(p.game, p.tokens, at);
 }
 
 /// Prints text `n` of the pointer table at `table`.

@@ -23,8 +23,24 @@ void UnicodeText::control(const char* name, int value) {
   out_.controls.push_back({out_.length, name, value});
 }
 
+uint16_t UnicodeText::renderText(const quill::Game& game, quill::TokenTable& tokens,
+                                 uint16_t at) {
+  const auto each = [this](const Decoded& d) __attribute__((always_inline)) {
+    render(d);
+  };
+  return decodeText(game, tokens, at, true, each);
+}
+
+void UnicodeText::renderCode(const quill::Game& game, quill::TokenTable& tokens,
+                             uint8_t code, uint16_t& cursor) {
+  const auto each = [this](const Decoded& d) __attribute__((always_inline)) {
+    render(d);
+  };
+  decodeCode(game, tokens, code, cursor, true, each);
+}
+
 // A code the listing shows as "?" is U+FFFD, with a control that names it.
-void UnicodeText::render(const Decoded& d) {
+inline void UnicodeText::render(const Decoded& d) {
   switch (d.kind) {
     case CodeKind::Character:
       if (const char* glyph = glyphOf(machine_, d.raw)) {
@@ -55,7 +71,7 @@ ReaderText readerText(const quill::Game& game, quill::TokenTable& tokens,
                       uint16_t address) {
   ReaderText result;
   UnicodeText unicode(result, game.machine);
-  decodeText(game, tokens, address, unicode);
+  unicode.renderText(game, tokens, address);
   return result;
 }
 

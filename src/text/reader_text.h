@@ -40,14 +40,17 @@ struct ReaderText {
   std::vector<TextControl> controls;
 };
 
-/// The Unicode renderer, which builds a ReaderText.
+/// The Unicode renderer, which adds what it renders to a ReaderText.
 class UnicodeText final : public Renderer {
  public:
-  UnicodeText(ReaderText& out, formats::Machine machine)
-      : Renderer(true), out_(out), machine_(machine) {}
-  void render(const Decoded& d) override;
+  UnicodeText(ReaderText& out, formats::Machine machine) : out_(out), machine_(machine) {}
+  uint16_t renderText(const quill::Game& game, quill::TokenTable& tokens,
+                      uint16_t at) override;
+  void renderCode(const quill::Game& game, quill::TokenTable& tokens, uint8_t code,
+                  uint16_t& cursor) override;
 
  private:
+  [[gnu::always_inline]] void render(const Decoded& d);
   void character(const char* utf8);
   void control(const char* name, int value = -1);
 

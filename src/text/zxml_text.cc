@@ -40,6 +40,22 @@ void writeAttribute(OutputStream& s, Attribute attribute, uint8_t value) {
 
 }  // namespace
 
+uint16_t ZxmlText::renderText(const quill::Game& game, quill::TokenTable& tokens,
+                              uint16_t at) {
+  const auto each = [this](const Decoded& d) __attribute__((always_inline)) {
+    render(d);
+  };
+  return decodeText(game, tokens, at, true, each);
+}
+
+void ZxmlText::renderCode(const quill::Game& game, quill::TokenTable& tokens,
+                          uint8_t code, uint16_t& cursor) {
+  const auto each = [this](const Decoded& d) __attribute__((always_inline)) {
+    render(d);
+  };
+  decodeCode(game, tokens, code, cursor, true, each);
+}
+
 // A control without a tag of its own.
 void ZxmlText::writeControl(uint8_t code) {
   if (machine_ == formats::Machine::C64)
@@ -48,7 +64,7 @@ void ZxmlText::writeControl(uint8_t code) {
     writeEscape(stream_, code);
 }
 
-void ZxmlText::render(const Decoded& d) {
+inline void ZxmlText::render(const Decoded& d) {
   OutputStream& s = stream_;
   switch (d.kind) {
     case CodeKind::Character:

@@ -18,14 +18,18 @@ namespace dorvane::text {
 class ZxmlText final : public Renderer {
  public:
   ZxmlText(OutputStream& stream, formats::Machine machine)
-      : Renderer(true), stream_(stream), machine_(machine) {}
-  void render(const Decoded& d) override;
+      : stream_(stream), machine_(machine) {}
+  uint16_t renderText(const quill::Game& game, quill::TokenTable& tokens,
+                      uint16_t at) override;
+  void renderCode(const quill::Game& game, quill::TokenTable& tokens, uint8_t code,
+                  uint16_t& cursor) override;
 
   /// The CPC's inverse video, toggled by code 9.  Never reset, so it
   /// carries from one text and one section to the next.
   bool cpcInverse = false;
 
  private:
+  [[gnu::always_inline]] void render(const Decoded& d);
   void writeControl(uint8_t code);
 
   OutputStream& stream_;

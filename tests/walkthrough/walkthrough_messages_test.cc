@@ -19,10 +19,6 @@ namespace {
 
 using namespace std::string_literals;
 
-const Machine S = Machine::Spectrum;
-const Machine Cpc = Machine::Cpc;
-const Machine C64 = Machine::C64;
-
 // A fixture's game walked through in memory, with no commands.
 struct InWalk {
   explicit InWalk(Fixture& fixture)
@@ -43,7 +39,7 @@ std::string systemMessage(InWalk& run, uint8_t n) {
 }
 
 TEST(PrintSystemMessage, LaterDatabasesUseThePointerTable) {
-  for (Machine machine : {S, Cpc, C64}) {
+  for (Machine machine : {Machine::Spectrum, Machine::Cpc, Machine::C64}) {
     SCOPED_TRACE(static_cast<int>(machine));
     Fixture f(machine, true);
     f.systemMessages[6] = "it is not understood";
@@ -63,7 +59,7 @@ TEST(PrintSystemMessage, LaterDatabasesUseThePointerTable) {
 // so a parameter byte 224 passes for an end and every later number is one
 // text off.
 TEST(PrintSystemMessage, EarlyDatabaseWalksRawBytes) {
-  Fixture f(S);
+  Fixture f(Machine::Spectrum);
   f.systemMessages[0] = "a\x17\x1f\x00" "b"s;
   f.systemMessages[1] = "Second";
   f.systemMessages[3] = "";
@@ -89,7 +85,7 @@ TEST(PrintSystemMessage, EarlyDatabaseWalksRawBytes) {
 }
 
 TEST(PrintSystemMessage, EarlyDatabaseKeepsTheColumn) {
-  Fixture f(S);
+  Fixture f(Machine::Spectrum);
   InWalk run(f);
   run.walk.sink.setColumn(20);
   EXPECT_EQ(systemMessage(run, 0), "It is too da\nrk to see.");
