@@ -14,6 +14,8 @@
 //   stream_sink.h    a sink that writes a stream, broken at the screen's width
 //   screen.h         the screen of a game in play, a sink, and its layouts
 //   reflow.h         --reflow: the screen's lines as wrapped paragraphs
+//   shown_text.h     a stored text laid out as the screen shows it, kept
+//                    as a string
 //   output_stream.h  the bytes a program writes, buffered
 #ifndef DORVANE_TEXT_TEXT_H_
 #define DORVANE_TEXT_TEXT_H_
@@ -27,6 +29,7 @@
 #include "text/reader_text.h"
 #include "text/reflow.h"
 #include "text/screen.h"
+#include "text/shown_text.h"
 #include "text/stream_sink.h"
 #include "text/zxml_text.h"
 
