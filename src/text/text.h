@@ -17,12 +17,15 @@
 //   shown_text.h     a stored text laid out as the screen shows it, kept
 //                    as a string
 //   output_stream.h  the bytes a program writes, buffered
+//   output_file.h    where they go: standard output or a file, opened,
+//                    emptied and closed
 #ifndef DORVANE_TEXT_TEXT_H_
 #define DORVANE_TEXT_TEXT_H_
 
 #include "text/char_sink.h"
 #include "text/charset.h"
 #include "text/decoder.h"
+#include "text/output_file.h"
 #include "text/output_stream.h"
 #include "text/plain_text.h"
 #include "text/printer.h"
