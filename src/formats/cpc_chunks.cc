@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/bytes.h"
+
 namespace dorvane::formats {
 
 namespace {
@@ -14,10 +16,6 @@ const size_t kPlainKilobytes = 0x6B;
 const size_t kChunkHeader = 8;
 const size_t kBaseMemory = 0x10000;
 const uint8_t kRunControl = 0xE5;
-
-uint32_t littleEndian32(const uint8_t* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 CpcMemory broken(std::string problem) {
   CpcMemory memory;
@@ -97,7 +95,7 @@ CpcMemory readCpcMemory(const uint8_t* bytes, size_t size) {
   if (size < kHeaderSize || bytes[kVersion] < 3)
     return memory;
   memory.version3 = true;
-  const size_t plain = (bytes[kPlainKilobytes] | bytes[kPlainKilobytes + 1] << 8) * 1024u;
+  const size_t plain = base::littleEndian(bytes + kPlainKilobytes, 2) * 1024u;
   // The chunks follow the plain copy; a copy cut short is the plain
   // reader's to report, as for the older versions.
   if (plain > size - kHeaderSize)
@@ -109,7 +107,7 @@ CpcMemory readCpcMemory(const uint8_t* bytes, size_t size) {
     return memory;
   for (size_t at = first; size - at >= kChunkHeader;) {
     const std::string name = chunkName(bytes + at);
-    const uint32_t length = littleEndian32(bytes + at + 4);
+    const uint32_t length = base::littleEndian(bytes + at + 4, 4);
     const size_t left = size - at - kChunkHeader;
     if (length > left)
       return broken("its chunk " + name + " at offset " + std::to_string(at) + " is " +

@@ -14,6 +14,7 @@
 // libdsk.h uses size_t without declaring it: <cstddef> comes first.
 #include <libdsk.h>
 
+#include "base/bytes.h"
 #include "formats/dsk_check.h"
 #include "formats/programs.h"
 
@@ -389,15 +390,15 @@ std::optional<AmsdosHeader> amsdosHeaderOf(const uint8_t* record) {
   uint16_t sum = 0;
   for (size_t i = 0; i < kHeaderChecksumAt; ++i)
     sum = static_cast<uint16_t>(sum + record[i]);
-  if (sum != (record[kHeaderChecksumAt] | record[kHeaderChecksumAt + 1] << 8))
+  if (sum != base::littleEndian(record + kHeaderChecksumAt, 2))
     return std::nullopt;
   AmsdosHeader header;
   header.type = record[18];
-  header.loadAddress = static_cast<uint16_t>(record[21] | record[22] << 8);
+  header.loadAddress = static_cast<uint16_t>(base::littleEndian(record + 21, 2));
   // The 24-bit length, or where a tool left that empty the logical one.
-  header.length = static_cast<uint32_t>(record[64] | record[65] << 8 | record[66] << 16);
+  header.length = base::littleEndian(record + 64, 3);
   if (header.length == 0)
-    header.length = static_cast<uint32_t>(record[24] | record[25] << 8);
+    header.length = base::littleEndian(record + 24, 2);
   return header;
 }
 

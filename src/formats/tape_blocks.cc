@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/tape_blocks.h"
 
+#include "base/bytes.h"
+
 namespace dorvane::formats {
 
 namespace {
-
-uint32_t little(const uint8_t* at, int bytes) {
-  uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i)
-    value = value << 8 | at[i];
-  return value;
-}
 
 // How a .tzx block's length is told, by its type: a fixed part, then
 // optionally a count found in the fixed part times the size of an item.
@@ -77,12 +72,12 @@ size_t countTapeBlocks(const uint8_t* bytes, size_t size, bool tzx) {
       length = 1 + block->fixed;
       if (block->countBytes)
         length += static_cast<size_t>(
-                      little(bytes + at + 1 + block->countAt, block->countBytes)) *
+                      base::littleEndian(bytes + at + 1 + block->countAt, block->countBytes)) *
                   block->itemSize;
     } else {
       if (size - at < 2)
         break;
-      length = 2 + little(bytes + at, 2);
+      length = 2 + base::littleEndian(bytes + at, 2);
     }
     ++count;
     if (length > size - at)

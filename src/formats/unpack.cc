@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/bytes.h"
+
 namespace dorvane::formats {
 
 namespace {
@@ -259,12 +261,9 @@ struct ZipBytes {
   size_t size;
   bool has(size_t at, size_t n) const { return at <= size && n <= size - at; }
   uint16_t word(size_t at) const {
-    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+    return static_cast<uint16_t>(base::littleEndian(bytes + at, 2));
   }
-  uint32_t dword(size_t at) const {
-    return static_cast<uint32_t>(word(at)) |
-           static_cast<uint32_t>(word(at + 2)) << 16;
-  }
+  uint32_t dword(size_t at) const { return base::littleEndian(bytes + at, 4); }
 };
 
 struct ZipMember {

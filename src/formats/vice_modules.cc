@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/bytes.h"
+
 namespace dorvane::formats {
 
 namespace {
@@ -16,10 +18,6 @@ const size_t kNameSize = 16;
 // The CPU port's two bytes, EXROM and GAME.
 const size_t kBeforeRam = 4;
 const size_t kRamSize = 0x10000;
-
-uint32_t littleEndian32(const uint8_t* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 bool printable(uint8_t c) {
   return c > ' ' && c < 127;
@@ -80,7 +78,7 @@ ViceChain walkViceModules(const uint8_t* bytes, size_t size, size_t ramNeeded) {
     const std::string name = moduleName(bytes + at);
     if (name.empty())
       return broken("the module at offset " + std::to_string(at) + " has no name");
-    const uint32_t length = littleEndian32(bytes + at + kNameSize + 2);
+    const uint32_t length = base::littleEndian(bytes + at + kNameSize + 2, 4);
     const std::string where = "module " + name + " at offset " + std::to_string(at);
     if (length < kModuleHeader)
       return broken(where + " gives its size as " + std::to_string(length) +
