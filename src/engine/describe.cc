@@ -6,7 +6,7 @@
 
 namespace dorvane::engine {
 
-void describe(Session& s, bool countsDown) {
+void describeLocation(Session& s, bool countsDown) {
   s.describePending = false;
   if (s.game.machineTraits().clearsForDescription)
     clearScreen(s);

@@ -13,7 +13,7 @@ namespace dorvane::engine {
 /// text and the objects there, after system message 1; in the dark only
 /// system message 0.  Flags 2 to 4 count down unless `countsDown` is false
 /// (#undo, which only shows the player where the game stands again).
-void describe(Session& s, bool countsDown = true);
+void describeLocation(Session& s, bool countsDown = true);
 
 }  // namespace dorvane::engine
 

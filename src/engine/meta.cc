@@ -97,7 +97,7 @@ Outcome runMetaCommand(Session& s, const std::string& line, UndoPoint& here) {
     s.undo.pop_back();
     s.state = here.state;
     s.random.state = here.random;
-    describe(s, false);
+    describeLocation(s, false);
   } else if (word == "#save") {
     const std::string problem = writeSaveFile(argument, s.game, s.state);
     answer(s, problem.empty() ? "Saved to " + argument + "." : problem);

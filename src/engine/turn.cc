@@ -108,7 +108,7 @@ bool takeExit(Session& s, uint8_t verb) {
 Outcome playTurn(Session& s) {
   const quill::Game& game = s.game;
   if (s.describePending)
-    describe(s);
+    describeLocation(s);
 
   // A description the process table asks for runs the frame again.
   const Outcome status =

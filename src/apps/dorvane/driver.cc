@@ -42,7 +42,7 @@ void openOutput(const Options& o, const RunStreams& streams, text::OutputFile& o
                       "this is really\nwhat you want to do, use the -C option.\n\n");
 }
 
-void playGame(const quill::Game& game, text::OutputStream& stream, FILE* input) {
+void walkThroughGame(const quill::Game& game, text::OutputStream& stream, FILE* input) {
   walkthrough::WalkThrough walk(game, stream, input);
   walk.random.state = 1;
   walkthrough::resetGame(walk);
@@ -52,7 +52,7 @@ void playGame(const quill::Game& game, text::OutputStream& stream, FILE* input) 
 void runWithGame(const Options& o, const quill::Game& game, text::OutputStream& stream,
                  const RunStreams& streams) {
   switch (o.mode) {
-    case 'R': playGame(game, stream, streams.input); break;
+    case 'R': walkThroughGame(game, stream, streams.input); break;
     case 'T':
     case 'Z': {
       const listing::RenderMode mode =
