@@ -43,7 +43,8 @@ set(DORVANE_QUILL_SOURCES
   src/quill/texts.cc
   src/quill/detect.cc
   src/quill/open_game.cc
-  src/quill/parser.cc)
+  src/quill/parser.cc
+  src/quill/running_state.cc)
 set(DORVANE_QUILL_USES formats)
 
 set(DORVANE_TEXT_SOURCES

@@ -356,7 +356,7 @@ class CpcDisk : public RecognisedFile {
     catalogue = {Machine::Cpc, formatOf(contents), found_.entries};
   }
 
-  base::MemoryImage load(int number, LoadNotes& notes) override {
+  ProgramMemory load(int number, LoadNotes& notes) override {
     const DiskProgram& program = found_.programs[number - 1];
     const DiskFile& file = disk_.files()[program.file];
     if (program.header.isProtected())
@@ -375,7 +375,7 @@ class CpcDisk : public RecognisedFile {
     for (size_t i = 0; i < count && program.header.loadAddress + i < kMemorySize; ++i)
       memory[program.header.loadAddress + i] = bytes[kRecordSize + i];
     notes.push_back({LoadNote::Kind::Read, catalogue.format});
-    return windowOf(Machine::Cpc, memory.data());
+    return {windowOf(Machine::Cpc, memory.data()), std::nullopt};
   }
 
  private:

@@ -28,6 +28,7 @@
 #ifndef DORVANE_FORMATS_FORMATS_H_
 #define DORVANE_FORMATS_FORMATS_H_
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -63,9 +64,17 @@ struct LoadChoice {
   int program = 1;
 };
 
+/// The bytes from a machine's state address (MachineTraits::stateAddress).
+using StateBlock = std::array<uint8_t, kStateBlockSize>;
+
 struct LoadedImage {
   Machine machine = Machine::Spectrum;
   base::MemoryImage memory;
+  // A snapshot's state block, caught from the machine's whole memory: on
+  // the Spectrum it lies below the window, which no read may reach.
+  // Nothing for a tape or a disk, which hold a program as it loads, not a
+  // machine caught in play.
+  std::optional<StateBlock> stateBlock;
   std::string format;  // what was read, e.g. "Z80 snapshot"
   int program = 1;     // which of `programs` was loaded
   std::vector<ProgramEntry> programs;
@@ -104,8 +113,8 @@ void loadEachProgram(const InputFile& file, const ProgramVisit& visit);
 /// it holds; throws as loadImage does for a file it cannot read.
 Catalogue catalogueOf(const InputFile& file);
 
-/// An image of `machine` with its window filled from the 64K `memory`: a
-/// snapshot's one program.
+/// An image of `machine` with its window and state block filled from the
+/// 64K `memory`: a snapshot's one program.
 LoadedImage imageFromMemory(Machine machine, const uint8_t* memory, std::string format);
 
 /// False when `file` is certainly read without libspectrum, whose state is

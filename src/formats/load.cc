@@ -48,8 +48,10 @@ auto noting(LoadNotes& notes, const Work& work) -> decltype(work()) {
 }
 
 LoadedImage loadProgram(RecognisedFile& file, int number, LoadNotes notes) {
+  ProgramMemory loaded = noting(notes, [&] { return file.load(number, notes); });
   LoadedImage image;
-  image.memory = noting(notes, [&] { return file.load(number, notes); });
+  image.memory = loaded.window;
+  image.stateBlock = loaded.stateBlock;
   image.machine = file.catalogue.machine;
   image.format = file.catalogue.format;
   image.program = number;

@@ -18,12 +18,13 @@ namespace {
 // for descriptions and the message takes its last row.
 const MachineTraits kMachines[] = {
     // A 27-byte register header, then RAM from 0x4000.
+    // The state in the printer buffer, below the window.
     {"ZX Spectrum", "spectrum", 0x5C00, 0xA400, "", 0, 0x1C1B, 32, 0, 31, 0xFF, 24, 23,
-     false},
+     false, 0x5B00},
     {"Amstrad CPC", "cpc", 0x1B00, 0xA500, "MV - SNA", 9, 0x1C00, 40, 0x1BD1, 0, 0xFF, 23,
-     24, true},
+     24, true, 0x8F5A},
     {"Commodore 64", "c64", 0x0800, 0xA500, "VICE Snapshot File\x1A", 19, 0x0874, 40,
-     0x0804, 0, 0x7F, 25, 24, true},
+     0x0804, 0, 0x7F, 25, 24, true, 0x8930},
 };
 
 }  // namespace

@@ -38,7 +38,16 @@ struct MachineTraits {
   int textRows;
   int keyRow;
   bool clearsForDescription;
+  // Where the Quill's running game keeps its flags and objects, as the
+  // memory of games on the machine before and after commands shows it
+  // (the Spectrum's from games of the later layout).  What the bytes mean
+  // is the database format's (quill/running_state.h).
+  uint16_t stateAddress;
 };
+
+/// How many bytes from stateAddress a snapshot's image keeps: 37 flags
+/// and one byte for each of up to 255 objects.
+const size_t kStateBlockSize = 37 + 255;
 
 const MachineTraits& traitsOf(Machine machine);
 

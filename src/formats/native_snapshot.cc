@@ -2,6 +2,7 @@
 #include "formats/native_snapshot.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -35,13 +36,18 @@ class Snapshot : public RecognisedFile {
       window_ = decoded_.data() + traitsOf(machine).windowBase;
   }
 
-  base::MemoryImage load(int, LoadNotes&) override {
+  ProgramMemory load(int, LoadNotes&) override {
     const MachineTraits& traits = traitsOf(catalogue.machine);
-    base::MemoryImage window;
-    window.baseAddress = traits.windowBase;
-    window.length = traits.windowLength;
-    memcpy(window.bytes.data(), window_, traits.windowLength);
-    return window;
+    ProgramMemory loaded{{}, StateBlock{}};
+    loaded.window.baseAddress = traits.windowBase;
+    loaded.window.length = traits.windowLength;
+    memcpy(loaded.window.bytes.data(), window_, traits.windowLength);
+    // Every snapshot holds the state block's bytes: the Spectrum's lie just
+    // below its window, the others' inside theirs.
+    memcpy(loaded.stateBlock->data(),
+           window_ + (ptrdiff_t{traits.stateAddress} - traits.windowBase),
+           kStateBlockSize);
+    return loaded;
   }
 
  private:

@@ -27,10 +27,19 @@ base::MemoryImage windowOf(Machine machine, const uint8_t* memory) {
   return window;
 }
 
+ProgramMemory snapshotMemoryOf(Machine machine, const uint8_t* memory) {
+  ProgramMemory loaded{windowOf(machine, memory), StateBlock{}};
+  memcpy(loaded.stateBlock->data(), memory + traitsOf(machine).stateAddress,
+         kStateBlockSize);
+  return loaded;
+}
+
 LoadedImage imageFromMemory(Machine machine, const uint8_t* memory, std::string format) {
+  ProgramMemory loaded = snapshotMemoryOf(machine, memory);
   LoadedImage image;
   image.machine = machine;
-  image.memory = windowOf(machine, memory);
+  image.memory = loaded.window;
+  image.stateBlock = loaded.stateBlock;
   image.format = std::move(format);
   image.programs = singleProgram();
   return image;

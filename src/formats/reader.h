@@ -44,6 +44,12 @@ class Source {
   std::optional<Contents> contents_;
 };
 
+/// What loading a program gives: its window, and a snapshot's state block.
+struct ProgramMemory {
+  base::MemoryImage window;
+  std::optional<StateBlock> stateBlock;
+};
+
 /// A file its reader has recognised.
 class RecognisedFile {
  public:
@@ -51,7 +57,7 @@ class RecognisedFile {
 
   /// The memory of program `number`, one of the catalogue's.  Notes of
   /// loading it go to `notes`; failures are thrown.
-  virtual base::MemoryImage load(int number, LoadNotes& notes) = 0;
+  virtual ProgramMemory load(int number, LoadNotes& notes) = 0;
 
   Catalogue catalogue;  // told when it was recognised
 };
@@ -72,6 +78,10 @@ const std::vector<std::string>& readableExtensions();
 
 /// The window of `machine` filled from the 64K `memory`.
 base::MemoryImage windowOf(Machine machine, const uint8_t* memory);
+
+/// The window and the state block of a snapshot of `machine` whose 64K
+/// are `memory`.
+ProgramMemory snapshotMemoryOf(Machine machine, const uint8_t* memory);
 
 }  // namespace dorvane::formats
 

@@ -53,14 +53,16 @@ class SpectrumFile : public RecognisedFile {
     return format_;
   }
 
-  base::MemoryImage load(int number, LoadNotes& notes) override {
+  ProgramMemory load(int number, LoadNotes& notes) override {
     std::vector<uint8_t> memory(0x10000, 0);
     if (tape_)
       tape_->load(number, notes, memory.data());
     else
       readSpectrumSnapshot(contents_, *format_, memory.data());
     notes.push_back({LoadNote::Kind::Read, format_->name});
-    return windowOf(Machine::Spectrum, memory.data());
+    if (tape_)
+      return {windowOf(Machine::Spectrum, memory.data()), std::nullopt};
+    return snapshotMemoryOf(Machine::Spectrum, memory.data());
   }
 
  private:

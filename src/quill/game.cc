@@ -8,6 +8,7 @@ Game readGame(const formats::LoadedImage& image, Layout layout, uint16_t headerA
   game.machine = image.machine;
   game.layout = layout;
   game.memory = image.memory;
+  game.stateBlock = image.stateBlock;
   game.header = readHeader(game.memory, layout, headerAddress);
   return game;
 }

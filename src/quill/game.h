@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A loaded game: the memory image, the machine it came from, the layout of
-// its database and the header.  A value: callers pass it by reference, and
-// several can be open at once.  Also what a read outside its memory was
-// reading, the one description every report of one is made from.
+// its database and the header, and a snapshot's state block.  A value:
+// callers pass it by reference, and several can be open at once.  Also
+// what a read outside its memory was reading, the one description every
+// report of one is made from.
 #ifndef DORVANE_QUILL_GAME_H_
 #define DORVANE_QUILL_GAME_H_
 
@@ -23,6 +24,7 @@ struct Game {
   Layout layout = Layout::Early;
   base::MemoryImage memory;
   DatabaseHeader header;
+  std::optional<formats::StateBlock> stateBlock;  // running_state.h reads it
 
   const formats::MachineTraits& machineTraits() const { return traitsOf(machine); }
   const LayoutTraits& layoutTraits() const { return traitsOf(layout); }

@@ -17,6 +17,7 @@
 //   vocabulary.h   the words: by number, by text, in table order
 //   objects.h      the object start and object word tables
 //   flags.h        the flags the interpreter gives a meaning, the turns
+//   running_state.h the flags and objects a snapshot caught, judged
 //   texts.h        stored texts, system messages, tokens
 //   detect.h       telling the layout from the bytes
 //   open_game.h    the one road from an image to a game: header, layout,
@@ -36,6 +37,7 @@
 #include "quill/objects.h"
 #include "quill/open_game.h"
 #include "quill/parser.h"
+#include "quill/running_state.h"
 #include "quill/texts.h"
 #include "quill/vocabulary.h"
 

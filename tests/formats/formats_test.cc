@@ -278,6 +278,24 @@ TEST_P(EveryConversion, ListsAndPlaysLikeTheSnaOfTheSameMemory) {
   }
 }
 
+// A snapshot keeps the bytes at the state address, below the window; a
+// tape, which loads a program, keeps none.
+TEST_P(EveryConversion, KeepsASnapshotsStateBlockAndNoneOfATape) {
+  Fixture f(Machine::Spectrum, true);
+  // Below the stack, whose word a .SNA's PC is.
+  for (uint16_t at = 0x5B00; at < 0x5BC8; ++at)
+    f.poke(at, static_cast<uint8_t>(at * 7 + 3));
+  const std::string path = writeFile(GetParam().fileName, GetParam().make(f));
+  const LoadedImage image = loadImage(readInputFile(path));
+  if (image.format.ends_with(" tape")) {
+    EXPECT_FALSE(image.stateBlock);
+    return;
+  }
+  ASSERT_TRUE(image.stateBlock) << image.format;
+  EXPECT_TRUE(std::equal(image.stateBlock->begin(), image.stateBlock->end(),
+                         f.memory().begin() + 0x5B00));
+}
+
 // ---- Tapes: where the blocks go, over what memory
 
 // A later database with its graphics left where a fresh machine points UDG:

@@ -218,6 +218,7 @@ class Builder {
                uint32_t{traits_.windowBase} + traits_.windowLength) {}
 
   FixtureLayout run() {
+    placeStateBlock();
     if (spectrum())
       placeIdleLoop();
     placeHeader();
@@ -258,10 +259,21 @@ class Builder {
   }
 
   // What the snapshot's registers point at: the loop and its address on
-  // the stack.
+  // the stack.  A state block takes the loop's place, and the loop moves
+  // behind it.
   void placeIdleLoop() {
-    space_.put(kIdleLoop, kIdleLoopCode);
-    space_.put(kStackPointer, littleEndian(kIdleLoop));
+    const uint16_t loop = f_.stateBlock.empty()
+                              ? kIdleLoop
+                              : static_cast<uint16_t>(kIdleLoop + f_.stateBlock.size());
+    space_.put(loop, kIdleLoopCode);
+    space_.put(kStackPointer, littleEndian(loop));
+  }
+
+  // Claimed before the tables, which step around it where it lies in the
+  // window.
+  void placeStateBlock() {
+    if (!f_.stateBlock.empty())
+      space_.put(traits_.stateAddress, f_.stateBlock);
   }
 
   // The header's bytes are filled last, once every table has its address.
@@ -451,6 +463,21 @@ std::vector<std::string> defaultSystemMessages() {
       "Y",                            // 30
       "N",                            // 31
   };
+}
+
+std::vector<uint8_t> stateBlockOf(const std::vector<std::pair<int, uint8_t>>& flags,
+                                  const std::vector<uint8_t>& objects) {
+  Bytes block(37, 0);
+  for (const auto& [flag, value] : flags)
+    block.at(static_cast<size_t>(flag)) = value;
+  append(block, objects);
+  return block;
+}
+
+std::vector<uint8_t> defaultGameInPlay() {
+  return stateBlockOf(
+      {{1, 1}, {2, 5}, {12, 40}, {30, 12}, {31, 57}, {33, 1}, {34, 255}, {35, 2}},
+      {254, 253, 2});
 }
 
 std::vector<uint8_t> storedText(Machine machine, const std::string& codes) {

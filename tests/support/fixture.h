@@ -41,7 +41,9 @@
 // A Spectrum snapshot's registers leave the machine in an idle loop (JR to
 // itself) at 0x5B00, with SP 0x5BFE pointing at that address, interrupts on
 // in mode 1, as emulators and libspectrum want them; the loop and the
-// stack lie below the window, and a test may poke over them.
+// stack lie below the window, and a test may poke over them.  A state
+// block, when given, lies at the machine's state address (0x5B00 on the
+// Spectrum, where the loop moves behind it); elsewhere none is written.
 //
 // In the header, the word of a table lies at pointerBase + 4 (responses),
 // + 6 (process), + 8 (objects), + 10 (locations), + 12 (messages), then
@@ -54,6 +56,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/machine.h"
@@ -118,6 +121,9 @@ class Fixture {
   std::vector<uint8_t> objectWords;  // later layouts only
   std::vector<CondActEntryDef> responses, processes;
   std::vector<uint8_t> udg;  // Spectrum only; at most 168 bytes
+  // The running game's state as a snapshot keeps it: 37 flags, then a byte
+  // for each object (quill/running_state.h).  Empty: none.
+  std::vector<uint8_t> stateBlock;
 
   uint16_t headerAddress = 0x6000;  // Spectrum only; the others are fixed
   // Header count bytes; by default the sizes of the vectors above.
@@ -156,6 +162,17 @@ class Fixture {
 
 /// The 32 default system messages.
 std::vector<std::string> defaultSystemMessages();
+
+/// A state block: 37 flags, 0 but those given as {flag, value}, then a
+/// byte for each object.
+std::vector<uint8_t> stateBlockOf(const std::vector<std::pair<int, uint8_t>>& flags,
+                                  const std::vector<uint8_t>& objects);
+
+/// The default game caught in play: in the cold cellar (2) after 57
+/// commands, the last NORT (33: 1, 34: 255), score 12, flag 2 at 5 and
+/// flag 12 at 40; the lamp carried (flag 1: 1), the key worn, the cloak
+/// where it starts.
+std::vector<uint8_t> defaultGameInPlay();
 
 /// The stored form of a text: every code complemented, then the end byte
 /// of `machine` (224 on the Spectrum, 255 elsewhere).
