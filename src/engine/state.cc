@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/state.h"
 
+#include <algorithm>
+
 #include "quill/objects.h"
 
 namespace dorvane::engine {
@@ -15,6 +17,15 @@ State newGameState(const quill::Game& game) {
   for (int i = 0; i < state.objectCount; ++i)
     if (state.objects[static_cast<size_t>(i)] == quill::kCarried)
       ++state.flags[quill::kCarriedCount];
+  return state;
+}
+
+State snapshotState(const quill::Game& game, const quill::RunningState& caught) {
+  State state;
+  state.objects.fill(quill::kNotCreated);
+  state.objectCount = game.header.objectCount;
+  std::copy_n(caught.flags.begin(), quill::kFlagCount, state.flags.begin());
+  std::copy(caught.objects.begin(), caught.objects.end(), state.objects.begin());
   return state;
 }
 

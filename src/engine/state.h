@@ -9,6 +9,7 @@
 
 #include "quill/flags.h"
 #include "quill/game.h"
+#include "quill/running_state.h"
 
 namespace dorvane::engine {
 
@@ -37,6 +38,10 @@ inline void setFlag(State& state, uint8_t f, uint8_t value) {
 /// The state of a new game: every flag 0, each object where the object
 /// start table puts it.
 State newGameState(const quill::Game& game);
+
+/// The state a snapshot caught: its flags but the last, which the engine
+/// keeps none of, and each object where the snapshot has it.
+State snapshotState(const quill::Game& game, const quill::RunningState& caught);
 
 /// Carried, worn, or at the player's location.
 bool isPresent(const State& state, uint8_t object);

@@ -105,21 +105,11 @@ bool takeExit(Session& s, uint8_t verb) {
   return true;
 }
 
-Outcome playTurn(Session& s) {
+namespace {
+
+// Steps 3 to 6.
+Outcome answerCommand(Session& s) {
   const quill::Game& game = s.game;
-  if (s.describePending)
-    describeLocation(s);
-
-  // A description the process table asks for runs the frame again.
-  const Outcome status =
-      scanTable(s, game.header.processTable, false, quill::kAnyWord, quill::kAnyWord).outcome;
-  if (status == Outcome::Describe) {
-    s.describePending = true;
-    return Outcome::Next;
-  }
-  if (status == Outcome::NewGame || status == Outcome::Stop)
-    return status;
-
   displaySystemMessage(s, static_cast<uint8_t>((s.random.next() & 3) + 2));
   newline(s);
 
@@ -162,17 +152,42 @@ Outcome playTurn(Session& s) {
   return Outcome::Next;
 }
 
-void playGame(Session& s, bool fresh) {
+// The snapshot was caught at the prompt, with this turn's description and
+// process table behind it: the location is shown again for the player
+// only, and the turn goes on from the prompt.
+Outcome carryOn(Session& s) {
+  clearScreen(s);
+  describeLocation(s, false);
+  return answerCommand(s);
+}
+
+}  // namespace
+
+Outcome playTurn(Session& s) {
+  if (s.describePending)
+    describeLocation(s);
+
+  // A description the process table asks for runs the frame again.
+  const Outcome status =
+      scanTable(s, s.game.header.processTable, false, quill::kAnyWord, quill::kAnyWord)
+          .outcome;
+  if (status == Outcome::Describe) {
+    s.describePending = true;
+    return Outcome::Next;
+  }
+  if (status == Outcome::NewGame || status == Outcome::Stop)
+    return status;
+  return answerCommand(s);
+}
+
+void playGame(Session& s, Start start) {
   try {
-    if (fresh)
+    if (start == Start::New)
       startGame(s);
-    for (;;) {
-      const Outcome o = playTurn(s);
-      if (o == Outcome::Stop)
-        break;
+    Outcome o = start == Start::CarriedOn ? carryOn(s) : Outcome::Next;
+    for (; o != Outcome::Stop; o = playTurn(s))
       if (o == Outcome::NewGame)
         startGame(s);
-    }
     show(s);
   } catch (const base::InvalidAddress& fault) {
     show(s);

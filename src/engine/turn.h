@@ -16,7 +16,8 @@
 // The frame is written twice more, and both must change with it:
 //   - the Inform runtime (export/inform_runtime.inf) mirrors the engine
 //     routine for routine, so that a story plays as the engine does;
-//     tests/export/export_inform_test.cc plays both and compares them;
+//     tests/export/export_inform_test.cc plays both and compares them.
+//     A story always begins at the database's start, never carried on;
 //   - the -TR walk-through (walkthrough/) runs steps 1 to 6 but carries
 //     out no condition or action, and tries the exits only when no entry
 //     matched.
@@ -34,10 +35,18 @@
 
 namespace dorvane::engine {
 
-/// Plays from a new game, or from the state already in `s` when `fresh`
-/// is false (a restored game), until the game ends or the input does.  An
-/// address outside memory stops the run with a report of what was read.
-void playGame(Session& s, bool fresh = true);
+/// Where a game begins.
+enum class Start : uint8_t {
+  New,        // the database's start
+  Restored,   // the state already in `s`, described first as LOAD does
+  CarriedOn,  // the state already in `s`, as a snapshot caught it at the
+              // prompt: the location is shown with nothing counting down,
+              // and the first line read is the next command
+};
+
+/// Plays from `start` until the game ends or the input does.  An address
+/// outside memory stops the run with a report of what was read.
+void playGame(Session& s, Start start = Start::New);
 
 /// One pass of the frame; NewGame or Stop when the game asks for that.
 Outcome playTurn(Session& s);

@@ -67,9 +67,9 @@ TEST(PlayCommandLine, HelpGoesToStandardOutput) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(r.out.starts_with("Usage: dorvane-play [OPTION]... GAME\n")) << r.out;
-    for (const char* option : {"--layout", "--seed", "--transcript", "--restore",
-                               "--width", "--reflow", "--no-wait", "--program",
-                               "#undo", "#save FILE"})
+    for (const char* option :
+         {"--layout", "--seed", "--transcript", "--restore", "--width", "--reflow",
+          "--no-wait", "--program", "--from-start", "#undo", "#save FILE"})
       EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
 }

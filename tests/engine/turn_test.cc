@@ -3,14 +3,16 @@
 // script: the description and the darkness, the process table every turn,
 // the count-down flags, the exits before the response table, what is said
 // when nothing was done, and opcodes the layout lacks.
+#include "engine/turn.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "base/stop.h"
-#include "engine/turn.h"
 #include "quill/layout.h"
+#include "quill/running_state.h"
 #include "support/engine_in_process.h"
 #include "support/fixture.h"
 
@@ -84,6 +86,38 @@ TEST(TurnFrame, ProcessTableDescriptionRunsTheFrameAgain) {
                                "You can also see:\nA wool cloak\n"
                                "The lamp glows.\n" +
                                kPrompts[0] + ">\n");
+}
+
+// A game carried on from a snapshot caught at the prompt: the process
+// table ran there and the description before it, so neither runs again
+// before the first command, and the description shown counts nothing
+// down.  From the first command on, the frame is every turn's.
+TEST(TurnFrame, ACarriedOnGameBeginsAtThePrompt) {
+  Fixture f = bareFixture();
+  f.processes = {{255, 255, {}, {op(Action::Plus), 12, 1, op(Action::Message), 0}}};
+  f.responses = {{25, 255, {}, {op(Action::Desc)}}};
+  f.stateBlock = defaultGameInPlay();  // the cellar, flag 2 at 5, flag 12 at 40
+  for (const char* script : {"", "look\n"}) {
+    SCOPED_TRACE(script);
+    EngineInProcess run(f, script);
+    const StateReading caught = readRunningState(run.game);
+    ASSERT_EQ(caught.verdict, StateVerdict::InPlay);
+    run.session.state = snapshotState(run.game, caught.state);
+    const State before = run.session.state;
+    playGame(run.session, Start::CarriedOn);
+    const std::string cellar = kCellar + "You can also see:\nA wool cloak\n";
+    const State& after = run.session.state;
+    if (*script == '\0') {
+      EXPECT_EQ(run.take(), cellar + kPrompts[0] + ">\n");
+      EXPECT_EQ(after, before);
+      continue;
+    }
+    EXPECT_EQ(run.take(), cellar + kPrompts[0] + ">look\n" + cellar +
+                              "The lamp glows.\n" + kPrompts[1] + ">\n");
+    EXPECT_EQ(after.flags[2], 4);
+    EXPECT_EQ(after.flags[12], 41);
+    EXPECT_EQ(turnsOf(after.flags), 58u);
+  }
 }
 
 TEST(Darkness, DarkWithoutTheLightSourceShowsSystemMessage0) {

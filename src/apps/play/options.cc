@@ -13,7 +13,7 @@ namespace dorvane::apps::player {
 
 namespace {
 
-enum LongOnly { kReflow = 256, kNoWait, kVersion };
+enum LongOnly { kReflow = 256, kNoWait, kFromStart, kVersion };
 
 const option kOptions[] = {
     {"layout", required_argument, nullptr, 'l'},
@@ -23,6 +23,7 @@ const option kOptions[] = {
     {"width", required_argument, nullptr, 'w'},
     {"reflow", no_argument, nullptr, kReflow},
     {"no-wait", no_argument, nullptr, kNoWait},
+    {"from-start", no_argument, nullptr, kFromStart},
     {"program", required_argument, nullptr, 'p'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
@@ -79,6 +80,7 @@ PlayOptions parsePlayOptions(int argc, char** argv) {
         break;
       case kReflow: o.reflow = true; break;
       case kNoWait: o.noWait = true; break;
+      case kFromStart: o.fromStart = true; break;
       case 'h': o.help = true; break;
       case kVersion: o.version = true; break;
       case ':':
@@ -107,6 +109,8 @@ std::string playUsage(const std::string& name) {
          "  -s, --seed N         seed of the random generator (default: the clock)\n"
          "  -t, --transcript FILE  also write everything shown to FILE\n"
          "  -r, --restore FILE   start from a saved game\n"
+         "      --from-start     start afresh even from the snapshot of a game in\n"
+         "                       play\n"
          "  -w, --width N        text width, 32 to 127 (default: the machine's)\n"
          "      --reflow         join the padded lines of the texts and wrap whole\n"
          "                       words at the terminal's width, or N\n"

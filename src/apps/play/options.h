@@ -23,6 +23,7 @@ struct PlayOptions {
   int width = 0;  // 0: not given
   bool reflow = false;
   bool noWait = false;
+  bool fromStart = false;  // never carry on from the snapshot's state
   int program = 1;
   bool help = false;
   bool version = false;

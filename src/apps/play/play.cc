@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "apps/common/game_report.h"
 #include "apps/common/load_notes.h"
@@ -15,6 +17,7 @@
 #include "engine/engine.h"
 #include "formats/formats.h"
 #include "quill/open_game.h"
+#include "quill/running_state.h"
 #include "text/output_file.h"
 
 namespace dorvane::apps::player {
@@ -40,6 +43,22 @@ uint32_t clockSeed() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   const auto ticks = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
   return static_cast<uint32_t>(ticks) ^ static_cast<uint32_t>(getpid());
+}
+
+// The state a snapshot caught in play, unless --from-start.  A start
+// table outside memory leaves the game to start afresh, where the engine
+// reports the read.
+std::optional<quill::RunningState> stateToCarryOn(const PlayOptions& o,
+                                                  const quill::Game& game) {
+  if (o.fromStart)
+    return std::nullopt;
+  try {
+    quill::StateReading reading = quill::readRunningState(game);
+    if (reading.verdict == quill::StateVerdict::InPlay)
+      return std::move(reading.state);
+  } catch (const base::InvalidAddress&) {
+  }
+  return std::nullopt;
 }
 
 void play(const PlayOptions& o, const quill::Game& game, text::OutputStream& out,
@@ -74,7 +93,13 @@ void play(const PlayOptions& o, const quill::Game& game, text::OutputStream& out
         engine::readSaveFile(o.restorePath, game, s.state, o.programName);
     if (!problem.empty())
       base::stopRun(kExitFailure, o.programName + ": " + problem + "\n");
-    engine::playGame(s, false);
+    engine::playGame(s, engine::Start::Restored);
+  } else if (const std::optional<quill::RunningState> caught = stateToCarryOn(o, game)) {
+    const unsigned turns = caught->turns();
+    fprintf(streams.errors, "Carrying on from the snapshot: location %d, %u turn%s.\n",
+            caught->location(), turns, turns == 1 ? "" : "s");
+    s.state = engine::snapshotState(game, *caught);
+    engine::playGame(s, engine::Start::CarriedOn);
   } else {
     engine::playGame(s);
   }
