@@ -17,6 +17,7 @@
 #include "export/ordered_pool.h"
 #include "formats/formats.h"
 #include "formats/input_file.h"
+#include "quill/running_state.h"
 #include "quill/texts.h"
 #include "quill/vocabulary.h"
 #include "text/reader_text.h"
@@ -121,6 +122,11 @@ Json gameFields(const quill::Game& game) {
   } catch (const base::InvalidAddress&) {
     fields["title"] = nullptr;
   }
+  const quill::StateReading reading = quill::readRunningState(game);
+  if (reading.consistent())
+    fields["state"] = {{"location", reading.state.location()},
+                       {"turns", reading.state.turns()},
+                       {"atStart", reading.verdict == quill::StateVerdict::AtStart}};
   return fields;
 }
 

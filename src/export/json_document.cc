@@ -7,6 +7,7 @@
 #include "quill/condact.h"
 #include "quill/connections.h"
 #include "quill/objects.h"
+#include "quill/running_state.h"
 #include "quill/texts.h"
 #include "quill/vocabulary.h"
 #include "text/reader_text.h"
@@ -175,6 +176,22 @@ Json graphics(const quill::Game& game) {
   return all;
 }
 
+// The snapshot's state, when it is consistent with the database.
+Json state(const quill::Game& game, const quill::StateReading& reading) {
+  const quill::RunningState& state = reading.state;
+  Json objects = Json::array();
+  for (size_t n = 0; n < state.objects.size(); ++n)
+    objects.push_back({{"number", n},
+                       {"location", state.objects[n]},
+                       {"kind", startKind(state.objects[n], game.header.locationCount)}});
+  return {{"address", game.machineTraits().stateAddress},
+          {"atStart", reading.verdict == quill::StateVerdict::AtStart},
+          {"location", state.location()},
+          {"turns", state.turns()},
+          {"flags", state.flags},
+          {"objects", std::move(objects)}};
+}
+
 Json header(const quill::Game& game) {
   const quill::DatabaseHeader& h = game.header;
   const quill::HeaderOffsets& offsets = game.layoutTraits().header;
@@ -223,6 +240,9 @@ Json databaseDocument(const quill::Game& game, const ExportSource& source) {
   doc["responseTable"] = condActTable(b, h.responseTable);
   doc["processTable"] = condActTable(b, h.processTable);
   doc["graphics"] = game.machine == formats::Machine::Spectrum ? graphics(game) : Json(nullptr);
+  const quill::StateReading reading = quill::readRunningState(game);
+  if (reading.consistent())
+    doc["state"] = state(game, reading);
   return doc;
 }
 

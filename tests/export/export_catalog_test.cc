@@ -247,9 +247,10 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 // A directory of fixture games of the four kinds, a tape of one game and
 // one of three programs (the second of them no game), a CPC disk of two
 // games, a snapshot without a database and one whose database is broken,
-// a CPC snapshot of something else, and junk.  (The fixture's C64 texts are
-// not written in the C64's own case, so its title comes out in lower case,
-// as the listing shows it.)
+// a CPC snapshot of something else, and junk; and two snapshots with the
+// game's state, one caught in play and one at the first prompt.  (The fixture's C64 texts
+// are not written in the C64's own case, so its title comes out in lower case, as the
+// listing shows it.)
 std::string catalogTree() {
   const std::string root = tempPath("archive");
   fs::create_directories(root + "/tapes");
@@ -279,6 +280,11 @@ std::string catalogTree() {
   for (uint16_t a = 0x1BD1; a < 0x1C00; ++a)
     cpcJunk.poke(a, static_cast<uint8_t>(a * 7));
   writeBytes(root + "/cpc-other.sna", cpcJunk.snapshot());
+  Fixture saved(Machine::Spectrum, true), firstPrompt(Machine::C64);
+  saved.stateBlock = defaultGameInPlay();
+  firstPrompt.stateBlock = stateBlockOf({{1, 1}, {31, 1}, {35, 1}}, {0, 254, 2});
+  writeBytes(root + "/saved.sna", saved.snapshot());
+  writeBytes(root + "/first-prompt.vsf", firstPrompt.snapshot());
   writeBytes(root + "/junk.bin", junk(5000));
   writeBytes(root + "/readme.txt", {'h', 'i', '\n'});
   return root;
@@ -292,10 +298,12 @@ const char kExpectedCatalog[] =
 {"path":"ROOT/disk.dsk","program":1,"quill":true,"machine":"cpc","format":"CPC disk","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in a dark hall."}
 {"path":"ROOT/disk.dsk","program":2,"quill":true,"machine":"cpc","format":"CPC disk","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in the keep."}
 {"path":"ROOT/early.sna","program":1,"quill":true,"machine":"spectrum","format":"SNA snapshot","layout":"early","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"GULL ROCK"}
+{"path":"ROOT/first-prompt.vsf","program":1,"quill":true,"machine":"c64","format":"VICE snapshot","layout":"c64","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"you are in a dark hall.","state":{"location":1,"turns":1,"atStart":true}}
 {"path":"ROOT/junk.bin","program":null,"quill":false,"reason":"not a snapshot: a 48K .SNA is 49179 bytes, this file has 5000"}
 {"path":"ROOT/later.sna","program":1,"quill":true,"machine":"spectrum","format":"SNA snapshot","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in a dark hall."}
 {"path":"ROOT/other.sna","program":1,"quill":false,"machine":"spectrum","format":"SNA snapshot","reason":"the image holds no Quill database (no signature)"}
 {"path":"ROOT/readme.txt","program":null,"quill":false,"reason":"not a snapshot: a 48K .SNA is 49179 bytes, this file has 3"}
+{"path":"ROOT/saved.sna","program":1,"quill":true,"machine":"spectrum","format":"SNA snapshot","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in a dark hall.","state":{"location":2,"turns":57,"atStart":false}}
 {"path":"ROOT/tapes/blank.tap","program":null,"quill":false,"reason":"the tape holds no standard CODE block (header and data); the game may load with a custom loader"}
 {"path":"ROOT/tapes/game.tap","program":1,"quill":true,"machine":"spectrum","format":"TAP tape","layout":"early","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"GULL ROCK"}
 {"path":"ROOT/tapes/three.tap","program":1,"quill":true,"machine":"spectrum","format":"TAP tape","layout":"early","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"GULL ROCK"}

@@ -18,6 +18,7 @@
 #include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/export_fixtures.h"
+#include "support/fixture.h"
 #include "support/golden_files.h"
 #include "support/temp_files.h"
 #include "text/charset.h"
@@ -67,6 +68,15 @@ std::vector<ExportInput> allInputs() {
     if (access(path.c_str(), R_OK) == 0)
       inputs.push_back({file, path, later ? std::vector<std::string>{"-L"}
                                           : std::vector<std::string>{}});
+  }
+  // A snapshot of each machine caught in play, whose document holds its state.
+  for (Machine machine : {Machine::Spectrum, Machine::Cpc, Machine::C64}) {
+    Fixture f(machine, true);
+    f.stateBlock = defaultGameInPlay();
+    const std::string key = traitsOf(machine).key;
+    inputs.push_back({"in play on " + key, f.write("in-play-" + key),
+                      machine == Machine::Spectrum ? std::vector<std::string>{"-L"}
+                                                   : std::vector<std::string>{}});
   }
   inputs.push_back({"sample.sna", kSampleDir + "sample.sna", {}});
   inputs.push_back({"sample-later.sna", kSampleDir + "sample-later.sna", {"-L"}});
@@ -123,6 +133,59 @@ TEST(JsonOutput, OptionOWritesTheFile) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(readFile(path), runExport({"json", kSampleDir + "sample.sna"}).out);
+}
+
+// ---- The snapshot's state
+
+// The state member of the document of `block`'s game on `machine`; null
+// when it has none.
+Json stateOf(Machine machine, const std::vector<uint8_t>& block) {
+  Fixture f(machine, true);
+  f.stateBlock = block;
+  const RunResult r = runExport({"json", f.write()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const Json doc = Json::parse(r.out);
+  return doc.contains("state") ? doc["state"] : Json(nullptr);
+}
+
+// Where the block lies, what it holds, and each object by its kind.
+TEST(JsonState, ASnapshotInPlayHoldsItsState) {
+  const std::pair<Machine, int> machines[] = {
+      {Machine::Spectrum, 0x5B00}, {Machine::Cpc, 0x8F5A}, {Machine::C64, 0x8930}};
+  for (const auto& [machine, address] : machines) {
+    SCOPED_TRACE(traitsOf(machine).key);
+    std::vector<uint8_t> flags = defaultGameInPlay();
+    flags.resize(37);
+    const Json expected = {{"address", address},
+                           {"atStart", false},
+                           {"location", 2},
+                           {"turns", 57},
+                           {"flags", flags},
+                           {"objects",
+                            {{{"number", 0}, {"location", 254}, {"kind", "carried"}},
+                             {{"number", 1}, {"location", 253}, {"kind", "worn"}},
+                             {{"number", 2}, {"location", 2}, {"kind", "location"}}}}};
+    EXPECT_EQ(stateOf(machine, defaultGameInPlay()), expected);
+  }
+}
+
+// A state still at the start is consistent too, and says so; one that is
+// not consistent, and a snapshot without one, leave the member out.
+TEST(JsonState, OnlyAConsistentStateIsWritten) {
+  const Json moved =
+      stateOf(Machine::Cpc, stateBlockOf({{1, 1}, {35, 1}}, {0, 254, 252}));
+  EXPECT_EQ(moved["atStart"], false) << "an object is no longer where it starts";
+  const Json atStart =
+      stateOf(Machine::Cpc, stateBlockOf({{1, 1}, {35, 1}}, {0, 254, 2}));
+  EXPECT_EQ(atStart["atStart"], true);
+  EXPECT_EQ(atStart["location"], 1);
+  std::vector<uint8_t> miscounted = defaultGameInPlay();
+  miscounted[1] = 0;
+  for (Machine machine : {Machine::Spectrum, Machine::Cpc, Machine::C64}) {
+    SCOPED_TRACE(traitsOf(machine).key);
+    EXPECT_EQ(stateOf(machine, miscounted), nullptr);
+    EXPECT_EQ(stateOf(machine, {}), nullptr);
+  }
 }
 
 // ---- The schema, with a real validator
