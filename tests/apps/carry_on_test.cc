@@ -244,6 +244,21 @@ TEST_P(StartsAfresh, AsWithoutABlock) {
   EXPECT_EQ(r.exitCode, 0);
 }
 
+// A start table outside memory cannot say whether the block is still the
+// start: the game starts afresh, and the read is reported as in any game.
+TEST(PlayCarryOn, AStartTableOutsideMemoryIsReported) {
+  Fixture f = gameWith(Machine::Cpc, defaultGameInPlay());
+  const FixtureLayout l = f.build();
+  f.pokeWord(static_cast<uint16_t>(l.pointerBase + 20), 0x0100);
+  const RunResult r = play({f.write(), "--seed", "1"}, "inve\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(
+      r.err,
+      "CPC snapshot signature found.\n"
+      "dorvane-play: address 0x0100 outside memory while reading the database header\n");
+}
+
 // Nothing was measured for the Spectrum's early layout.
 TEST(PlayCarryOn, TheEarlyLayoutStartsAfresh) {
   Fixture fresh(Machine::Spectrum, false);
