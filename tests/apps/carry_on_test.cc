@@ -25,13 +25,6 @@ using namespace dorvane::support;
 
 namespace {
 
-RunResult play(const Args& args, const std::string& input = "") {
-  return runChild({.args = args,
-                   .program = DORVANE_PLAY_BINARY,
-                   .argv0 = "dorvane-play",
-                   .input = input});
-}
-
 struct MachineCase {
   const char* name;
   Machine machine;
@@ -75,6 +68,8 @@ std::string shownOn(Machine machine, std::string text) {
 }
 
 const std::string kCarriedOn = "Carrying on from the snapshot: location 2, 57 turns.\n";
+// The inventory of the game in play.
+const std::string kCarrying = "You are carrying:\nA brass lamp\nA small key (worn)\n";
 
 class CarryOn : public testing::TestWithParam<MachineCase> {};
 
@@ -87,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(PlayCarryOn, CarryOn, testing::ValuesIn(kMachines),
 TEST_P(CarryOn, PlaysOnFromWhereTheSnapshotStands) {
   Fixture f = gameWith(GetParam().machine, defaultGameInPlay());
   const RunResult r =
-      play({f.write(), "--seed", "1"}, "inve\nscor\nnorth\n#restart\ninve\n");
+      runDorvanePlay({f.write(), "--seed", "1"}, "inve\nscor\nnorth\n#restart\ninve\n");
   EXPECT_EQ(r.out, shownOn(GetParam().machine,
                            "You are in a cold cellar.\n"
                            "You can also see:\n"
@@ -126,7 +121,7 @@ TEST_P(CarryOn, SaysWhereAndHowManyTurns) {
   block[31] = 1;
   block[35] = 1;
   Fixture f = gameWith(GetParam().machine, block);
-  const RunResult r = play({f.write(), "--seed", "1"}, "");
+  const RunResult r = runDorvanePlay({f.write(), "--seed", "1"}, "");
   EXPECT_EQ(r.out,
             shownOn(GetParam().machine, "You are in a long corridor.\nWhat next?\n>\n"));
   EXPECT_EQ(r.err,
@@ -136,12 +131,14 @@ TEST_P(CarryOn, SaysWhereAndHowManyTurns) {
 // --from-start plays the snapshot as if it held no block.
 TEST_P(CarryOn, FromStartPlaysTheGameAfresh) {
   Fixture fresh = gameWith(GetParam().machine, {});
-  const RunResult expected = play({fresh.write("fresh"), "--seed", "1"}, "inve\n");
+  const RunResult expected =
+      runDorvanePlay({fresh.write("fresh"), "--seed", "1"}, "inve\n");
   ASSERT_TRUE(
       expected.out.starts_with(shownOn(GetParam().machine, "You are in a dark hall.\n")))
       << expected.out;
   Fixture f = gameWith(GetParam().machine, defaultGameInPlay());
-  const RunResult r = play({f.write(), "--seed", "1", "--from-start"}, "inve\n");
+  const RunResult r =
+      runDorvanePlay({f.write(), "--seed", "1", "--from-start"}, "inve\n");
   EXPECT_EQ(r.out, expected.out);
   EXPECT_EQ(r.err, GetParam().notes);
   EXPECT_EQ(r.exitCode, 0);
@@ -153,18 +150,12 @@ TEST_P(CarryOn, ARestoredSaveWinsOverTheSnapshot) {
   Fixture f = gameWith(GetParam().machine, defaultGameInPlay());
   const std::string game = f.write();
   const std::string save = tempPath("corridor.sav");
-  RunResult r = play({game, "--seed", "1"}, "north\n#save " + save + "\n");
+  RunResult r = runDorvanePlay({game, "--seed", "1"}, "north\n#save " + save + "\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  r = play({game, "--seed", "1", "-r", save}, "inve\n");
+  r = runDorvanePlay({game, "--seed", "1", "-r", save}, "inve\n");
   EXPECT_EQ(r.out, shownOn(GetParam().machine,
-                           "You are in a long corridor.\n"
-                           "What next?\n"
-                           ">inve\n"
-                           "You are carrying:\n"
-                           "A brass lamp\n"
-                           "A small key (worn)\n"
-                           "Tell me what to do.\n"
-                           ">\n"));
+                           "You are in a long corridor.\nWhat next?\n>inve\n" +
+                               kCarrying + "Tell me what to do.\n>\n"));
   EXPECT_EQ(r.err, GetParam().notes);
 }
 
@@ -233,12 +224,12 @@ TEST_P(StartsAfresh, AsWithoutABlock) {
   const auto& [machine, c] = GetParam();
   const std::string input = "inve\nscor\n";
   Fixture fresh = gameWith(machine.machine, {});
-  const RunResult expected = play({fresh.write("fresh"), "--seed", "1"}, input);
+  const RunResult expected = runDorvanePlay({fresh.write("fresh"), "--seed", "1"}, input);
   ASSERT_TRUE(
       expected.out.starts_with(shownOn(machine.machine, "You are in a dark hall.\n")))
       << expected.out;
   Fixture f = gameWith(machine.machine, c.block);
-  const RunResult r = play({f.write(), "--seed", "1"}, input);
+  const RunResult r = runDorvanePlay({f.write(), "--seed", "1"}, input);
   EXPECT_EQ(r.out, expected.out);
   EXPECT_EQ(r.err, machine.notes);
   EXPECT_EQ(r.exitCode, 0);
@@ -250,7 +241,7 @@ TEST(PlayCarryOn, AStartTableOutsideMemoryIsReported) {
   Fixture f = gameWith(Machine::Cpc, defaultGameInPlay());
   const FixtureLayout l = f.build();
   f.pokeWord(static_cast<uint16_t>(l.pointerBase + 20), 0x0100);
-  const RunResult r = play({f.write(), "--seed", "1"}, "inve\n");
+  const RunResult r = runDorvanePlay({f.write(), "--seed", "1"}, "inve\n");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(
@@ -262,10 +253,11 @@ TEST(PlayCarryOn, AStartTableOutsideMemoryIsReported) {
 // Nothing was measured for the Spectrum's early layout.
 TEST(PlayCarryOn, TheEarlyLayoutStartsAfresh) {
   Fixture fresh(Machine::Spectrum, false);
-  const RunResult expected = play({fresh.write("fresh"), "--seed", "1"}, "look\n");
+  const RunResult expected =
+      runDorvanePlay({fresh.write("fresh"), "--seed", "1"}, "look\n");
   Fixture f(Machine::Spectrum, false);
   f.stateBlock = defaultGameInPlay();
-  const RunResult r = play({f.write(), "--seed", "1"}, "look\n");
+  const RunResult r = runDorvanePlay({f.write(), "--seed", "1"}, "look\n");
   EXPECT_EQ(r.out, expected.out);
   EXPECT_EQ(r.err, "");
 }

@@ -14,6 +14,7 @@
 #include "formats/input_file.h"
 #include "quill/open_game.h"
 #include "support/fixture.h"
+#include "support/fixture_kinds.h"
 #include "support/in_process.h"
 #include "support/real_games.h"
 
@@ -83,19 +84,18 @@ const BlockCase kBlocks[] = {
      StateVerdict::CarriedMiscounted},
 };
 
-struct MachineCase {
-  const char* name;
-  Machine machine;
-};
-
-const MachineCase kMachines[] = {
-    {"Spectrum", Machine::Spectrum}, {"Cpc", Machine::Cpc}, {"C64", Machine::C64}};
+// Every machine's kind of database that keeps a state: all but the early.
+std::vector<FixtureKind> keepingKinds() {
+  std::vector<FixtureKind> kinds = fixtureKinds();
+  kinds.erase(kinds.begin());
+  return kinds;
+}
 
 class RunningStateBlocks
-    : public testing::TestWithParam<std::tuple<MachineCase, BlockCase>> {};
+    : public testing::TestWithParam<std::tuple<FixtureKind, BlockCase>> {};
 
 INSTANTIATE_TEST_SUITE_P(RunningState, RunningStateBlocks,
-                         testing::Combine(testing::ValuesIn(kMachines),
+                         testing::Combine(testing::ValuesIn(keepingKinds()),
                                           testing::ValuesIn(kBlocks)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" +
@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(RunningState, RunningStateBlocks,
                          });
 
 TEST_P(RunningStateBlocks, AreJudgedAgainstTheDatabase) {
-  const auto& [machine, c] = GetParam();
-  Fixture f(machine.machine, true);
+  const auto& [kind, c] = GetParam();
+  Fixture f(kind.machine, kind.later);
   f.stateBlock = c.block;
   const StateReading reading = readingOf(f);
   EXPECT_STREQ(nameOf(reading.verdict), nameOf(c.verdict));

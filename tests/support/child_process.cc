@@ -152,6 +152,13 @@ RunResult runDorvane(const std::vector<std::string>& args,
   return runChild(setup);
 }
 
+RunResult runDorvanePlay(const std::vector<std::string>& args, const std::string& input) {
+  return runChild({.args = args,
+                   .program = DORVANE_PLAY_BINARY,
+                   .argv0 = "dorvane-play",
+                   .input = input});
+}
+
 Terminal::Terminal() {
   master_ = posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)

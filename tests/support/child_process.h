@@ -70,6 +70,10 @@ RunResult runChild(const ChildSetup& setup);
 RunResult runDorvane(const std::vector<std::string>& args,
                      const std::string& input = "");
 
+/// dorvane-play, the same way.
+RunResult runDorvanePlay(const std::vector<std::string>& args,
+                         const std::string& input = "");
+
 /// A pseudo-terminal for a child's standard input.
 class Terminal {
  public:
