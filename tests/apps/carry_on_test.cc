@@ -59,11 +59,20 @@ Fixture gameWith(Machine machine, const std::vector<uint8_t>& block) {
   return f;
 }
 
-// The Commodore 64 shows the fixture's capital letters in lower case.
+// The Commodore 64 shows the fixture's capital letters in lower case; the
+// commands, typed in capitals, are echoed as typed.
 std::string shownOn(Machine machine, std::string text) {
-  if (machine == Machine::C64)
-    for (char& c : text)
+  if (machine != Machine::C64)
+    return text;
+  bool lineStart = true;
+  bool echo = false;
+  for (char& c : text) {
+    if (lineStart)
+      echo = c == '>';
+    if (!echo)
       c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    lineStart = c == '\n';
+  }
   return text;
 }
 
@@ -82,22 +91,22 @@ INSTANTIATE_TEST_SUITE_P(PlayCarryOn, CarryOn, testing::ValuesIn(kMachines),
 TEST_P(CarryOn, PlaysOnFromWhereTheSnapshotStands) {
   Fixture f = gameWith(GetParam().machine, defaultGameInPlay());
   const RunResult r =
-      runDorvanePlay({f.write(), "--seed", "1"}, "inve\nscor\nnorth\n#restart\ninve\n");
+      runDorvanePlay({f.write(), "--seed", "1"}, "INVE\nSCOR\nNORTH\n#restart\nINVE\n");
   EXPECT_EQ(r.out, shownOn(GetParam().machine,
                            "You are in a cold cellar.\n"
                            "You can also see:\n"
                            "A wool cloak\n"
                            "What next?\n"
-                           ">inve\n"
+                           ">INVE\n"
                            "You are carrying:\n"
                            "A brass lamp\n"
                            "A small key (worn)\n"
                            "Tell me what to do.\n"
-                           ">scor\n"
+                           ">SCOR\n"
                            "You have scored 12%\n"
                            "You have taken 59 turns.\n"
                            "Your orders?\n"
-                           ">north\n"
+                           ">NORTH\n"
                            "You are in a long corridor.\n"
                            "What now?\n"
                            ">#restart\n"
@@ -106,7 +115,7 @@ TEST_P(CarryOn, PlaysOnFromWhereTheSnapshotStands) {
                            "A brass lamp\n"
                            "You have taken 0 turns.\n"
                            "What next?\n"
-                           ">inve\n"
+                           ">INVE\n"
                            "You are carrying:\n"
                            "A small key\n"
                            "What now?\n"
@@ -150,11 +159,11 @@ TEST_P(CarryOn, ARestoredSaveWinsOverTheSnapshot) {
   Fixture f = gameWith(GetParam().machine, defaultGameInPlay());
   const std::string game = f.write();
   const std::string save = tempPath("corridor.sav");
-  RunResult r = runDorvanePlay({game, "--seed", "1"}, "north\n#save " + save + "\n");
+  RunResult r = runDorvanePlay({game, "--seed", "1"}, "NORTH\n#save " + save + "\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  r = runDorvanePlay({game, "--seed", "1", "-r", save}, "inve\n");
+  r = runDorvanePlay({game, "--seed", "1", "-r", save}, "INVE\n");
   EXPECT_EQ(r.out, shownOn(GetParam().machine,
-                           "You are in a long corridor.\nWhat next?\n>inve\n" +
+                           "You are in a long corridor.\nWhat next?\n>INVE\n" +
                                kCarrying + "Tell me what to do.\n>\n"));
   EXPECT_EQ(r.err, GetParam().notes);
 }

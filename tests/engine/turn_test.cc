@@ -97,7 +97,7 @@ TEST(TurnFrame, ACarriedOnGameBeginsAtThePrompt) {
   f.processes = {{255, 255, {}, {op(Action::Plus), 12, 1, op(Action::Message), 0}}};
   f.responses = {{25, 255, {}, {op(Action::Desc)}}};
   f.stateBlock = defaultGameInPlay();  // the cellar, flag 2 at 5, flag 12 at 40
-  for (const char* script : {"", "look\n"}) {
+  for (const char* script : {"", "LOOK\n"}) {
     SCOPED_TRACE(script);
     EngineInProcess run(f, script);
     const StateReading caught = readRunningState(run.game);
@@ -112,7 +112,7 @@ TEST(TurnFrame, ACarriedOnGameBeginsAtThePrompt) {
       EXPECT_EQ(after, before);
       continue;
     }
-    EXPECT_EQ(run.take(), cellar + kPrompts[0] + ">look\n" + cellar +
+    EXPECT_EQ(run.take(), cellar + kPrompts[0] + ">LOOK\n" + cellar +
                               "The lamp glows.\n" + kPrompts[1] + ">\n");
     EXPECT_EQ(after.flags[2], 4);
     EXPECT_EQ(after.flags[12], 41);
