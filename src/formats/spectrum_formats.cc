@@ -46,7 +46,7 @@ class SpectrumFile : public RecognisedFile {
     checkReadable(contents_, *format_);
     catalogue = {Machine::Spectrum, format_->name, singleProgram()};
     if (format_->tape) {
-      session_.withoutMargins();
+      session_.withTapeMargins();
       tape_.emplace(contents_, *format_);
       catalogue.programs = tape_->programs();
     }

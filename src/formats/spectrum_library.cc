@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
@@ -92,21 +93,29 @@ libspectrum_error keepLibraryError(libspectrum_error error, const char* format,
 
 // ---- Memory
 //
-// libspectrum's .z80 reader takes in its whole header (up to 87 bytes)
-// before it compares the file's length with it.  While a snapshot is read,
-// every block it allocates is this many zeros longer than asked for, so
-// that such reads of what it unpacks stay inside the block.  The buffers
-// we hand it carry the same margin (contents.h).
-const size_t kReadMargin = 1024;
+// Every block libspectrum allocates comes zeroed, so that what it hands
+// back holds no byte it did not write (a .z80 page that unpacks short
+// leaves the rest of its block unwritten), and is followed by a margin of
+// zeros for what it reads past its end.  Its .z80 reader copies a whole
+// 16K page out of whatever it unpacked, which z80_check.h sees is 16K;
+// the margin on a snapshot's blocks stays for what no check foresaw (the
+// input's is in contents.h).  A tape is read into one block
+// per tape block, and a large margin on each would cost a tape of one-byte
+// blocks some thousand times its size: its blocks get 16 bytes, the most
+// its readers were measured to read past one (the first byte of an empty
+// generalised data stream) rounded up to malloc's granularity.
+const size_t kSnapshotMargin = 1024;
+const size_t kTapeMargin = 16;
 
-size_t margin = kReadMargin;
+size_t margin = kSnapshotMargin;
 bool trackingBlocks = false;
 std::unordered_map<void*, size_t> trackedBlocks;
 
-void* withMargin(void* block, size_t size) {
+// `block` of `size` bytes, of which the first `written` hold data.
+void* zeroedBehind(void* block, size_t written, size_t size) {
   if (!block)
     return nullptr;
-  memset(static_cast<uint8_t*>(block) + size, 0, margin);
+  memset(static_cast<uint8_t*>(block) + written, 0, size - written + margin);
   if (trackingBlocks)
     trackedBlocks[block] = size;
   return block;
@@ -115,18 +124,18 @@ void* withMargin(void* block, size_t size) {
 void* mallocWithMargin(size_t size) {
   if (size > SIZE_MAX - margin)
     return nullptr;  // libspectrum ends the process on a failed allocation
-  return withMargin(malloc(size + margin), size);
+  return zeroedBehind(malloc(size + margin), 0, size);
 }
 
 void* callocWithMargin(size_t count, size_t size) {
   if (size != 0 && count > (SIZE_MAX - margin) / size)
     return nullptr;
-  void* block = mallocWithMargin(count * size);
-  if (block)
-    memset(block, 0, count * size);
-  return block;
+  return mallocWithMargin(count * size);
 }
 
+// A block grown keeps what it held; the rest is zeroed.  Outside a
+// session (where files are written, not read) the old size is not known,
+// and nothing but the margin is.
 void* reallocWithMargin(void* block, size_t size) {
   if (size > SIZE_MAX - margin)
     return nullptr;
@@ -142,7 +151,7 @@ void* reallocWithMargin(void* block, size_t size) {
       trackedBlocks[block] = oldSize;  // unchanged, and still ours
     return nullptr;
   }
-  return withMargin(moved, size);
+  return zeroedBehind(moved, tracked ? std::min(oldSize, size) : size, size);
 }
 
 void freeBlock(void* block) {
@@ -179,15 +188,15 @@ SpectrumLibrarySession::SpectrumLibrarySession()
   *lib.error_function = keepLibraryError;
   trackedBlocks.clear();
   trackingBlocks = true;
-  margin = kReadMargin;
+  margin = kSnapshotMargin;
 }
 
-void SpectrumLibrarySession::withoutMargins() {
-  margin = 0;
+void SpectrumLibrarySession::withTapeMargins() {
+  margin = kTapeMargin;
 }
 
 SpectrumLibrarySession::~SpectrumLibrarySession() {
-  margin = kReadMargin;
+  margin = kSnapshotMargin;
   trackingBlocks = false;
   for (const auto& block : trackedBlocks)
     free(block.first);

@@ -2,8 +2,8 @@
 // libspectrum, opened when a file needs it.  Linked, it would map itself
 // and ten more libraries into every run, which doubles the time of one
 // that reads a plain .SNA.  Its errors are captured for our own messages,
-// and its memory comes from allocators that keep its reads inside their
-// buffers.
+// and its memory comes from allocators that zero it and keep its reads
+// inside their buffers.
 #ifndef DORVANE_FORMATS_SPECTRUM_LIBRARY_H_
 #define DORVANE_FORMATS_SPECTRUM_LIBRARY_H_
 
@@ -58,7 +58,9 @@ bool openSpectrumLibrary(std::string& problem);
 void initSpectrumLibrary();
 
 /// For as long as it lives: libspectrum's errors are kept instead of
-/// printed, and its memory blocks are kept account of.  Every block it
+/// printed, and its memory blocks are kept account of, each zeroed (so
+/// that nothing it hands back holds a byte it did not write) and followed
+/// by a margin of zeros for what it reads past their end.  Every block it
 /// drops without freeing (libspectrum 1.5.0 does on some failed reads) is
 /// freed at the end, by which time the read's snapshots and tapes are.
 class SpectrumLibrarySession {
@@ -68,11 +70,9 @@ class SpectrumLibrarySession {
   SpectrumLibrarySession(const SpectrumLibrarySession&) = delete;
   SpectrumLibrarySession& operator=(const SpectrumLibrarySession&) = delete;
 
-  /// From now on blocks come without the read margin (below).  A tape is
-  /// read into one block per tape block, and a margin on each would cost a
-  /// tape of one-byte blocks some thousand times its size; its readers
-  /// never read behind what they allocate.
-  void withoutMargins();
+  /// From now on blocks come with the small margin of a tape's blocks
+  /// instead of a snapshot's (spectrum_library.cc says why).
+  void withTapeMargins();
 
  private:
   libspectrum_error_function_t savedErrorFunction_;
