@@ -13,6 +13,7 @@
 #include "support/child_process.h"
 #include "support/cpc_disk_file.h"
 #include "support/fixture.h"
+#include "support/spectrum_files.h"
 #include "support/temp_files.h"
 
 using namespace dorvane::support;
@@ -241,6 +242,49 @@ TEST(Regression, DamagedZ80IsRefusedInOneLine) {
   EXPECT_EQ(r.err.rfind(path + ": cannot read the Z80 snapshot: ", 0), 0u)
       << r.err;
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+// The ROM page of an Interface 1, or the ROM and RAM page of a +D, is
+// copied 16K long out of whatever its block unpacked to: a short one made
+// libspectrum read up to 16K past it (SEGV in the image target, 35 reads
+// past the block under valgrind from one 7-byte block, while the run ended
+// well).  It never reaches libspectrum.
+struct ShortRomPage {
+  const char* name;
+  uint8_t hardware;
+  uint8_t mgt;
+  uint16_t extra;  // the header's version: 23 for 2, 54 for 3
+  std::vector<uint8_t> packed;
+};
+
+void PrintTo(const ShortRomPage& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const ShortRomPage kShortRomPages[] = {
+    {"PlusD", 3, 16, 54, {1, 2, 3, 4}},
+    {"Interface1", 1, 0, 54, {1, 2, 3, 4}},
+    {"Interface1OfVersion2", 1, 0, 23, {}},
+};
+
+class ShortRomPageTest : public testing::TestWithParam<ShortRomPage> {};
+
+INSTANTIATE_TEST_SUITE_P(Regression, ShortRomPageTest, testing::ValuesIn(kShortRomPages),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_P(ShortRomPageTest, IsRefusedBeforeLibspectrumCopiesIt) {
+  Fixture f(Machine::Spectrum);
+  std::vector<uint8_t> z80 =
+      z80Header(GetParam().hardware, GetParam().mgt, GetParam().extra);
+  append(z80, z80Pages48k(f.memory()));
+  append(z80, z80Block(1, GetParam().packed));
+  const std::string path = writeFile("game.z80", z80);
+  RunResult r = runDorvane({path});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, path +
+                       ": cannot read the Z80 snapshot: its block of page 1 unpacks to " +
+                       std::to_string(GetParam().packed.size()) + " bytes, not 16384\n");
+  EXPECT_EQ(r.exitCode, 1);
 }
 
 }  // namespace

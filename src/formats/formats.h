@@ -24,7 +24,8 @@
 //     spectrum_identify.* telling its formats apart
 //     spectrum_snapshot.cc snapshots;  spectrum_tape.* tapes, read once
 //     and loaded program by program;  tape_blocks.* a tape's blocks
-//     counted before libspectrum
+//     counted and checked before libspectrum;  z80_check.* a .z80 file's
+//     pages checked before it
 #ifndef DORVANE_FORMATS_FORMATS_H_
 #define DORVANE_FORMATS_FORMATS_H_
 

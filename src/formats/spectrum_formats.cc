@@ -8,6 +8,7 @@
 #include "formats/spectrum_identify.h"
 #include "formats/spectrum_library.h"
 #include "formats/spectrum_tape.h"
+#include "formats/z80_check.h"
 
 namespace dorvane::formats {
 
@@ -20,16 +21,28 @@ void openLibraryFor(const Contents& contents) {
                                    kSpectrumLibraryName + "): " + reason);
 }
 
-// The checks every format of the library gets before it is read.
+// The checks every format of the library gets before it is read (a tape's
+// blocks are checked as they are counted, spectrum_tape.cc).
 void checkReadable(const Contents& contents, const SpectrumFormat& format) {
   if (contents.tooLarge)
     failLoading(contents.path, std::string("too large for a ") + format.name + " (over " +
                                    std::to_string(kMaxInputSize >> 20) + " MiB)");
-  if (format.id == LIBSPECTRUM_ID_SNAPSHOT_SP)
-    // libspectrum 1.5.0 copies an .sp file's memory 16K too high and past
-    // the end of its own buffer.
+  // libspectrum 1.5.0 copies an .sp file's memory 16K too high and past
+  // the end of its own buffer.  Its .zxs reader copies an uncompressed page
+  // from its own stack, leaves a variable unset on which each chunk's
+  // reading depends, and takes the length of a compressed one from bytes it
+  // has not checked are there (exit 134 or 139 on a file of a few dozen
+  // bytes): no check of ours could make either safe.
+  if (format.id == LIBSPECTRUM_ID_SNAPSHOT_SP || format.id == LIBSPECTRUM_ID_SNAPSHOT_ZXS)
     failLoading(contents.path,
-                "SP snapshots cannot be read safely; convert it to .z80 or .sna first");
+                std::string(format.name) +
+                    "s cannot be read safely; convert it to .z80 or .sna first");
+  if (format.id == LIBSPECTRUM_ID_SNAPSHOT_Z80) {
+    const std::string problem = z80Problem(contents.data(), contents.size);
+    if (!problem.empty())
+      failLoading(contents.path,
+                  std::string("cannot read the ") + format.name + ": " + problem);
+  }
 }
 
 // The library's session lasts as long as the file: a tape's blocks stay

@@ -43,9 +43,9 @@ void readSpectrumSnapshot(const Contents& input, const SpectrumFormat& format,
                           uint8_t* memory) {
   const std::string& path = input.path;
   std::unique_ptr<libspectrum_snap, SnapFree> snap(lib.snap_alloc());
+  // Read as the format it was told (and checked) to be.
   libspectrum_error error =
-      lib.snap_read(snap.get(), input.data(), input.size,
-                    LIBSPECTRUM_ID_UNKNOWN, input.name.c_str());
+      lib.snap_read(snap.get(), input.data(), input.size, format.id, input.name.c_str());
   if (error != LIBSPECTRUM_ERROR_NONE)
     failSpectrumRead(path, format, error);
   for (int slot = 1; slot <= 3; ++slot) {

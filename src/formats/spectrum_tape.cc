@@ -194,16 +194,26 @@ void SpectrumTape::Free::operator()(libspectrum_tape* tape) const {
 
 SpectrumTape::SpectrumTape(const Contents& input, const SpectrumFormat& format)
     : path_(input.path) {
-  // libspectrum's cost is per block; it is counted before any is built.
+  // libspectrum's cost is per block; they are counted, and checked where
+  // it cannot read them safely, before any is built.
   const bool tzx = format.id == LIBSPECTRUM_ID_TAPE_TZX;
-  if (countTapeBlocks(input.data(), input.size, tzx) > kMaxTapeBlocks)
+  const TapeBlocks blocks = walkTapeBlocks(input.data(), input.size, tzx);
+  if (blocks.count > kMaxTapeBlocks)
     failLoading(input.path, std::string("too large: the ") + format.name +
                                 " holds more than " + std::to_string(kMaxTapeBlocks) +
                                 " blocks");
+  if (blocks.damagedBlock)
+    failLoading(input.path, std::string("cannot read the ") + format.name +
+                                ": its block " + std::to_string(blocks.damagedBlock) +
+                                " (generalised data) is damaged: its length is " +
+                                std::to_string(blocks.damagedHolds) +
+                                " where its symbol tables and streams take " +
+                                std::to_string(blocks.damagedNeeds) + " bytes");
   tape_.reset(lib.tape_alloc());
+  // Read as the format it was told to be: asked to tell it again, the
+  // library may take it for another.
   const libspectrum_error error =
-      lib.tape_read(tape_.get(), input.data(), input.size,
-                    LIBSPECTRUM_ID_UNKNOWN, input.name.c_str());
+      lib.tape_read(tape_.get(), input.data(), input.size, format.id, input.name.c_str());
   if (error != LIBSPECTRUM_ERROR_NONE)
     failSpectrumRead(input.path, format, error);
   findFiles();

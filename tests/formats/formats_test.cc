@@ -646,7 +646,7 @@ TEST(FormatsDamaged, SnapshotWithoutTheNeededPage) {
   }
 }
 
-// libspectrum hands back the page of a .z80 block that unpacks to 16
+// libspectrum would hand back the page of a .z80 block that unpacks to 16
 // bytes as it is, 16 bytes long, without an error.
 TEST(FormatsDamaged, Z80PageThatUnpacksShortIsRefused) {
   Fixture f(Machine::Spectrum, false);
@@ -658,7 +658,10 @@ TEST(FormatsDamaged, Z80PageThatUnpacksShortIsRefused) {
   const std::string path = writeFile("game.z80", z80);
   RunResult r = runDorvane({path});
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, path + ": the Z80 snapshot holds only part of RAM page 5\n");
+  EXPECT_EQ(r.err,
+            path +
+                ": cannot read the Z80 snapshot: its block of page 8 unpacks to 16 "
+                "bytes, not 16384\n");
   EXPECT_EQ(r.exitCode, 1);
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "formats/spectrum_library.h"
 
@@ -233,6 +234,69 @@ Bytes tzxFile(const std::vector<TapeBlock>& blocks) {
   Bytes file(buffer, buffer + length);
   libspectrum_free(buffer);
   return file;
+}
+
+Bytes tzxHeader() {
+  return {'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1A, 1, 20};
+}
+
+Bytes z80Header(uint8_t hardware, uint8_t mgt, uint16_t extra) {
+  Bytes header(32 + extra, 0);
+  header[8] = 0xFE;  // SP 0x5BFE, as a fixture's .SNA has it
+  header[9] = 0x5B;
+  header[10] = 0x3F;            // I
+  header[27] = header[28] = 1;  // interrupts on,
+  header[29] = 1;               // in mode 1
+  header[30] = static_cast<uint8_t>(extra);
+  header[33] = 0x5B;  // PC 0x5B00: the idle loop
+  header[34] = hardware;
+  if (header.size() > 83)
+    header[83] = mgt;
+  return header;
+}
+
+Bytes z80Version1Header(bool compressed) {
+  Bytes header = slice(z80Header(), 0, 30);
+  header[7] = 0x5B;  // PC, 0 only from version 2 on
+  header[12] = compressed ? 0x20 : 0;
+  return header;
+}
+
+Bytes z80Packed(const Bytes& data) {
+  Bytes packed;
+  for (size_t at = 0; at < data.size();) {
+    const uint8_t byte = data[at];
+    size_t run = 1;
+    while (at + run < data.size() && data[at + run] == byte && run < 255)
+      ++run;
+    if (run >= 5 || (byte == 0xED && run >= 2)) {
+      append(packed, {0xED, 0xED, static_cast<uint8_t>(run), byte});
+      at += run;
+      continue;
+    }
+    packed.push_back(byte);
+    ++at;
+    // The byte behind a lone ED is never the start of a run.
+    if (byte == 0xED && at < data.size())
+      packed.push_back(data[at++]);
+  }
+  return packed;
+}
+
+Bytes z80Block(uint8_t page, const Bytes& packed) {
+  Bytes block;
+  appendLittle(block, static_cast<uint32_t>(packed.size()), 2);
+  block.push_back(page);
+  append(block, packed);
+  return block;
+}
+
+Bytes z80Pages48k(const Bytes& memory) {
+  Bytes pages;
+  for (const auto& [page, at] : {std::pair{8, 0x4000}, {4, 0x8000}, {5, 0xC000}})
+    append(pages,
+           z80Block(static_cast<uint8_t>(page), z80Packed(slice(memory, at, 0x4000))));
+  return pages;
 }
 
 }  // namespace dorvane::support

@@ -61,6 +61,27 @@ std::vector<TapeBlock> wholeWindowTape(const Bytes& memory);
 Bytes tapFile(const std::vector<TapeBlock>& blocks);
 Bytes tzxFile(const std::vector<TapeBlock>& blocks);
 
+/// The 10 bytes a .tzx file begins with, for blocks written by hand.
+Bytes tzxHeader();
+
+// .z80 files by hand, for what libspectrum will not write.  Registers as a
+// fixture's .SNA has them (fixture.h).
+
+/// A version 2 or 3 header: `extra` (23, 54 or 55) bytes behind the first
+/// 32, the hardware byte `hardware` (v3: 0 48K, 1 with Interface 1, 3 with
+/// an MGT interface, 4 128K; v2: 0 48K, 1 with Interface 1), and `mgt` the
+/// MGT interface's type (16 a +D).
+Bytes z80Header(uint8_t hardware = 0, uint8_t mgt = 0, uint16_t extra = 54);
+/// A version 1 header, its 48K compressed or not.
+Bytes z80Version1Header(bool compressed);
+/// `data` packed as .z80 files pack it: ED ED n b for a run of n bytes b.
+Bytes z80Packed(const Bytes& data);
+/// A block of page `page` holding `packed` as it is.
+Bytes z80Block(uint8_t page, const Bytes& packed);
+/// The blocks of a 48K machine's pages 8, 4 and 5 (0x4000, 0x8000 and
+/// 0xC000 of the 64K `memory`), packed.
+Bytes z80Pages48k(const Bytes& memory);
+
 }  // namespace dorvane::support
 
 #endif  // DORVANE_TESTS_SUPPORT_SPECTRUM_FILES_H_
