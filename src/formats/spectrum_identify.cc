@@ -79,10 +79,19 @@ bool leftToNativeReader(const InputFile& file) {
 }
 
 const SpectrumFormat* identifyFormat(const Contents& contents) {
+  // What a file unpacks to is told by its signature first, as a file is:
+  // libspectrum would take a packed CPC snapshot named .sna for its own.
+  if (machineBySignature(contents.data(), contents.size) != Machine::Spectrum)
+    return nullptr;
   libspectrum_id_t id = LIBSPECTRUM_ID_UNKNOWN;
   if (lib.identify_file_raw(&id, contents.name.c_str(), contents.data(),
                             contents.size) != LIBSPECTRUM_ERROR_NONE)
     return nullptr;
+  // It scores a .tap whose bytes 8 to 11 are 0xFF (a first block of such
+  // data, with no header before it) as a Warajevo tape, which we do not
+  // read: under that name it is taken for what it is called.
+  if (id == LIBSPECTRUM_ID_TAPE_WARAJEVO && endsWith(contents.name, ".tap"))
+    id = LIBSPECTRUM_ID_TAPE_TAP;
   // Anything else, a file packed once more among it, is no Spectrum file
   // we read.
   const SpectrumFormat* format = formatOf(id);

@@ -26,7 +26,8 @@ struct SpectrumFormat {
 std::span<const SpectrumFormat> spectrumFormats();
 
 /// The format the contents hold, or null when they are to be read as a
-/// .SNA.  Needs the library open.
+/// .SNA, or as the CPC or VICE snapshot their signature names.  Needs the
+/// library open.
 const SpectrumFormat* identifyFormat(const Contents& contents);
 
 }  // namespace dorvane::formats

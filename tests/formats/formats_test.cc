@@ -775,26 +775,50 @@ TEST(FormatsDetection, SignatureWinsOverA48kSnaName) {
   }
 }
 
-// The CPC and VICE signatures win over any name.
+// The CPC and VICE signatures win over any name, packed or not: a packed
+// one under a name libspectrum knows was given to libspectrum ("cannot
+// read the SNA snapshot: unknown length").
 TEST(FormatsDetection, OtherMachinesSnapshotsWinOverTheName) {
   struct Case {
     Machine machine;
     const char* name;
+    Bytes (*pack)(const Bytes&);
   };
-  const Case cases[] = {{Machine::Cpc, "game.z80"},
-                        {Machine::Cpc, "game.tap"},
-                        {Machine::C64, "game.tzx"},
-                        {Machine::C64, "game.sna"}};
+  const auto asItIs = [](const Bytes& file) { return file; };
+  const auto zipped = [](const Bytes& file) {
+    return zipArchive({{.name = "GAME.SNA", .data = file}});
+  };
+  const Case cases[] = {
+      {Machine::Cpc, "game.z80", asItIs},  {Machine::Cpc, "game.tap", asItIs},
+      {Machine::C64, "game.tzx", asItIs},  {Machine::C64, "game.sna", asItIs},
+      {Machine::Cpc, "game.sna.gz", gzip}, {Machine::Cpc, "game.sna.bz2", bzip2},
+      {Machine::Cpc, "game.zip", zipped},  {Machine::C64, "game.z80.gz", gzip}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fixture f(c.machine);
     RunResult usual = runDorvane({f.write()});
     ASSERT_EQ(usual.exitCode, 0) << usual.err;
-    RunResult r = runDorvane({f.write(c.name)});
+    RunResult r = runDorvane({writeFile(c.name, c.pack(f.snapshot()))});
     EXPECT_EQ(r.out, usual.out);
     EXPECT_EQ(r.err, usual.err);
     EXPECT_EQ(r.exitCode, 0);
   }
+}
+
+// libspectrum takes a .tap whose bytes 8 to 11 are 0xFF, as a first block
+// of such data without a header before it gives, for a Warajevo tape: it
+// is still read as the tape it is called.
+TEST(FormatsDetection, TapOfAHeaderlessFirstBlockIsStillATap) {
+  Fixture f(Machine::Spectrum, false);
+  const RunResult sna = runDorvane({f.write("game.sna")});
+  ASSERT_EQ(sna.exitCode, 0) << sna.err;
+  const Bytes tap = tapFile(std::vector<TapeBlock>{dataBlock(Bytes(100, 0xFF))} +
+                            wholeWindowTape(f.memory()));
+  ASSERT_EQ(slice(tap, 8, 4), Bytes(4, 0xFF));
+  const RunResult r = runDorvane({writeFile("game.tap", tap)});
+  EXPECT_EQ(r.out, sna.out);
+  EXPECT_EQ(r.err, "TAP tape read.\n" + sna.err);
+  EXPECT_EQ(r.exitCode, 0);
 }
 
 // ---- In one process, run after run
