@@ -246,13 +246,19 @@ bool bunzip(const uint8_t* packed, size_t size, Unpacked& out, std::string& reas
 //
 // The central directory at the end of the archive names its files; each
 // one's data lies behind its local header.  Only what one file needs is
-// read: stored or deflated data, no encryption, no zip64 extensions (an
-// archive of those sizes is far beyond the cap).
+// read: stored or deflated data, no encryption.  Of the zip64 extensions
+// only the end record is read, which an archive of more than 65,535 files
+// has (the end record then counts 0xFFFF); files of sizes that need the
+// others are far beyond the cap.
 
 const uint32_t kLocalHeader = 0x04034B50;
 const uint32_t kDirectoryEntry = 0x02014B50;
 const uint32_t kDirectoryEnd = 0x06054B50;
+const uint32_t kZip64End = 0x06064B50;
+const uint32_t kZip64Locator = 0x07064B50;
 const size_t kDirectoryEndSize = 22;
+const size_t kZip64EndSize = 56;
+const size_t kZip64LocatorSize = 20;
 const size_t kDirectoryEntrySize = 46;
 const size_t kLocalHeaderSize = 30;
 
@@ -264,6 +270,9 @@ struct ZipBytes {
     return static_cast<uint16_t>(base::littleEndian(bytes + at, 2));
   }
   uint32_t dword(size_t at) const { return base::littleEndian(bytes + at, 4); }
+  uint64_t qword(size_t at) const {
+    return static_cast<uint64_t>(dword(at)) | static_cast<uint64_t>(dword(at + 4)) << 32;
+  }
 };
 
 struct ZipMember {
@@ -294,9 +303,22 @@ bool readDirectory(const ZipBytes& zip, std::vector<ZipMember>& members,
     return zip.has(0, 4) && zip.dword(0) == kLocalHeader
                ? endsEarly(reason, "zip")
                : corrupt(reason, "zip", "damage in the");
-  const size_t count = zip.word(end + 10);
-  size_t at = zip.dword(end + 16);
-  for (size_t i = 0; i < count; ++i) {
+  uint64_t count = zip.word(end + 10);
+  uint64_t start = zip.dword(end + 16);
+  // A zip64 end record, found through the locator right before the end
+  // record, holds the count and the offset in full.
+  if (end >= kZip64LocatorSize && zip.dword(end - kZip64LocatorSize) == kZip64Locator) {
+    const uint64_t record = zip.qword(end - kZip64LocatorSize + 8);
+    if (record > zip.size || !zip.has(record, kZip64EndSize) ||
+        zip.dword(record) != kZip64End)
+      return corrupt(reason, "zip", "damage in the");
+    count = zip.qword(record + 32);
+    start = zip.qword(record + 48);
+  }
+  size_t at = start > zip.size ? zip.size : static_cast<size_t>(start);
+  // Each entry is checked to be there, so a count far beyond them ends at
+  // the first that is not.
+  for (uint64_t i = 0; i < count; ++i) {
     if (!zip.has(at, kDirectoryEntrySize) || zip.dword(at) != kDirectoryEntry)
       return corrupt(reason, "zip", "damage in the");
     ZipMember m;

@@ -147,6 +147,17 @@ Outcome unpacked(Packing packing, const Bytes& bytes) {
   return o;
 }
 
+// An archive of `count` files, empty but the game's last: from 65,536
+// on, its end record counts 0xFFFF and the zip64 end record the rest.
+Bytes zipOfManyFiles(size_t count, const Bytes& game) {
+  std::vector<ZipEntry> entries;
+  for (size_t i = 0; i + 1 < count; ++i)
+    entries.push_back(
+        {.name = "e" + std::to_string(i) + ".txt", .data = {}, .method = 0});
+  entries.push_back({.name = "game.z80", .data = game});
+  return zipArchive(entries);
+}
+
 // ---- What cannot be unpacked, and what it is called
 
 struct Broken {
@@ -179,18 +190,28 @@ const Broken kBroken[] = {
     {"GzipCutShort", Packing::Gzip, [] { return slice(gzip(kData), 0, 2000); },
      "corrupt: the gzip data ends early"},
     {"GzipWithoutItsTrailer", Packing::Gzip,
-     [] { const Bytes g = gzip(kData); return slice(g, 0, g.size() - 8); },
+     [] {
+       const Bytes g = gzip(kData);
+       return slice(g, 0, g.size() - 8);
+     },
      "corrupt: the gzip data ends early"},
     // A stored block's header turned into the reserved block type.
     {"GzipBlockOfNoKind", Packing::Gzip,
-     [] { Bytes g = gzip(kData); g[10] = 0x07; return g; },
+     [] {
+       Bytes g = gzip(kData);
+       g[10] = 0x07;
+       return g;
+     },
      "corrupt: damage in the gzip data"},
     {"NamedGzipButNotGzip", Packing::Gzip, [] { return Bytes(100, 'x'); },
      "corrupt: damage in the gzip data"},
     {"EmptyGzip", Packing::Gzip, [] { return Bytes{}; },
      "corrupt: the gzip data ends early"},
     {"Bzip2CutShort", Packing::Bzip2,
-     [] { const Bytes b = bzip2(kData); return slice(b, 0, b.size() - 10); },
+     [] {
+       const Bytes b = bzip2(kData);
+       return slice(b, 0, b.size() - 10);
+     },
      "corrupt: the bzip2 data ends early"},
     {"Bzip2Changed", Packing::Bzip2, [] { return flipped(bzip2(kData), 20); },
      "corrupt: damage in the bzip2 data"},
@@ -228,6 +249,14 @@ const Broken kBroken[] = {
     {"ZipOfFolders", Packing::Zip,
      [] { return zipArchive({{.name = "games/", .data = {}, .method = 0}}); },
      "the zip archive holds no file"},
+    {"Zip64RecordMissing", Packing::Zip,
+     [] {
+       Bytes z = zipOfManyFiles(65536, kData);
+       const size_t record = z.size() - 22 - 20 - 56;
+       z[record] ^= 0xFF;
+       return z;
+     },
+     "corrupt: damage in the zip data"},
 };
 
 class BrokenPacking : public testing::TestWithParam<Broken> {};
@@ -287,6 +316,20 @@ TEST(Unpack, ZipGivesItsFirstFileOfAKnownKind) {
     const Outcome o = unpacked(Packing::Zip, zipArchive(c.entries));
     ASSERT_TRUE(o.ok) << o.problem;
     EXPECT_EQ(o.unpacked.memberName, c.member);
+    EXPECT_EQ(o.unpacked.bytes, game);
+  }
+}
+
+// The count in the end record is two bytes: of 65,535 files it is the
+// count, of more it is 0xFFFF, and reading that many entries left the
+// game out (the first file was taken instead: "unpacks to 0").
+TEST(Unpack, ZipOfManyFilesGivesTheOneOfAKnownKind) {
+  const Bytes game(4000, 0x17);
+  for (size_t count : {65535, 65536, 70001}) {
+    SCOPED_TRACE(count);
+    const Outcome o = unpacked(Packing::Zip, zipOfManyFiles(count, game));
+    ASSERT_TRUE(o.ok) << o.problem;
+    EXPECT_EQ(o.unpacked.memberName, "game.z80");
     EXPECT_EQ(o.unpacked.bytes, game);
   }
 }

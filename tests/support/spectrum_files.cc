@@ -115,10 +115,35 @@ Bytes zipArchive(const std::vector<ZipEntry>& entries) {
   }
   const uint32_t at = static_cast<uint32_t>(file.size());
   append(file, directory);
+  const bool zip64 = entries.size() > 0xFFFF;
+  if (zip64) {
+    const uint32_t record = static_cast<uint32_t>(file.size());
+    // The zip64 end record: its size less 12, versions, disks, then the
+    // counts, the directory's size and its offset, each in 8 bytes.
+    auto eightBytes = [&file](uint32_t value) {
+      appendLittle(file, value, 4);
+      appendLittle(file, 0, 4);
+    };
+    appendLittle(file, 0x06064B50, 4);
+    eightBytes(44);
+    appendLittle(file, 45 | 45 << 16, 4);
+    appendLittle(file, 0, 4);
+    appendLittle(file, 0, 4);
+    eightBytes(static_cast<uint32_t>(entries.size()));
+    eightBytes(static_cast<uint32_t>(entries.size()));
+    eightBytes(static_cast<uint32_t>(directory.size()));
+    eightBytes(at);
+    // Its locator: the disk, the record's offset, the disks.
+    appendLittle(file, 0x07064B50, 4);
+    appendLittle(file, 0, 4);
+    eightBytes(record);
+    appendLittle(file, 1, 4);
+  }
+  const uint32_t count = zip64 ? 0xFFFF : static_cast<uint32_t>(entries.size());
   appendLittle(file, 0x06054B50, 4);
   appendLittle(file, 0, 4);  // disks
-  appendLittle(file, static_cast<uint32_t>(entries.size()), 2);
-  appendLittle(file, static_cast<uint32_t>(entries.size()), 2);
+  appendLittle(file, count, 2);
+  appendLittle(file, count, 2);
   appendLittle(file, static_cast<uint32_t>(directory.size()), 4);
   appendLittle(file, at, 4);
   appendLittle(file, 0, 2);  // comment

@@ -34,7 +34,9 @@ struct ZipEntry {
   uint16_t flags = 0;   // bit 0: encrypted
 };
 
-/// An archive of `entries`, their directory behind them.
+/// An archive of `entries`, their directory behind them.  Of more than
+/// 65,535 entries, as zip tools write it: the count 0xFFFF in the end
+/// record, the true one in a zip64 end record and its locator before it.
 Bytes zipArchive(const std::vector<ZipEntry>& entries);
 
 struct TapeBlock {
