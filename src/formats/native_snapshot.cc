@@ -116,6 +116,8 @@ std::unique_ptr<RecognisedFile> openSnapshot(const InputFile& file, const uint8_
       failLoadingWith(file.path, file.readError);
     failLoading(file.path, tooShortReason(size, machine, unpackedFrom));
   }
+  if (machine == Machine::Spectrum && (!hasSnaSize(size) || !file.regular))
+    notes.push_back({LoadNote::Kind::Guessed, "48K .SNA"});
   return std::make_unique<Snapshot>(bytes + traitsOf(machine).windowOffset, machine);
 }
 

@@ -21,6 +21,8 @@ struct LoadNote {
     Short,      // `what` ("tape block 3", a disk file) holds `held` bytes where
                 // its header announces `announced`; what there is was loaded
     Checksum,   // `what` fails its checksum, and was loaded all the same
+    Guessed,    // no reader knew the file, which was read as `what` ("48K
+                // .SNA") though it is not of that size, or not a file
   };
   Kind kind;
   std::string what;

@@ -23,6 +23,7 @@
 #include "support/expected_text.h"
 #include "support/fixture.h"
 #include "support/in_process.h"
+#include "support/spectrum_files.h"
 #include "support/temp_files.h"
 
 using namespace dorvane::support;
@@ -55,6 +56,13 @@ Bytes snapshotOfSize(Machine machine, size_t size) {
 std::string noDatabase(const std::string& path) {
   return path + " does not seem to be a valid Quill .SNA file. If you\n"
                 "know it is, you have found a bug in dorvane.\n";
+}
+
+// A file of another size than a .SNA's that no reader knew.
+std::string notAnImage(const std::string& path) {
+  return path +
+         ": not a snapshot, tape or disk image (read as a 48K .SNA, it holds no "
+         "Quill database)\n";
 }
 
 const std::string kCpcSignature("MV - SNA\0", 9);
@@ -192,34 +200,61 @@ const std::string kSpectrumHead = "6000: Player can carry 4 objects.\n\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Image, MachineDetection,
-    testing::Values(
-        Detection{.name = "Spectrum", .built = Machine::Spectrum, .out = kSpectrumHead,
-                  .err = kFound},
-        Detection{.name = "Cpc", .built = Machine::Cpc,
-                  .out = "1bd1: Player can carry 4 objects.\n\n", .err = kCpcFound},
-        Detection{.name = "C64", .built = Machine::C64,
-                  .out = " 804: Player can carry 4 objects.\n\n", .err = kC64Found},
-        // A Spectrum file whose register bytes happen to spell the CPC text
-        // without its zero is still a Spectrum file.
-        Detection{.name = "SpectrumStartingMvSna", .built = Machine::Spectrum,
-                  .bytes = "MV - SNAx", .out = kSpectrumHead, .err = kFound},
-        // With the zero it is a CPC file, too short for the CPC window.
-        Detection{.name = "SpectrumWithTheCpcSignature", .built = Machine::Spectrum,
-                  .bytes = kCpcSignature,
-                  .err = kCpcFound + tooShortFor("CPC snapshot", 49408, 49179),
-                  .exitCode = 1},
-        Detection{.name = "CpcNinthByteNotZero", .built = Machine::Cpc, .at = 8, .bytes = "x",
-                  .err = noDatabase("@"), .exitCode = 1},
-        Detection{.name = "CpcFirstByteLowerCase", .built = Machine::Cpc, .bytes = "m",
-                  .err = noDatabase("@"), .exitCode = 1},
-        Detection{.name = "ViceTwentiethByteFree", .built = Machine::C64, .at = 19,
-                  .bytes = "\xEE", .out = " 804: Player can carry 4 objects.\n\n",
-                  .err = kC64Found},
-        // Read as a Spectrum file, a VICE file is too short.
-        Detection{.name = "ViceNineteenthByteNot1A", .built = Machine::C64, .at = 18,
-                  .bytes = "\x1B", .err = tooShort(44404), .exitCode = 1},
-        Detection{.name = "ViceFirstByteLowerCase", .built = Machine::C64, .bytes = "v",
-                  .err = tooShort(44404), .exitCode = 1}),
+    testing::Values(Detection{.name = "Spectrum",
+                              .built = Machine::Spectrum,
+                              .out = kSpectrumHead,
+                              .err = kFound},
+                    Detection{.name = "Cpc",
+                              .built = Machine::Cpc,
+                              .out = "1bd1: Player can carry 4 objects.\n\n",
+                              .err = kCpcFound},
+                    Detection{.name = "C64",
+                              .built = Machine::C64,
+                              .out = " 804: Player can carry 4 objects.\n\n",
+                              .err = kC64Found},
+                    // A Spectrum file whose register bytes happen to spell the CPC text
+                    // without its zero is still a Spectrum file.
+                    Detection{.name = "SpectrumStartingMvSna",
+                              .built = Machine::Spectrum,
+                              .bytes = "MV - SNAx",
+                              .out = kSpectrumHead,
+                              .err = kFound},
+                    // With the zero it is a CPC file, too short for the CPC window.
+                    Detection{
+                        .name = "SpectrumWithTheCpcSignature",
+                        .built = Machine::Spectrum,
+                        .bytes = kCpcSignature,
+                        .err = kCpcFound + tooShortFor("CPC snapshot", 49408, 49179),
+                        .exitCode = 1},
+                    Detection{.name = "CpcNinthByteNotZero",
+                              .built = Machine::Cpc,
+                              .at = 8,
+                              .bytes = "x",
+                              .err = notAnImage("@"),
+                              .exitCode = 1},
+                    Detection{.name = "CpcFirstByteLowerCase",
+                              .built = Machine::Cpc,
+                              .bytes = "m",
+                              .err = notAnImage("@"),
+                              .exitCode = 1},
+                    Detection{.name = "ViceTwentiethByteFree",
+                              .built = Machine::C64,
+                              .at = 19,
+                              .bytes = "\xEE",
+                              .out = " 804: Player can carry 4 objects.\n\n",
+                              .err = kC64Found},
+                    // Read as a Spectrum file, a VICE file is too short.
+                    Detection{.name = "ViceNineteenthByteNot1A",
+                              .built = Machine::C64,
+                              .at = 18,
+                              .bytes = "\x1B",
+                              .err = tooShort(44404),
+                              .exitCode = 1},
+                    Detection{.name = "ViceFirstByteLowerCase",
+                              .built = Machine::C64,
+                              .bytes = "v",
+                              .err = tooShort(44404),
+                              .exitCode = 1}),
     [](const auto& info) { return info.param.name; });
 
 // The signature is compared in one place, for the machines' own readers
@@ -506,6 +541,82 @@ TEST(SignatureSearchDiagnostic, NamesPathAndProgram) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, relative + " does not seem to be a valid Quill .SNA file. If you\n"
                               "know it is, you have found a bug in dorvane.\n");
+}
+
+// What was read is said when it holds no database: the .SNA's words
+// above are for a .SNA, and said "you have found a bug" of a tape, a
+// device or a file of nothing but zeros.
+struct WithoutDatabase {
+  const char* name;
+  std::string (*write)();  // the path
+  std::string err;         // "@" stands for the path
+};
+
+void PrintTo(const WithoutDatabase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+Bytes memoryWithoutSignature() {
+  Fixture f(Machine::Spectrum);
+  f.poke(f.layout().signature, 0);
+  return f.memory();
+}
+
+// An empty file of `size` bytes, holding no block on the disk.
+std::string sparseFile(const std::string& name, uintmax_t size) {
+  const std::string path = writeFile(name, {});
+  std::filesystem::resize_file(path, size);
+  return path;
+}
+
+const WithoutDatabase kWithoutDatabase[] = {
+    {"Tape",
+     [] {
+       return writeFile("game.tap", tapFile(wholeWindowTape(memoryWithoutSignature())));
+     },
+     "TAP tape read.\n@: the TAP tape holds no Quill database\n"},
+    {"FirstProgramOfATape",
+     [] {
+       const Bytes memory = memoryWithoutSignature();
+       return writeFile("games.tap",
+                        tapFile(basicLoader("first") + codeBlock(memory, 0x5C00, 0xA400) +
+                                basicLoader("second")));
+     },
+     "TAP tape read.\nProgram 1 of 2 read: \"first\".\nProgram 2: \"second\" (read it "
+     "with "
+     "--program 2 of dorvane-play or dorvane-export).\n@: program 1 of the TAP tape, "
+     "\"first\", holds no Quill database\n"},
+    {"SnapshotOfZeros",
+     [] {
+       Bytes z80 = z80Header();
+       append(z80, z80Pages48k(Bytes(0x10000, 0)));
+       return writeFile("game.z80", z80);
+     },
+     "Z80 snapshot read.\n@: the Z80 snapshot holds no Quill database: its memory is all "
+     "zeros\n"},
+    {"SparseFileOfTheSnasSize", [] { return sparseFile("sparse.bin", 49179); },
+     "@: the SNA snapshot holds no Quill database: its memory is all zeros\n"},
+    {"LargerSparseFile", [] { return sparseFile("disk.img", 1u << 20); },
+     "@: not a snapshot, tape or disk image (read as a 48K .SNA, its memory is all "
+     "zeros)\n"},
+    {"Device", [] { return std::string("/dev/zero"); },
+     "@: not a snapshot, tape or disk image (read as a 48K .SNA, its memory is all "
+     "zeros)\n"},
+    {"LongerFileOfText", [] { return writeFile("notes.txt", Bytes(100000, 'x')); },
+     notAnImage("@")},
+};
+
+class NoDatabase : public testing::TestWithParam<WithoutDatabase> {};
+
+INSTANTIATE_TEST_SUITE_P(Image, NoDatabase, testing::ValuesIn(kWithoutDatabase),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_P(NoDatabase, SaysWhatWasRead) {
+  const std::string path = GetParam().write();
+  RunResult r = runDorvane({path});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, replaceAll(GetParam().err, "@", path));
+  EXPECT_EQ(r.exitCode, 1);
 }
 
 // ---------------------------------------------------------------------------

@@ -20,6 +20,8 @@ std::string noteLine(const std::string& path, const formats::LoadNote& note) {
              "; loading what there is\n";
     case Kind::Checksum:
       return path + ": " + note.what + " fails its checksum; loading it anyway\n";
+    case Kind::Guessed:
+      return "";  // a listing of it is as good as any; a failure tells it
   }
   return "";
 }

@@ -75,7 +75,7 @@ void runToEnd(int argc, const char* const* argv, const RunStreams& streams,
   const quill::GameVerdict verdict =
       quill::openGame(image, quill::LayoutChoice::byMachine(o.later));
   if (verdict.fault == quill::GameFault::NoDatabase)
-    base::stopRun(kExitFailure, noDatabaseReport(o.inputPath, o.programName));
+    base::stopRun(kExitFailure, noDatabaseReport(o.inputPath, o.programName, image));
   if (image.machine == formats::Machine::Spectrum)
     fputs("Quill signature found.\n", err);
   // The machine's rule forces no layout and checks nothing: what is left
