@@ -120,14 +120,10 @@ void play(Game& game, FILE* input, uint8_t bits, uint8_t seed) {
     }
     stream.finish();
   } catch (const RunStop&) {
-    // A read outside memory (or the budget spent), reported as the
-    // program reports it; or a failed write.
+    // A read outside memory, reported as the program reports it; or a
+    // failed write.
     return;
   }
-  // A budget spent at the very end leaves the image empty, and no game to
-  // save.
-  if (game.memory.length == 0)
-    return;
   State restored;
   if (decodeSave(game, encodeSave(game, s.state), restored) != SaveProblem::None)
     finding("a save of the final state is refused");

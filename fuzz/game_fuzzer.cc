@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const RunStop&) {
     // A fatal stop of the database, or a failed read of the commands.
   } catch (const InvalidAddress&) {
-    // A read outside the image, or the budget spent.
+    // A read outside the image.
   }
   fclose(input);
   return 0;
