@@ -6,6 +6,7 @@
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/save_file.h"
+#include "quill/condact.h"
 #include "quill/objects.h"
 
 namespace dorvane::engine {
@@ -31,6 +32,16 @@ bool atCapacity(Session& s) {
   return carriedCount(s) >= s.game.header.carryLimit;
 }
 
+void wornNote(Session& s) {
+  const int length = static_cast<int>(renderedSystemMessage(s, 10).size());
+  if (const std::optional<int> blanks =
+          wornNoteIndent(s.screen.column(), length, s.screen.width())) {
+    newline(s);
+    printString(s, std::string(static_cast<size_t>(*blanks), ' '));
+  }
+  displaySystemMessage(s, 10);
+}
+
 Outcome inventory(Session& s) {
   say(s, 9);
   bool any = false;
@@ -41,7 +52,7 @@ Outcome inventory(Session& s) {
     any = true;
     displayObject(s, static_cast<uint8_t>(i));
     if (at == quill::kWorn)
-      displaySystemMessage(s, 10);
+      wornNote(s);
     newline(s);
   }
   if (!any)
@@ -206,6 +217,28 @@ void place(Session& s, uint8_t o, uint8_t to) {
   at = to;
 }
 
+// AUTOD drops what is worn as well as what is carried.
+Outcome autoDrop(Session& s, uint8_t o) {
+  uint8_t& at = s.state.objects[o];
+  if (at != quill::kWorn)
+    return drop(s, o);
+  at = s.state.flags[quill::kLocation];
+  return Outcome::Next;
+}
+
+Outcome autoWear(Session& s, uint8_t o) {
+  if (quill::objectWord(s.game, o) < quill::kFirstWearableWord)
+    return endWith(s, 8);
+  return wear(s, o);
+}
+
+Outcome autoRemove(Session& s, uint8_t o) {
+  if (quill::objectWord(s.game, o) < quill::kFirstWearableWord)
+    return endWith(s, 8);
+  return remove(s, o);
+}
+
+// What the AUTO actions share: no object named is message 8.
 Outcome automatic(Session& s, Outcome (*act)(Session&, uint8_t)) {
   const int o = objectNamed(s, s.state.flags[quill::kNoun]);
   if (o < 0)
@@ -216,6 +249,8 @@ Outcome automatic(Session& s, Outcome (*act)(Session&, uint8_t)) {
 }  // namespace
 
 int objectNamed(const Session& s, uint8_t noun) {
+  if (noun == quill::kAnyWord)
+    return -1;
   int found = -1;
   for (int i = 0; i < s.state.objectCount; ++i) {
     if (quill::objectWord(s.game, i) != noun)
@@ -226,6 +261,12 @@ int objectNamed(const Session& s, uint8_t noun) {
       found = i;
   }
   return found;
+}
+
+std::optional<int> wornNoteIndent(int column, int length, int width) {
+  if (column + length <= width)
+    return std::nullopt;
+  return std::max(0, width - length);
 }
 
 Outcome carryOut(Session& s, quill::Action action, const uint8_t p[2]) {
@@ -247,9 +288,9 @@ Outcome carryOut(Session& s, quill::Action action, const uint8_t p[2]) {
       return Outcome::Next;
     case quill::Action::Dropall: return dropAll(s);
     case quill::Action::Autog: return automatic(s, get);
-    case quill::Action::Autod: return automatic(s, drop);
-    case quill::Action::Autow: return automatic(s, wear);
-    case quill::Action::Autor: return automatic(s, remove);
+    case quill::Action::Autod: return automatic(s, autoDrop);
+    case quill::Action::Autow: return automatic(s, autoWear);
+    case quill::Action::Autor: return automatic(s, autoRemove);
     case quill::Action::Pause: return pause(s, p[0]);
     case quill::Action::Paper:
     case quill::Action::Ink:

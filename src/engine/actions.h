@@ -4,6 +4,7 @@
 #define DORVANE_ENGINE_ACTIONS_H_
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/session.h"
 #include "quill/layout.h"
@@ -23,8 +24,15 @@ enum class Outcome : uint8_t {
 Outcome carryOut(Session& s, quill::Action action, const uint8_t p[2]);
 
 /// The object that AUTOG, AUTOD, AUTOW and AUTOR act on: the first whose
-/// object word is `noun`, a present one before any other; -1 when none.
+/// object word is `noun`, a present one before any other; -1 when none,
+/// and always for 255, no noun (an object with that word has none).
 int objectNamed(const Session& s, uint8_t noun);
+
+/// Where INVEN shows the note after a worn object's text (system message
+/// 10, `length` characters), the text having ended at `column` of a line
+/// `width` wide: nothing when the note fits after it, else the blanks
+/// before it on a line of its own, where it ends in the last column.
+std::optional<int> wornNoteIndent(int column, int length, int width);
 
 }  // namespace dorvane::engine
 

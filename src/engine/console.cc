@@ -31,12 +31,7 @@ void StreamConsole::write(std::string_view text) {
 std::optional<std::string> StreamConsole::readLine(const std::string& prompt) {
   output_.puts(prompt.c_str());
   output_.flush();
-  std::optional<std::string> line = readInputLine(input_);
-  if (line)
-    output_.write(line->data(), line->size());
-  output_.put('\n');
-  output_.flush();
-  return line;
+  return readInputLine(input_);
 }
 
 }  // namespace dorvane::engine

@@ -22,9 +22,9 @@ class Console {
   virtual bool terminal() const = 0;
   /// Text the game shows; written out before any read or wait.
   virtual void write(std::string_view text) = 0;
-  /// Shows `prompt` and reads one line, without its end.  Away from a
-  /// terminal the line is echoed after the prompt.  Nothing at the end of
-  /// the input.
+  /// Shows `prompt` and reads one line, without its end; the game echoes
+  /// what it took of it (engine/input.h).  Nothing at the end of the
+  /// input.
   virtual std::optional<std::string> readLine(const std::string& prompt) = 0;
   /// ANYKEY: until a key is pressed.
   virtual void waitForKey() = 0;

@@ -141,10 +141,10 @@ Outcome runMetaCommand(Session& s, const std::string& line, UndoPoint& here) {
 Outcome readCommand(Session& s, std::string& line) {
   UndoPoint here{s.state, s.random.state};
   for (;;) {
-    std::optional<std::string> read = readPlayerLine(s);
+    std::optional<std::string> read = readCommandLine(s);
     if (!read)
       return Outcome::Stop;
-    if (read->empty() || (*read)[0] != '#') {
+    if (!read->starts_with('#')) {
       remember(s, here);
       line = *read;
       return Outcome::Next;

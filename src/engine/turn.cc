@@ -146,7 +146,9 @@ Outcome answerCommand(Session& s) {
   if (reply.outcome == Outcome::NewGame || reply.outcome == Outcome::Stop)
     return reply.outcome;
   if (!reply.acted) {
-    displaySystemMessage(s, quill::isDirection(verb) ? 7 : 8);
+    // Not the walk-through's directions, the verbs below 20: the
+    // machines answer a verb below 13 with message 7, any other with 8.
+    displaySystemMessage(s, verb < 13 ? 7 : 8);
     newline(s);
   }
   return Outcome::Next;

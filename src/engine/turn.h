@@ -3,12 +3,13 @@
 //   1. When a description is due, the location is described (or the
 //      darkness), and flags 2 to 4 count down (engine/describe.h).
 //   2. The process table: every entry, whatever its words.
-//   3. A prompt (system message 2 to 5, at random), a line read.
-//   4. Flags 31 and 32 count the line; flags 5 to 10 count down.
+//   3. A prompt (system message 2 to 5, at random), a command read as
+//      the machine's line input takes it (input.h): an empty line is none.
+//   4. Flags 31 and 32 count the command; flags 5 to 10 count down.
 //   5. When the location has an exit for the verb, the player takes it.
 //   6. Otherwise the response table: the entries whose words match the
 //      command; when no action was carried out there, the game says it
-//      cannot (system message 7 for a direction, 8 for any other verb).
+//      cannot (system message 7 for a verb below 13, 8 from 13 on).
 // The exits come before the response table, as the recorded sessions of
 // real games show: an entry for a word that is also an exit of the
 // location is never reached there.
@@ -20,7 +21,8 @@
 //     A story always begins at the database's start, never carried on;
 //   - the -TR walk-through (walkthrough/) runs steps 1 to 6 but carries
 //     out no condition or action, and tries the exits only when no entry
-//     matched.
+//     matched; it takes the line as typed, and a verb below 20 as a
+//     direction.
 // The rules the engine and the walk-through share are in quill: the
 // flags' numbers and the turn count (flags.h), the command's verb and
 // noun (parser.h), how they match an entry (condact.h) and an exit

@@ -105,6 +105,8 @@ void machineSection(std::string& out, const quill::Game& game) {
   constant(out, "TEXT_ROWS", m.textRows);
   constant(out, "KEY_ROW", m.keyRow);
   constant(out, "CLEARS_FOR_DESCRIPTION", m.clearsForDescription);
+  constant(out, "LINE_LENGTH", m.lineLength);
+  constant(out, "SHOWS_EMPTY_LINE", m.showsEmptyLine);
   out += "\n";
 }
 
@@ -151,6 +153,11 @@ void optionsSection(std::string& out, const quill::Game& game, const InformOptio
   faultConstants(out, "QUIT", quit);
   constant(out, "END_LETTER", end.letter);
   faultConstants(out, "END", end);
+
+  const Rendered worn = renderSystemMessage(game, 10, false);
+  out += "! The length of system message 10 as shown, the note after a worn object.\n";
+  constant(out, "WORN_NOTE_LENGTH", static_cast<long>(worn.text.size()));
+  faultConstants(out, "WORN_NOTE", worn);
 
   Rendered prompt;
   if (game.layout == quill::Layout::Early) {

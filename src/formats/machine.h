@@ -38,6 +38,10 @@ struct MachineTraits {
   int textRows;
   int keyRow;
   bool clearsForDescription;
+  // How its line input reads a command: the characters a line holds, and
+  // whether an empty line stays on the screen after its prompt.
+  size_t lineLength;
+  bool showsEmptyLine;
   // Where the Quill's running game keeps its flags and objects, as the
   // memory of games on the machine before and after commands shows it
   // (the Spectrum's from games of the later layout).  What the bytes mean

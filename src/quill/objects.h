@@ -16,6 +16,10 @@ const uint8_t kWorn = 253;
 const uint8_t kCarried = 254;
 const uint8_t kInvalidLocation = 255;
 
+/// Object words from 200 on are those of clothes: AUTOW and AUTOR wear
+/// and remove no other.
+const uint8_t kFirstWearableWord = 200;
+
 /// The start location of object i; any i from 0 to 255, as the table is
 /// read beyond the object count by the -TR game.
 inline uint8_t objectStart(const Game& game, int i) {
