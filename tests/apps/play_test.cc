@@ -156,8 +156,8 @@ TEST(PlayGameFile, LayoutThatCannotBeToldNamesTheOption) {
 TEST(PlaySession, PipedCommandsAreEchoedAfterThePrompt) {
   Fixture f = sessionFixture();
   const RunResult r = play({f.write(), "--seed", "1"}, "look\neast\nquit\ny\nn\n");
-  EXPECT_EQ(r.out, kOpening + "What next?\n>look\n" + kHall + "Tell me what to do.\n" +
-                       ">east\n" + kCorridor + "Your orders?\n" + ">quit\n" +
+  EXPECT_EQ(r.out, kOpening + "What next?\n>LOOK\n" + kHall + "Tell me what to do.\n" +
+                       ">EAST\n" + kCorridor + "Your orders?\n" + ">QUIT\n" +
                        "Do you want to quit?\n>y\nYou have taken 3 turns.\n"
                        "The end. Play again?\n>n\nGoodbye.\n");
   EXPECT_EQ(r.err, "");
@@ -223,7 +223,7 @@ TEST(PlaySession, AnAddressOutsideMemoryEndsTheRunWithExitCode1) {
   f.pokeWord(static_cast<uint16_t>(l.messageTextTable + 2), 0x4000);
   const RunResult r = play({f.write(), "--seed", "1", "--layout", "later"}, "drop\nlook\n");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, kOpening + "What next?\n>drop\n");
+  EXPECT_EQ(r.out, kOpening + "What next?\n>DROP\n");
   EXPECT_EQ(r.err, "dorvane-play: address 0x4000 outside memory while reading message 1\n");
 }
 
@@ -257,11 +257,11 @@ TEST(PlayTranscript, HoldsEverythingShownCommandsIncluded) {
   const std::string later = tempPath("later.txt");
   const RunResult m =
       play({game, "--seed", "1", "-w", "127"}, "look\n#transcript " + later + "\neast\n");
-  EXPECT_EQ(m.out, kOpening + "What next?\n>look\n" + kHall + "Tell me what to do.\n" +
+  EXPECT_EQ(m.out, kOpening + "What next?\n>LOOK\n" + kHall + "Tell me what to do.\n" +
                        ">#transcript " + later + "\nWriting a transcript to " + later +
-                       ".\n>east\n" + kCorridor + "Your orders?\n>\n");
-  EXPECT_EQ(readFile(later),
-            "Writing a transcript to " + later + ".\n>east\n" + kCorridor + "Your orders?\n>\n");
+                       ".\n>EAST\n" + kCorridor + "Your orders?\n>\n");
+  EXPECT_EQ(readFile(later), "Writing a transcript to " + later + ".\n>EAST\n" +
+                                 kCorridor + "Your orders?\n>\n");
 }
 
 TEST(PlayTranscript, AFileThatCannotBeWrittenStopsTheRun) {
@@ -288,9 +288,9 @@ TEST(PlaySaves, SavedAndRestoredEveryWay) {
   const std::string asked = "File name (Enter for " + saveNameOf(game) + "):\n>";
   RunResult r = play({game, "--seed", "1", "-w", "127"},
                      "get lamp\neast\n#save " + one + "\nsave\n" + two + "\n");
-  EXPECT_EQ(r.out, kOpening + "What next?\n>get lamp\nOK.\nTell me what to do.\n>east\n" +
+  EXPECT_EQ(r.out, kOpening + "What next?\n>GET LAMP\nOK.\nTell me what to do.\n>EAST\n" +
                        kCorridor + "Your orders?\n>#save " + one + "\nSaved to " + one +
-                       ".\n>save\n" + asked + two + "\nWhat now?\n>\n");
+                       ".\n>SAVE\n" + asked + two + "\nWhat now?\n>\n");
   EXPECT_EQ(r.exitCode, 0);
 
   // The lamp stays carried, the corridor is described afresh.
@@ -302,8 +302,8 @@ TEST(PlaySaves, SavedAndRestoredEveryWay) {
   r = play({game, "--seed", "1", "-w", "127"},
            "#restore " + two + "\nwest\nload\n" + one + "\n");
   EXPECT_EQ(r.out, kOpening + "What next?\n>#restore " + two + "\n" + kCorridor +
-                       "Tell me what to do.\n>west\n" +
-                       "You are in a dark hall.\nYour orders?\n>load\n" + asked + one +
+                       "Tell me what to do.\n>WEST\n" +
+                       "You are in a dark hall.\nYour orders?\n>LOAD\n" + asked + one +
                        "\n" + kCorridor + "What now?\n>\n");
 }
 
@@ -354,7 +354,7 @@ TEST(PlaySaves, AFileThatCannotBeWrittenIsSaidInOneLine) {
   const std::string path = tempPath("dir") + "/game.sav";
   const std::string game = f.write();
   const RunResult r = play({game, "--seed", "1", "-w", "127"}, "save\n" + path + "\n");
-  EXPECT_EQ(r.out, kOpening + "What next?\n>save\nFile name (Enter for " +
+  EXPECT_EQ(r.out, kOpening + "What next?\n>SAVE\nFile name (Enter for " +
                        saveNameOf(game) + "):\n>" + path + "\nCannot save to " + path +
                        ": No such file or directory\nTell me what to do.\n>\n");
 }
@@ -538,8 +538,8 @@ TEST(PlayMetaCommands, UndoGoesBackAPromptAtATime) {
   Fixture f = sessionFixture();
   const RunResult r = play({f.write(), "--seed", "1"},
                            "get lamp\neast\n#undo\n#undo\n#undo\n#objects\n");
-  EXPECT_EQ(r.out, kOpening + "What next?\n>get lamp\nOK.\nTell me what to do.\n" +
-                       ">east\n" + kCorridor + "Your orders?\n" +  //
+  EXPECT_EQ(r.out, kOpening + "What next?\n>GET LAMP\nOK.\nTell me what to do.\n" +
+                       ">EAST\n" + kCorridor + "Your orders?\n" +  //
                        ">#undo\nYou are in a dark hall.\n" +       // the lamp carried
                        ">#undo\n" + kHall +                        // the lamp back
                        ">#undo\nThere is nothing to undo.\n" +
@@ -551,25 +551,26 @@ TEST(PlayMetaCommands, FlagsRestartHelpAndTheUnknown) {
   Fixture f = sessionFixture();
   const RunResult r = play({f.write(), "--seed", "1"},
                            "east\n#flags\n#restart\n#help\n#Quux\n#save\n");
-  EXPECT_EQ(r.out,
-            kOpening + "What next?\n>east\n" + kCorridor + "Tell me what to do.\n" +
-                ">#flags\n"
-                " 0:  0   1:  1   2:  0   3:  0\n"
-                " 4:  0   5:  0   6:  0   7:  0\n"
-                " 8:  0   9:  0  10:  0  11:  0\n"
-                "12:  0  13:  0  14:  0  15:  0\n"
-                "16:  0  17:  0  18:  0  19:  0\n"
-                "20:  0  21:  0  22:  0  23:  0\n"
-                "24:  0  25:  0  26:  0  27:  0\n"
-                "28:  0  29:  0  30:  0  31:  1\n"
-                "32:  0  33:  3  34:255  35:  1\n"
-                ">#restart\n" + kOpening + "Your orders?\n" +
-                ">#help\n#undo: back one turn\n#save FILE: save the game\n"
-                "#restore FILE: back to a save\n#restart: start again\n"
-                "#transcript FILE: copy to FILE\n#flags, #objects: the state\n"
-                "#quit: leave the game\n#help: this list\n"
-                ">#Quux\n#quux? See #help.\n"
-                ">#save\n#save needs a file name.\n>\n");
+  EXPECT_EQ(r.out, kOpening + "What next?\n>EAST\n" + kCorridor +
+                       "Tell me what to do.\n" +
+                       ">#flags\n"
+                       " 0:  0   1:  1   2:  0   3:  0\n"
+                       " 4:  0   5:  0   6:  0   7:  0\n"
+                       " 8:  0   9:  0  10:  0  11:  0\n"
+                       "12:  0  13:  0  14:  0  15:  0\n"
+                       "16:  0  17:  0  18:  0  19:  0\n"
+                       "20:  0  21:  0  22:  0  23:  0\n"
+                       "24:  0  25:  0  26:  0  27:  0\n"
+                       "28:  0  29:  0  30:  0  31:  1\n"
+                       "32:  0  33:  3  34:255  35:  1\n"
+                       ">#restart\n" +
+                       kOpening + "Your orders?\n" +
+                       ">#help\n#undo: back one turn\n#save FILE: save the game\n"
+                       "#restore FILE: back to a save\n#restart: start again\n"
+                       "#transcript FILE: copy to FILE\n#flags, #objects: the state\n"
+                       "#quit: leave the game\n#help: this list\n"
+                       ">#Quux\n#quux? See #help.\n"
+                       ">#save\n#save needs a file name.\n>\n");
 }
 
 // ------------------------------------------------------------ a terminal
@@ -612,6 +613,45 @@ TEST(PlayTerminal, EditsTheLineAfterThePrompt) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(readFile(out), kOpening + "What next?\n" + kCorridor + "Tell me what to do.\n");
+}
+
+// The line editor shows the typing, so the game echoes nothing there.  An
+// empty line is no command: the cursor has moved on, so the prompt is
+// drawn again.  A line cut at the Spectrum's 30 characters is said to be.
+TEST(PlayTerminal, PromptsAgainAfterAnEmptyLineAndSaysALineWasCut) {
+  Terminal terminal;
+  if (!terminal.ok())
+    GTEST_SKIP() << "no pseudo-terminal available";
+  Fixture f = sessionFixture();
+  const std::string out = writeFile("terminal.out", {});
+  Child child({.args = {f.write(), "--seed", "1", "--no-wait"},
+               .program = DORVANE_PLAY_BINARY,
+               .argv0 = "dorvane-play",
+               .outputPath = out,
+               .terminal = terminal.path(),
+               .timeLimit = 20});
+  // As above: keys only once the editor draws a prompt after `lines` lines.
+  std::string shown;
+  auto editing = [&](size_t lines) {
+    shown += terminal.shown();
+    size_t from = 0;
+    for (size_t i = 0; i < lines && from != std::string::npos; ++i)
+      from = shown.find('\n', from + (i > 0 ? 1 : 0));
+    return from != std::string::npos && shown.find('>', from) != std::string::npos &&
+           !(terminal.localFlags() & ICANON);
+  };
+  ASSERT_TRUE(eventually([&] { return editing(0); }, 20)) << shown;
+  terminal.type("\r");
+  ASSERT_TRUE(eventually([&] { return editing(1); }, 20)) << shown;
+  EXPECT_EQ(readFile(out), kOpening + "What next?\n");
+  terminal.type("east, then on past the thirty characters\r");
+  ASSERT_TRUE(eventually([&] { return editing(2); }, 20)) << shown;
+  terminal.type("\x04");
+  const RunResult r = child.wait();
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(readFile(out), kOpening + "What next?\n(Cut to 30 characters.)\n" +
+                               kCorridor + "Tell me what to do.\n");
 }
 
 }  // namespace

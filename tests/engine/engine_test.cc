@@ -5,6 +5,7 @@
 // next and the state left behind.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -24,15 +25,18 @@ namespace {
 using Pairs = std::vector<std::pair<uint8_t, uint8_t>>;
 
 // The default game (see support/fixture.h) in the later layout, with a
-// fourth object that shares the lamp's word: lamp 0 at location 0, key 1
-// carried, cloak 2 at location 2, spare lamp 3 at location 2.  System
-// message 28 is a later database's, not the early prompt.
+// fourth object that shares the lamp's word, a hat with a word of clothes
+// (from 200 on) and a text as wide as the screen, and a guard with no
+// word: lamp 0 at location 0, key 1 carried, cloak 2 at location 2, spare
+// lamp 3 at location 2, hat 4 at location 2, guard 5 at location 0.
+// System message 28 is a later database's, not the early prompt.
 Fixture stepFixture() {
   Fixture f(Machine::Spectrum, true);
   f.systemMessages[28] = "You don't have it.";
-  f.objects.push_back("A spare lamp");
-  f.objectStarts.push_back(2);
-  f.objectWords.push_back(22);
+  f.objects.insert(f.objects.end(),
+                   {"A spare lamp", "A tall silk hat with a wide brim", "A guard"});
+  f.objectStarts.insert(f.objectStarts.end(), {2, 2, 0});
+  f.objectWords.insert(f.objectWords.end(), {22, 200, 255});
   return f;
 }
 
@@ -144,12 +148,21 @@ void PrintTo(const ActionCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-// Flag 1 starts at 1: the key is carried.
+// Flag 1 starts at 1: the key is carried.  Laid out by hand, a case to a
+// line or two.
+// clang-format off
 const ActionCase kActionCases[] = {
     // INVEN, DESC, DONE, OK
     {.name = "InvenCarriedThenWorn", .action = Action::Inven,
      .setup = {.objects = {{0, kWorn}, {2, kCarried}}},
      .shown = "You are carrying:\nA brass lamp (worn)\nA small key\nA wool cloak\n",
+     .outcome = Outcome::EndTable},
+    // The note that does not fit after the text ends in the last column
+    // of a line of its own.
+    {.name = "InvenWornNoteOnALineOfItsOwn", .action = Action::Inven,
+     .setup = {.objects = {{1, 2}, {4, kWorn}}},
+     .shown = "You are carrying:\nA tall silk hat with a wide brim\n" + std::string(25, ' ') +
+              " (worn)\n",
      .outcome = Outcome::EndTable},
     {.name = "InvenNothing", .action = Action::Inven,
      .setup = {.objects = {{1, 1}}},
@@ -256,19 +269,43 @@ const ActionCase kActionCases[] = {
      .shown = "It is not here.\n", .outcome = Outcome::EndTable},
     {.name = "AutogNoObjectOfTheWord", .action = Action::Autog, .setup = {.flags = {{34, 25}}},
      .shown = "You can't do that.\n", .outcome = Outcome::EndTable},
+    // No noun names no object, not even the guard here, who has no word.
     {.name = "AutogNoNoun", .action = Action::Autog, .setup = {.flags = {{34, 255}}},
      .shown = "You can't do that.\n", .outcome = Outcome::EndTable},
     {.name = "Autod", .action = Action::Autod, .setup = {.location = 1, .flags = {{34, 23}}},
      .flagsAfter = {{1, 0}}, .objectsAfter = {{1, 1}}},
+    {.name = "AutodWorn", .action = Action::Autod,
+     .setup = {.location = 1, .flags = {{34, 200}}, .objects = {{4, kWorn}}},
+     .flagsAfter = {{1, 1}}, .objectsAfter = {{4, 1}}},
     {.name = "AutodNotCarried", .action = Action::Autod, .setup = {.flags = {{34, 22}}},
      .shown = "You don't have it.\n", .outcome = Outcome::EndTable},
-    {.name = "Autow", .action = Action::Autow, .setup = {.flags = {{34, 23}}},
-     .flagsAfter = {{1, 0}}, .objectsAfter = {{1, kWorn}}},
+    {.name = "AutodNoNoun", .action = Action::Autod, .setup = {.flags = {{34, 255}}},
+     .shown = "You can't do that.\n", .outcome = Outcome::EndTable},
+    // AUTOW and AUTOR take only clothes, object words from 200 on.
+    {.name = "Autow", .action = Action::Autow,
+     .setup = {.flags = {{1, 2}, {34, 200}}, .objects = {{4, kCarried}}},
+     .flagsAfter = {{1, 1}}, .objectsAfter = {{4, kWorn}}},
+    {.name = "AutowNotCarried", .action = Action::Autow, .setup = {.flags = {{34, 200}}},
+     .shown = "You don't have it.\n", .outcome = Outcome::EndTable},
+    {.name = "AutowBelowWord200", .action = Action::Autow, .setup = {.flags = {{34, 23}}},
+     .shown = "You can't do that.\n", .outcome = Outcome::EndTable},
+    {.name = "AutowBelowWord200NotCarried", .action = Action::Autow,
+     .setup = {.flags = {{34, 22}}},
+     .shown = "You can't do that.\n", .outcome = Outcome::EndTable},
+    {.name = "AutowNoNoun", .action = Action::Autow, .setup = {.flags = {{34, 255}}},
+     .shown = "You can't do that.\n", .outcome = Outcome::EndTable},
     {.name = "Autor", .action = Action::Autor,
-     .setup = {.flags = {{1, 0}, {34, 23}}, .objects = {{1, kWorn}}},
-     .flagsAfter = {{1, 1}}, .objectsAfter = {{1, kCarried}}},
-    {.name = "AutorNotWorn", .action = Action::Autor, .setup = {.flags = {{34, 23}}},
+     .setup = {.flags = {{34, 200}}, .objects = {{4, kWorn}}},
+     .flagsAfter = {{1, 2}}, .objectsAfter = {{4, kCarried}}},
+    {.name = "AutorNotWorn", .action = Action::Autor,
+     .setup = {.flags = {{1, 2}, {34, 200}}, .objects = {{4, kCarried}}},
      .shown = "You are not wearing it.\n", .outcome = Outcome::EndTable},
+    {.name = "AutorBelowWord200", .action = Action::Autor,
+     .setup = {.flags = {{1, 0}, {34, 23}}, .objects = {{1, kWorn}}},
+     .shown = "You can't do that.\n", .outcome = Outcome::EndTable},
+    {.name = "AutorBelowWord200NotWorn", .action = Action::Autor,
+     .setup = {.flags = {{34, 23}}},
+     .shown = "You can't do that.\n", .outcome = Outcome::EndTable},
     // The player and the messages.
     {.name = "GotoMovesWithoutADescription", .action = Action::Goto, .params = {2},
      .flagsAfter = {{35, 2}}},
@@ -288,6 +325,7 @@ const ActionCase kActionCases[] = {
     {.name = "Let", .action = Action::Let, .params = {20, 77}, .flagsAfter = {{20, 77}}},
     {.name = "LetBeyondTheFlagsKeepsNothing", .action = Action::Let, .params = {36, 77}},
 };
+// clang-format on
 
 class Actions : public testing::TestWithParam<ActionCase> {};
 
@@ -351,6 +389,29 @@ TEST(ObjectNamed, PresentBeforeFirstAndNoneAsMinusOne) {
   EXPECT_EQ(objectNamed(run.session, 22), 3);
   EXPECT_EQ(objectNamed(run.session, 24), 2);
   EXPECT_EQ(objectNamed(run.session, 99), -1);
+  // The guard here has no word: 255 is no noun.
+  run.session.state.flags[kLocation] = 0;
+  EXPECT_EQ(objectNamed(run.session, 255), -1);
+}
+
+// The worn note runs on while it fits, to the last column; past it, it
+// ends in the last column of the next line (a note wider than the screen
+// starts the line).
+TEST(WornNoteIndent, OnTheLineWhileItFits) {
+  struct Case {
+    int column, length, width;
+    std::optional<int> blanks;
+  };
+  const Case cases[] = {
+      {0, 7, 32, std::nullopt}, {25, 7, 32, std::nullopt}, {26, 7, 32, 25},
+      {32, 7, 32, 25},          {21, 20, 32, 12},          {20, 20, 40, std::nullopt},
+      {3, 45, 40, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + " + " + std::to_string(c.length) + " in " +
+                 std::to_string(c.width));
+    EXPECT_EQ(wornNoteIndent(c.column, c.length, c.width), c.blanks);
+  }
 }
 
 }  // namespace

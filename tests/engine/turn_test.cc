@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ uint8_t op(Action action) {
 uint8_t op(Condition condition) {
   return static_cast<uint8_t>(condition);
 }
+// On `machine`, whose Commodore 64 layout numbers some actions otherwise.
+uint8_t op(Machine machine, Action action) {
+  return static_cast<uint8_t>(
+      opcodeOf(machine == Machine::C64 ? Layout::C64 : Layout::Later, action));
+}
 
 const std::string kHall = "You are in a dark hall.\n";
 const std::string kCorridor = "You are in a long corridor.\n";
@@ -40,8 +46,8 @@ const std::vector<std::string> kPrompts = {
     "What now?\n",  "What next?\n",          "What now?\n"};
 
 // The default game in the later layout, with nothing in its tables.
-Fixture bareFixture() {
-  Fixture f(Machine::Spectrum, true);
+Fixture bareFixture(Machine machine = Machine::Spectrum) {
+  Fixture f(machine, true);
   f.responses.clear();
   f.processes.clear();
   return f;
@@ -57,9 +63,9 @@ std::string played(Fixture& f, const std::string& script, State* after = nullptr
 
 TEST(TurnFrame, DescriptionThenProcessTableThenPrompt) {
   Fixture f(Machine::Spectrum, true);  // process: EQ 31 0; TURNS
-  EXPECT_EQ(played(f, "look\n"),
-            kHall + kLampHere + "You have taken 0 turns.\n" + kPrompts[0] +
-                ">look\n" + kHall + kLampHere + kPrompts[1] + ">\n");
+  EXPECT_EQ(played(f, "look\n"), kHall + kLampHere + "You have taken 0 turns.\n" +
+                                     kPrompts[0] + ">LOOK\n" + kHall + kLampHere +
+                                     kPrompts[1] + ">\n");
 }
 
 TEST(TurnFrame, ProcessTableRunsEveryTurnWhateverItsWords) {
@@ -68,10 +74,10 @@ TEST(TurnFrame, ProcessTableRunsEveryTurnWhateverItsWords) {
   f.processes = {{1, 22, {}, {op(Action::Message), 0}}};
   f.responses = {{25, 255, {}, {op(Action::Desc)}}};
   const std::string glows = "The lamp glows.\n";
-  EXPECT_EQ(played(f, "xyzzy\nlook\n"),
-            kHall + kLampHere + glows + kPrompts[0] + ">xyzzy\n" +
-                "I don't understand that.\n" + glows + kPrompts[1] + ">look\n" +
-                kHall + kLampHere + glows + kPrompts[2] + ">\n");
+  EXPECT_EQ(played(f, "xyzzy\nlook\n"), kHall + kLampHere + glows + kPrompts[0] +
+                                            ">XYZZY\n" + "I don't understand that.\n" +
+                                            glows + kPrompts[1] + ">LOOK\n" + kHall +
+                                            kLampHere + glows + kPrompts[2] + ">\n");
 }
 
 TEST(TurnFrame, ProcessTableDescriptionRunsTheFrameAgain) {
@@ -129,12 +135,11 @@ TEST(Darkness, DarkWithoutTheLightSourceShowsSystemMessage0) {
   // Dark with the lamp (object 0) here, dark without it, and dark with it
   // carried.
   EXPECT_EQ(played(f, "dark\nlook\neast\nwest\ngrab\neast\n"),
-            kHall + kLampHere + kPrompts[0] + ">dark\n" +  //
-                kPrompts[1] + ">look\n" +                   // no entry for LOOK
-                "You can't do that.\n" + kPrompts[2] + ">east\n" + kDark +
-                kPrompts[3] + ">west\n" + kHall + kLampHere + kPrompts[4] +
-                ">grab\n" + kPrompts[5] + ">east\n" + kCorridor +
-                "Your orders?\n>\n");
+            kHall + kLampHere + kPrompts[0] + ">DARK\n" +  //
+                kPrompts[1] + ">LOOK\n" +                  // no entry for LOOK
+                "You can't do that.\n" + kPrompts[2] + ">EAST\n" + kDark + kPrompts[3] +
+                ">WEST\n" + kHall + kLampHere + kPrompts[4] + ">GRAB\n" + kPrompts[5] +
+                ">EAST\n" + kCorridor + "Your orders?\n>\n");
 }
 
 // Flag 2 counts down at each description, 3 too when dark, 4 too when
@@ -173,9 +178,11 @@ TEST(CountDowns, StopAtZero) {
 // The location's exits are taken before the response table is read: an
 // entry for a word that is also an exit there is never reached.  When the
 // response table carries out nothing, system message 7 answers a verb
-// below 20 and 8 any other.
+// below 13 and 8 any other.
 TEST(Commands, ExitsFirstThenResponsesThenTheRefusals) {
   Fixture f = bareFixture();
+  f.vocabulary.push_back({"LEAP", 12});
+  f.vocabulary.push_back({"SING", 13});
   f.responses = {
       {3, 255, {}, {op(Action::Message), 1}},                       // EAST
       {20, 23, {op(Condition::At), 0}, {op(Action::Message), 1}},   // GET KEY
@@ -183,17 +190,21 @@ TEST(Commands, ExitsFirstThenResponsesThenTheRefusals) {
       {1, 255, {op(Condition::At), 1}, {op(Action::Message), 2}},   // NORTH
   };
   State state;
-  EXPECT_EQ(played(f, "east\nnorth\nsouth\nget key\nget lamp\ndrop\nwest\neast\n", &state),
-            kHall + kLampHere + kPrompts[0] + ">east\n" + kCorridor +  //
-                kPrompts[1] + ">north\n" + "Welcome!\n" +               // an entry
-                kPrompts[2] + ">south\n" + kCellar +                    // an exit
-                "You can also see:\nA wool cloak\n" + kPrompts[3] +
-                ">get key\n" + "You can't do that.\n" +                // conditions fail
-                kPrompts[4] + ">get lamp\n" + "You can't do that.\n" +  // no entry
-                kPrompts[5] + ">drop\n" +                                // silent action
-                "Your orders?\n>west\n" + "You can't go that way.\n" +  // no exit
-                "Your orders?\n>east\n" + "Nothing happens.\n" +  // no exit: the entry
-                "Your orders?\n>\n");
+  EXPECT_EQ(
+      played(f, "east\nnorth\nsouth\nget key\nget lamp\ndrop\nwest\neast\nleap\nsing\n",
+             &state),
+      kHall + kLampHere + kPrompts[0] + ">EAST\n" + kCorridor +  //
+          kPrompts[1] + ">NORTH\n" + "Welcome!\n" +              // an entry
+          kPrompts[2] + ">SOUTH\n" + kCellar +                   // an exit
+          "You can also see:\nA wool cloak\n" + kPrompts[3] + ">GET KEY\n" +
+          "You can't do that.\n" +                                // conditions fail
+          kPrompts[4] + ">GET LAMP\n" + "You can't do that.\n" +  // no entry
+          kPrompts[5] + ">DROP\n" +                               // silent action
+          "Your orders?\n>WEST\n" + "You can't go that way.\n" +  // no exit
+          "Your orders?\n>EAST\n" + "Nothing happens.\n" +        // no exit: the entry
+          "Your orders?\n>LEAP\n" + "You can't go that way.\n" +  // verb 12
+          "What now?\n>SING\n" + "You can't do that.\n" +         // verb 13
+          "What next?\n>\n");
   EXPECT_EQ(state.flags[20], 1);
   EXPECT_EQ(state.flags[kLocation], 2);
 }
@@ -206,21 +217,61 @@ TEST(Commands, TheNounMatchesAsTheWalkThroughMatchesIt) {
                  {20, 255, {}, {op(Action::Message), 1}},
                  {20, 254, {}, {op(Action::Message), 2}}};
   EXPECT_EQ(played(f, "get\nget lamp\n"),
-            kHall + kLampHere + kPrompts[0] + ">get\n" + "Nothing happens.\nWelcome!\n" +
-                kPrompts[1] + ">get lamp\n" + "The lamp glows.\nNothing happens.\n" +
+            kHall + kLampHere + kPrompts[0] + ">GET\n" + "Nothing happens.\nWelcome!\n" +
+                kPrompts[1] + ">GET LAMP\n" + "The lamp glows.\nNothing happens.\n" +
                 kPrompts[2] + ">\n");
 }
 
-TEST(Commands, ALineWithoutWordsCountsATurnAndSetsNoWords) {
+// An empty line is no command: the prompt stands for the next line, and
+// no turn is counted.  A line of blanks is a command without words: it
+// counts, and the flags keep the last command's words.
+TEST(Commands, AnEmptyLineIsNoCommandALineOfBlanksOneWithoutWords) {
   Fixture f = bareFixture();
   State state;
-  EXPECT_EQ(played(f, "look lamp\nxyzzy\n\n", &state),
-            kHall + kLampHere + kPrompts[0] + ">look lamp\n" + "You can't do that.\n" +
-                kPrompts[1] + ">xyzzy\n" + "I don't understand that.\n" + kPrompts[2] +
-                ">\n" + "I don't understand that.\n" + kPrompts[3] + ">\n");
+  EXPECT_EQ(played(f, "look lamp\nxyzzy\n\n   \n", &state),
+            kHall + kLampHere + kPrompts[0] + ">LOOK LAMP\n" + "You can't do that.\n" +
+                kPrompts[1] + ">XYZZY\n" + "I don't understand that.\n" + kPrompts[2] +
+                ">   \n" + "I don't understand that.\n" + kPrompts[3] + ">\n");
   EXPECT_EQ(state.flags[31], 3);
   EXPECT_EQ(state.flags[kVerb], 25);
   EXPECT_EQ(state.flags[kNoun], 22);
+}
+
+// Each machine's line input keeps letters, digits and blanks, in capitals,
+// up to its length, and echoes what it kept.  After an empty line the
+// Spectrum and the CPC read on after the same prompt; the Commodore 64
+// shows the empty line and prompts again.  As the machines count: TURNS
+// after an empty line and after a line of blanks says 1, 2 and 4.
+TEST(Commands, EachMachineKeepsWhatItsLineInputKeeps) {
+  struct Case {
+    Machine machine;
+    size_t length;
+    std::string emptyLine;
+  };
+  const Case cases[] = {
+      {Machine::Spectrum, 30, ""}, {Machine::Cpc, 37, ""}, {Machine::C64, 36, ">\n"}};
+  const std::string longLine = "turn the lamp, and the key; and the cloak too";
+  const std::string kept = "TURN THE LAMP AND THE KEY AND THE CLOAK TOO";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(traitsOf(c.machine).name);
+    // The Commodore 64 shows the fixture's texts in lower case.
+    auto shown = [&c](std::string text) {
+      if (c.machine == Machine::C64)
+        for (char& ch : text)
+          ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+      return text;
+    };
+    Fixture f = bareFixture(c.machine);
+    f.vocabulary.push_back({"TURN", 26});
+    f.responses = {{26, 255, {}, {op(c.machine, Action::Turns)}}};
+    EXPECT_EQ(played(f, "Turn!\n\nturn LAMP?\n   \n" + longLine + "\n"),
+              shown(kHall + kLampHere + kPrompts[0]) + ">TURN\n" +
+                  shown("You have taken 1 turn.\n" + kPrompts[1]) + c.emptyLine +
+                  ">TURN LAMP\n" + shown("You have taken 2 turns.\n" + kPrompts[2]) +
+                  ">   \n" + shown("I don't understand that.\n" + kPrompts[3]) + ">" +
+                  kept.substr(0, c.length) + "\n" +
+                  shown("You have taken 4 turns.\n" + kPrompts[4]) + ">\n");
+  }
 }
 
 // QUIT goes on to the entry's next actions when confirmed; END starts a
@@ -233,12 +284,12 @@ TEST(Commands, QuitAndEndAndANewGame) {
   State state;
   const std::string out = played(f, "drop\nquit\nno\nquit\ny\nyes\nquit\nY\nn\n", &state);
   EXPECT_EQ(out,
-            kHall + kLampHere + kPrompts[0] + ">drop\n" +                  // lamp taken
-                kPrompts[1] + ">quit\n" + "Do you want to quit?\n>no\n" +  //
-                kPrompts[2] + ">quit\n" + "Do you want to quit?\n>y\n" +
-                "You have taken 3 turns.\n" + "The end. Play again?\n>yes\n" +
-                kHall + kLampHere +  // the lamp is back where it began
-                kPrompts[3] + ">quit\n" + "Do you want to quit?\n>Y\n" +
+            kHall + kLampHere + kPrompts[0] + ">DROP\n" +                  // lamp taken
+                kPrompts[1] + ">QUIT\n" + "Do you want to quit?\n>no\n" +  //
+                kPrompts[2] + ">QUIT\n" + "Do you want to quit?\n>y\n" +
+                "You have taken 3 turns.\n" + "The end. Play again?\n>yes\n" + kHall +
+                kLampHere +  // the lamp is back where it began
+                kPrompts[3] + ">QUIT\n" + "Do you want to quit?\n>Y\n" +
                 "You have taken 1 turn.\n" + "The end. Play again?\n>n\n" + "Goodbye.\n");
   EXPECT_EQ(state.objects[0], 0);
   EXPECT_EQ(state.flags[1], 1);
@@ -248,9 +299,41 @@ TEST(Commands, AnEarlyDatabasePromptsWithSystemMessage28) {
   Fixture f(Machine::Spectrum);
   f.processes.clear();
   f.systemMessages[28] = "?>";
-  EXPECT_EQ(played(f, "look\n"),
-            kHall + kLampHere + kPrompts[0] + "?>look\n" + kHall + kLampHere +
-                kPrompts[1] + "?>\n");
+  EXPECT_EQ(played(f, "look\n"), kHall + kLampHere + kPrompts[0] + "?>LOOK\n" + kHall +
+                                     kLampHere + kPrompts[1] + "?>\n");
+}
+
+// ANYKEY's message after a description, once the text has filled the
+// screen: the Spectrum's and the Commodore 64's text scrolls on, so the
+// message follows the reply at once; the CPC clears its screen for a
+// description, so blank rows stand below the reply down to the message's.
+TEST(Anykey, AfterADescriptionOnAScrolledScreen) {
+  struct Case {
+    Machine machine;
+    size_t blankRows;
+  };
+  const Case cases[] = {{Machine::Spectrum, 0}, {Machine::Cpc, 18}, {Machine::C64, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(traitsOf(c.machine).name);
+    Fixture f = bareFixture(c.machine);
+    f.vocabulary.push_back({"WAIT", 26});
+    f.responses = {{25, 255, {}, {op(c.machine, Action::Desc)}},
+                   {26,
+                    255,
+                    {},
+                    {op(c.machine, Action::Message), 1, op(c.machine, Action::Anykey)}}};
+    std::string script;
+    for (int i = 0; i < 8; ++i)
+      script += "look\n";
+    std::string out = played(f, script + "wait\n");
+    // The Commodore 64 shows the fixture's texts in lower case.
+    for (char& ch : out)
+      ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+    const std::string reply = ">wait\nnothing happens.\n";
+    EXPECT_NE(out.find(reply + std::string(c.blankRows, '\n') + "press any key.\n"),
+              std::string::npos)
+        << out;
+  }
 }
 
 // An opcode the layout does not name is stepped over with its parameters,
@@ -264,8 +347,8 @@ TEST(UnknownOpcodes, SkippedWithTheirParametersAndOneWarning) {
   EngineInProcess run(f, "look\nlook\n");
   playGame(run.session);
   const std::string answer = "Welcome!\nThe lamp glows.\n";
-  EXPECT_EQ(run.take(), kHall + kLampHere + kPrompts[0] + ">look\n" + answer +
-                            kPrompts[1] + ">look\n" + answer + kPrompts[2] + ">\n");
+  EXPECT_EQ(run.take(), kHall + kLampHere + kPrompts[0] + ">LOOK\n" + answer +
+                            kPrompts[1] + ">LOOK\n" + answer + kPrompts[2] + ">\n");
   char warning[160];
   snprintf(warning, sizeof warning,
            "dorvane-play: condition 17 at 0x%04x is unknown to the later layout; "
@@ -290,7 +373,7 @@ TEST(OutsideMemory, StopsWithWhatWasBeingRead) {
     EXPECT_EQ(stop.message,
               "dorvane-play: address 0x4000 outside memory while reading message 3\n");
   }
-  EXPECT_EQ(run.take(), kHall + kLampHere + kPrompts[0] + ">look\n");
+  EXPECT_EQ(run.take(), kHall + kLampHere + kPrompts[0] + ">LOOK\n");
 }
 
 }  // namespace
