@@ -5,8 +5,10 @@
 // by line with what the game printed on the original machine.  Only these
 // may differ: the prompt lines (drawn at random), the case of the echoed
 // command, trailing blanks, and the characters the CPC recording shows as
-// '#' or "(c)", which the plain rendering writes as '?'.  Each game must
-// reach its ending: its closing message, then system message 13.
+// '#' or "(c)", which the plain rendering writes as '?'.  A winning list
+// must reach the game's ending: its closing message, then system message
+// 13.  A probe tries what a player types beyond a walkthrough, and
+// reaches no ending.
 //
 // The directory is looked for beside the repository (../shared/real-games
 // from the source tree or one of its parents, so that a worktree finds
@@ -39,24 +41,46 @@ struct RealGame {
   bool cpc;
   std::string notes;  // what loading the file writes to standard error
   // The ending: a line of the closing message, and the last line of
-  // system message 13, which stands right before the final ">".
-  std::string closing;
-  std::string question;
+  // system message 13, which stands right before the final ">"; none
+  // for a probe.
+  std::string closing{};
+  std::string question{};
 };
 
 void PrintTo(const RealGame& g, std::ostream* os) {
   *os << g.name;
 }
 
+const std::string kZ80 = "Z80 snapshot read.\n";
+const std::string kCpc = "CPC snapshot signature found.\n";
+const std::string kC64 = "C64 snapshot signature found.\n";
+
 const RealGame kGames[] = {
-    {.name = "tizpan", .file = "tizpan.z80", .cpc = false, .notes = "Z80 snapshot read.\n",
-     .closing = "normal. Well Done.", .question = "Do you want to try again?"},
-    {.name = "prison-blues", .file = "prison-blues.z80", .cpc = false,
-     .notes = "Z80 snapshot read.\n", .closing = "Prison Blues by Simon Avery.",
+    {.name = "tizpan",
+     .file = "tizpan.z80",
+     .cpc = false,
+     .notes = kZ80,
+     .closing = "normal. Well Done.",
      .question = "Do you want to try again?"},
-    {.name = "cpc-jason", .file = "cpc-jason.sna", .cpc = true,
-     .notes = "CPC snapshot signature found.\n", .closing = "throne from Pelias.",
+    {.name = "prison-blues",
+     .file = "prison-blues.z80",
+     .cpc = false,
+     .notes = kZ80,
+     .closing = "Prison Blues by Simon Avery.",
+     .question = "Do you want to try again?"},
+    {.name = "cpc-jason",
+     .file = "cpc-jason.sna",
+     .cpc = true,
+     .notes = kCpc,
+     .closing = "throne from Pelias.",
      .question = "island again?"},
+    {.name = "tizpan.probe", .file = "tizpan.z80", .cpc = false, .notes = kZ80},
+    {.name = "prison-blues.probe",
+     .file = "prison-blues.z80",
+     .cpc = false,
+     .notes = kZ80},
+    {.name = "cpc-jason.probe", .file = "cpc-jason.sna", .cpc = true, .notes = kCpc},
+    {.name = "c64-jason.probe", .file = "c64-jason.vsf", .cpc = false, .notes = kC64},
 };
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -120,18 +144,20 @@ INSTANTIATE_TEST_SUITE_P(RealGames, RealGames, testing::ValuesIn(kGames),
                          [](const auto& info) {
                            std::string name = info.param.name;
                            for (char& c : name)
-                             if (c == '-')
+                             if (c == '-' || c == '.')
                                c = '_';
                            return name;
                          });
 
-TEST_P(RealGames, PlaysAsTheRecordedTranscriptAndReachesTheEnding) {
+TEST_P(RealGames, PlaysAsTheRecordedTranscript) {
   const RealGame& g = GetParam();
   const std::optional<std::string> directory = realGamesDirectory();
   if (!directory || !fs::exists(fs::path(*directory) / g.file))
     GTEST_SKIP() << "skipped: the real games are not beside the repository "
                     "(shared/real-games); DORVANE_REAL_GAMES may name them";
   const fs::path base(*directory);
+  if (!fs::exists(base / (std::string(g.name) + ".commands")))
+    GTEST_SKIP() << "skipped: " << g.name << ".commands is not among the real games";
   const RunResult r = runChild({.args = {(base / g.file).string(), "--seed", "1"},
                                 .program = DORVANE_PLAY_BINARY,
                                 .argv0 = "dorvane-play",
@@ -177,6 +203,8 @@ TEST_P(RealGames, PlaysAsTheRecordedTranscriptAndReachesTheEnding) {
     }
   }
   EXPECT_EQ(played.size(), recorded.size()) << "the runs end at different lines";
+  if (g.closing.empty())
+    return;
 
   // The ending: the closing message, then system message 13 and its ">".
   ASSERT_GE(played.size(), 2u);

@@ -64,7 +64,8 @@ std::string compareRuns(const std::string& game, const std::string& commands,
   if (engine.exitCode != 0)
     return "dorvane-play failed: " + engine.err;
   const std::string played = withoutEchoes(engine.out, commands, prompt);
-  const std::string transcript = playStory(story, commands);
+  const std::string transcript =
+      withoutStoryEchoes(playStory(story, commands), commands, prompt);
   const std::string words = firstDifference(wordsOf(played), wordsOf(transcript));
   if (!words.empty() || !wrapsNoLine(engine.out))
     return words;
@@ -371,47 +372,64 @@ TEST_P(SampleStory, PlaysTheWalkthroughAsDorvanePlay) {
   EXPECT_EQ(compareRuns(std::string(DORVANE_SAMPLE_DIR "/") + GetParam(), commands), "");
 }
 
-// Real games of the 1980s (shared/real-games, see real_games_test.cc),
-// each to its ending: its closing message, then system message 13.
+// Real games of the 1980s (shared/real-games, see real_games_test.cc):
+// each winning list to its ending, its closing message, then system
+// message 13, and the probes, which end nowhere.
 struct RealStory {
-  const char* name;
+  const char* list;  // of the .commands file
   const char* file;
-  const char* closing;
-  const char* question;
+  const char* closing = nullptr;
+  const char* question = nullptr;
 };
 
 void PrintTo(const RealStory& g, std::ostream* os) {
-  *os << g.name;
+  *os << g.list;
 }
 
 const RealStory kRealStories[] = {
-    {.name = "tizpan", .file = "tizpan.z80", .closing = "normal. Well Done.",
+    {.list = "tizpan",
+     .file = "tizpan.z80",
+     .closing = "normal. Well Done.",
      .question = "Do you want to try again?"},
-    {.name = "prison_blues", .file = "prison-blues.z80",
-     .closing = "Prison Blues by Simon Avery.", .question = "Do you want to try again?"},
-    {.name = "cpc_jason", .file = "cpc-jason.sna", .closing = "throne from Pelias.",
+    {.list = "prison-blues",
+     .file = "prison-blues.z80",
+     .closing = "Prison Blues by Simon Avery.",
+     .question = "Do you want to try again?"},
+    {.list = "cpc-jason",
+     .file = "cpc-jason.sna",
+     .closing = "throne from Pelias.",
      .question = "island again?"},
+    {.list = "tizpan.probe", .file = "tizpan.z80"},
+    {.list = "prison-blues.probe", .file = "prison-blues.z80"},
+    {.list = "cpc-jason.probe", .file = "cpc-jason.sna"},
+    {.list = "c64-jason.probe", .file = "c64-jason.vsf"},
 };
 
 class RealGameStory : public testing::TestWithParam<RealStory> {};
 
 INSTANTIATE_TEST_SUITE_P(RealGames, RealGameStory, testing::ValuesIn(kRealStories),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) {
+                           std::string name = info.param.list;
+                           for (char& c : name)
+                             if (c == '-' || c == '.')
+                               c = '_';
+                           return name;
+                         });
 
-TEST_P(RealGameStory, PlaysTheWalkthroughToTheEndingAsDorvanePlay) {
+TEST_P(RealGameStory, PlaysTheListAsDorvanePlay) {
   const RealStory& g = GetParam();
   const std::optional<std::string> directory = realGamesDirectory();
-  if (!directory || !std::filesystem::exists(*directory + "/" + g.file))
+  const std::string list = directory.value_or("") + "/" + g.list + ".commands";
+  if (!directory || !std::filesystem::exists(*directory + "/" + g.file) ||
+      !std::filesystem::exists(list))
     GTEST_SKIP() << "skipped: the real games are not beside the repository "
                     "(shared/real-games); DORVANE_REAL_GAMES may name them";
   SKIP_WITHOUT_STORY_TOOLS();
   const std::string game = *directory + "/" + g.file;
-  std::string name = g.name;
-  for (char& c : name)
-    if (c == '_')
-      c = '-';
-  const std::string commands = readFile(*directory + "/" + name + ".commands");
+  const std::string commands = readFile(list);
   EXPECT_EQ(compareRuns(game, commands), "");
+  if (g.closing == nullptr)
+    return;
 
   const std::string story = tempPath("real.z5");
   ASSERT_EQ(exportStory(game, story).exitCode, 0);
@@ -424,16 +442,21 @@ TEST_P(RealGameStory, PlaysTheWalkthroughToTheEndingAsDorvanePlay) {
 
 // A fixture game that does everything once: every action the layout has,
 // every condition, darkness, the count-downs, a process table that asks
-// for a description, QUIT and END both ways, and exits before responses.
+// for a description, QUIT and END both ways, exits before responses, and
+// the lines the machine's input keeps nothing of, or cuts before a word.
+// Its hat, the one object of clothes (a word from 200 on), fills the
+// Spectrum's line, where the worn note takes a line of its own; its
+// shadow has no word, which no noun names.
 Fixture everythingFixture(const FixtureKind& kind) {
   Fixture f(kind.machine, kind.later);
   f.carryLimit = 3;
   f.objects.push_back("A silver coin");
   f.objects.push_back("A brass key");  // the same word as the small key
-  f.objectStarts.push_back(1);
-  f.objectStarts.push_back(1);
+  f.objects.push_back("A battered felt hat with a brim.");
+  f.objects.push_back("A shadow");
+  f.objectStarts.insert(f.objectStarts.end(), {1, 1, 0, 0});
   if (kind.later)
-    f.objectWords = {22, 23, 24, 26, 23};
+    f.objectWords = {22, 23, 24, 26, 23, 210, 255};
   if (!kind.later)
     f.systemMessages[28] = "?>";
   const std::vector<Fixture::Word> words = {
@@ -441,7 +464,7 @@ Fixture everythingFixture(const FixtureKind& kind) {
       {"TURN", 34}, {"QUIT", 35}, {"END", 36},  {"WAIT", 37}, {"PAUS", 38}, {"CLS", 39},
       {"ALL", 40},  {"ZAP", 41},  {"SWAP", 42}, {"PLAC", 43}, {"MAKE", 44}, {"KILL", 45},
       {"DARK", 46}, {"LIGH", 47}, {"JUMP", 48}, {"ROLL", 49}, {"TEST", 50}, {"TIME", 51},
-      {"BEEP", 52}, {"SAY", 53},  {"FRAM", 54}, {"UP", 15}};
+      {"BEEP", 52}, {"SAY", 53},  {"FRAM", 54}, {"UP", 15},   {"HAT", 210}};
   f.vocabulary.insert(f.vocabulary.end(), words.begin(), words.end());
 
   const auto message = [&f](const std::string& text) {
@@ -517,14 +540,17 @@ Fixture everythingFixture(const FixtureKind& kind) {
 }
 
 const char kEverythingCommands[] =
-    "look\ndrop key\neast\nget key\ni\nup\nwest\ni\nget lamp\ni\nget lamp\nwear lamp\ni\n"
+    "look\nget hat\nwear hat\ni\nremove hat\nremove hat\nwear hat\ndrop hat\nget\n"
+    "One, two, three, four, five, six, seven, eight: look!\n?!\nlook\ndrop "
+    "key\neast\nget key\ni\nup\nwest\ni\nget lamp\ni\nget lamp\nwear lamp\ni\n"
     "wear lamp\nremove\nremove lamp\nremove lamp\n\n  xyzzy   look\nLOOK lamp\nwhat?\n"
     "east\nget coin\nget coin\nnorth\n"
     "east\nsouth\nget cloak\nwear cloak\nget cloak\ni\nremove cloak\nwear cloak\n"
     "drop all\ni\ntake lamp\nnorth\nnorth\nwest\neast\nwest\ndrop lamp\ndrop lamp\n"
     "zap\nscore\nturns\ntest\nswap\nlook\nswap\ni\nplace\ni\nlook\nmake\nlook\ntest\n"
     "kill\nlook\ni\ndrop coin\nget lamp\ndark\ndrop lamp\neast\nlook\nwest\nlight\n"
-    "east\ntime\nlook\nlook\ndark\nlook\nlook\nlight\nwait\npause\ncls\nbeep\nsay\nfram\njump\n"
+    "east\ntime\nlook\nlook\ndark\nlook\nlook\nlight\nwait\npause\ncls\nbeep\nsay\nfram\n"
+    "jump\n"
     "roll\nroll\nroll\nroll\nroll\nroll\nroll\nroll\ntest\nquit\nno\nquit\n  yes\nyes\n"
     "look\ni\nend\n\nturns\nquit\ny\nnope\nlook\nend\nn\n";
 

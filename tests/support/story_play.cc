@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "engine/input.h"
 #include "export/graphviz.h"
 
 namespace dorvane::support {
@@ -78,25 +79,90 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
+namespace {
+
+std::vector<std::string> commandLines(const std::string& commands) {
+  std::vector<std::string> lines;
+  std::istringstream in(commands);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// What the machine's line input keeps of `typed`, before the cut at the
+// machine's length.
+std::string keptOf(const std::string& typed) {
+  return keptLine(typed, typed.size()).text;
+}
+
+// Whether dorvane-play echoed `command` as `echo`: as typed (a # line, an
+// answer), or what the machine kept of it, perhaps cut, and empty only
+// when it kept nothing.
+bool isEchoOf(const std::string& echo, const std::string& command) {
+  const std::string kept = keptOf(command);
+  return echo == command || (kept.starts_with(echo) && echo.empty() == kept.empty());
+}
+
+// The next prompt at the start of a line after `from`, or at 0.
+size_t promptAt(const std::string& text, size_t from, const std::string& prompt) {
+  if (from == 0 && text.starts_with(prompt))
+    return 0;
+  const size_t at = text.find("\n" + prompt, from);
+  return at == std::string::npos ? at : at + 1;
+}
+
+}  // namespace
+
 std::string withoutEchoes(const std::string& played, const std::string& commands,
                           const std::string& prompt) {
   std::string rest = played, kept;
-  std::istringstream lines(commands);
-  std::string command;
-  while (std::getline(lines, command)) {
-    if (!command.empty() && command.back() == '\r')
-      command.pop_back();
-    // Every read stands at the start of a line.
-    const std::string echo = prompt + command + "\n";
-    size_t at = rest.compare(0, echo.size(), echo) == 0 ? 0 : rest.find("\n" + echo);
-    if (at == std::string::npos)
+  for (const std::string& command : commandLines(commands)) {
+    // A game's own line may look like a prompt, so the echo is looked for;
+    // a line that keeps nothing is echoed only where the machine shows it,
+    // after the next prompt, and left out where the prompt stands.
+    const bool keepsNothing = keptOf(command).empty();
+    size_t echo = std::string::npos, end = std::string::npos;
+    for (size_t at = promptAt(rest, 0, prompt); at != std::string::npos;
+         at = keepsNothing ? std::string::npos : promptAt(rest, end, prompt)) {
+      end = rest.find('\n', at + prompt.size());
+      if (end == std::string::npos)
+        break;
+      if (isEchoOf(rest.substr(at + prompt.size(), end - at - prompt.size()), command)) {
+        echo = at + prompt.size();
+        break;
+      }
+    }
+    if (echo == std::string::npos) {
+      if (keepsNothing)
+        continue;
       break;
-    if (rest[at] == '\n')
-      ++at;
-    kept += rest.substr(0, at + prompt.size());
-    rest.erase(0, at + echo.size());
+    }
+    kept += rest.substr(0, echo);
+    rest.erase(0, end + 1);
   }
   return kept + rest;
+}
+
+std::string withoutStoryEchoes(const std::string& transcript, const std::string& commands,
+                               const std::string& prompt) {
+  std::string text = transcript;
+  const std::vector<std::string> lines = commandLines(commands);
+  size_t from = 0;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (!keptOf(lines[i]).empty() || keptOf(lines[i + 1]).empty())
+      continue;
+    // Nowhere else does dfrotz write a line read, so no read is tracked.
+    const size_t at = text.find("\n" + prompt + lines[i + 1] + "\n", from);
+    if (at == std::string::npos)
+      continue;
+    text.erase(at + 1 + prompt.size(), lines[i + 1].size() + 1);
+    from = at;
+  }
+  return text;
 }
 
 std::string firstDifference(const std::vector<std::string>& engine,

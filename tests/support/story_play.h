@@ -8,8 +8,13 @@
 // story never splits the window).  Reading from a pipe it echoes nothing,
 // so the text after each read follows the prompt on the prompt's line;
 // dorvane-play echoes every line it reads after its prompt, then a
-// newline.  The comparison removes dorvane-play's echoes with their
-// newlines, then cuts both transcripts into words at blanks and line
+// newline, as the game took it (a command in capitals, cut at the
+// machine's length; nothing, or an empty line, for a line that keeps
+// nothing).  One habit of dfrotz's: when the story reads again at once,
+// after a line it ignored, dfrotz writes the next line read, and a
+// newline, once its own screen has scrolled.  The comparison removes
+// dorvane-play's echoes and dfrotz's with their newlines, then cuts both
+// transcripts into words at blanks and line
 // breaks: the same words in the same order is the same text.  The story
 // wraps nothing itself, the interpreter does, so line breaks and blank
 // runs are all that may differ.  Where dorvane-play wrapped no line (the
@@ -51,6 +56,10 @@ std::vector<std::string> wordsOf(const std::string& text);
 /// `commands` after `prompt`, and without the newline after it.
 std::string withoutEchoes(const std::string& played, const std::string& commands,
                           const std::string& prompt = ">");
+
+/// dfrotz's standard output without the lines it wrote of what it read.
+std::string withoutStoryEchoes(const std::string& transcript, const std::string& commands,
+                               const std::string& prompt = ">");
 
 /// The lines of a transcript that are not blank.
 std::vector<std::string> linesOf(const std::string& text);
