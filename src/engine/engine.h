@@ -6,7 +6,8 @@
 //   console.h    the player's side: text shown, lines read, waits
 //   session.h    one game in play: database, state, screen, console
 //   display.h    printing texts, numbers and lines through the screen
-//   input.h      the prompt line and the answers to questions
+//   input.h      the command line as the machine's input takes it, and
+//                the answers to questions
 //   save_file.h  saved games
 //   conditions.h the conditions
 //   actions.h    the actions, and what each makes of the table's scan
