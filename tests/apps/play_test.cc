@@ -4,12 +4,12 @@
 // standard error and the exit code compared byte for byte), transcripts,
 // saved games, the # commands, and line editing at a terminal.  What it
 // shares with the other programs: programs_test.cc.
-#include <termios.h>
-
 #include <gtest/gtest.h>
+#include <termios.h>
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -575,83 +575,104 @@ TEST(PlayMetaCommands, FlagsRestartHelpAndTheUnknown) {
 
 // ------------------------------------------------------------ a terminal
 
+// dorvane-play on the session fixture at a pseudo-terminal, the game's
+// text to a file.  Keys are typed only once the line editor holds the
+// terminal (a prompt drawn, the terminal out of its line mode): typed
+// ahead of it, the terminal's own line discipline would take them.  Each
+// line ends in a newline on the terminal, and the next prompt follows it.
+class TerminalGame {
+ public:
+  bool ok() const { return terminal_.ok(); }
+
+  void start() {
+    child_.emplace(ChildSetup{.args = {game_.write(), "--seed", "1", "--no-wait"},
+                              .program = DORVANE_PLAY_BINARY,
+                              .argv0 = "dorvane-play",
+                              .outputPath = out_,
+                              .terminal = terminal_.path(),
+                              .timeLimit = 20});
+  }
+
+  /// Whether a prompt stands after the lines typed so far, the editor
+  /// holding the terminal; false after 20 seconds.
+  bool prompted() {
+    return eventually(
+        [&] {
+          shown_ += terminal_.shown();
+          size_t from = 0;
+          for (size_t i = 0; i < lines_ && from != std::string::npos; ++i)
+            from = shown_.find('\n', from + (i > 0 ? 1 : 0));
+          return from != std::string::npos &&
+                 shown_.find('>', from) != std::string::npos &&
+                 !(terminal_.localFlags() & ICANON);
+        },
+        20);
+  }
+
+  void type(const std::string& keys) {
+    terminal_.type(keys);
+    lines_ += static_cast<size_t>(std::count(keys.begin(), keys.end(), '\r'));
+  }
+
+  /// The end of the input at the next prompt, and how the run ended.
+  RunResult end() {
+    EXPECT_TRUE(prompted()) << shown_;
+    terminal_.type("\x04");
+    return child_->wait();
+  }
+
+  const std::string& shown() const { return shown_; }
+  std::string out() const { return readFile(out_); }
+
+ private:
+  Terminal terminal_;
+  Fixture game_ = sessionFixture();
+  std::string out_ = writeFile("terminal.out", {});
+  std::optional<Child> child_;
+  std::string shown_;
+  size_t lines_ = 0;  // typed so far
+};
+
 // At a terminal the line is edited: the prompt ">" is drawn there, a typed
 // mistake is rubbed out, the cursor moves, and the game sees the line as
 // it was left.
 TEST(PlayTerminal, EditsTheLineAfterThePrompt) {
-  Terminal terminal;
-  if (!terminal.ok())
+  TerminalGame t;
+  if (!t.ok())
     GTEST_SKIP() << "no pseudo-terminal available";
-  Fixture f = sessionFixture();
-  const std::string out = writeFile("terminal.out", {});
-  Child child({.args = {f.write(), "--seed", "1", "--no-wait"},
-               .program = DORVANE_PLAY_BINARY,
-               .argv0 = "dorvane-play",
-               .outputPath = out,
-               .terminal = terminal.path(),
-               .timeLimit = 20});
-  // Keys are typed only once the line editor holds the terminal (a prompt
-  // drawn, the terminal out of its line mode): typed ahead of it, the
-  // terminal's own line discipline would take them.  Each line ends in a
-  // newline on the terminal, and the next prompt follows it.
-  std::string shown;
-  auto editing = [&](bool afterALine) {
-    shown += terminal.shown();
-    const size_t from = afterALine ? shown.find('\n') : 0;
-    return from != std::string::npos && shown.find('>', from) != std::string::npos &&
-           !(terminal.localFlags() & ICANON);
-  };
-  ASSERT_TRUE(eventually([&] { return editing(false); }, 20))
-      << "no prompt on the terminal: " << shown;
+  t.start();
+  ASSERT_TRUE(t.prompted()) << "no prompt on the terminal: " << t.shown();
   // A rubout, then back to the start of the line for the missing letter.
-  terminal.type("asx\x7ft\x01" "e\r");
-  ASSERT_TRUE(eventually([&] { return editing(true); }, 20)) << shown;
-  EXPECT_NE(readFile(out).find(kCorridor), std::string::npos) << readFile(out);
-  terminal.type("\x04");  // the end of the input
-  const RunResult r = child.wait();
+  t.type(
+      "asx\x7ft\x01"
+      "e\r");
+  ASSERT_TRUE(t.prompted()) << t.shown();
+  EXPECT_NE(t.out().find(kCorridor), std::string::npos) << t.out();
+  const RunResult r = t.end();
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(readFile(out), kOpening + "What next?\n" + kCorridor + "Tell me what to do.\n");
+  EXPECT_EQ(t.out(), kOpening + "What next?\n" + kCorridor + "Tell me what to do.\n");
 }
 
 // The line editor shows the typing, so the game echoes nothing there.  An
 // empty line is no command: the cursor has moved on, so the prompt is
 // drawn again.  A line cut at the Spectrum's 30 characters is said to be.
 TEST(PlayTerminal, PromptsAgainAfterAnEmptyLineAndSaysALineWasCut) {
-  Terminal terminal;
-  if (!terminal.ok())
+  TerminalGame t;
+  if (!t.ok())
     GTEST_SKIP() << "no pseudo-terminal available";
-  Fixture f = sessionFixture();
-  const std::string out = writeFile("terminal.out", {});
-  Child child({.args = {f.write(), "--seed", "1", "--no-wait"},
-               .program = DORVANE_PLAY_BINARY,
-               .argv0 = "dorvane-play",
-               .outputPath = out,
-               .terminal = terminal.path(),
-               .timeLimit = 20});
-  // As above: keys only once the editor draws a prompt after `lines` lines.
-  std::string shown;
-  auto editing = [&](size_t lines) {
-    shown += terminal.shown();
-    size_t from = 0;
-    for (size_t i = 0; i < lines && from != std::string::npos; ++i)
-      from = shown.find('\n', from + (i > 0 ? 1 : 0));
-    return from != std::string::npos && shown.find('>', from) != std::string::npos &&
-           !(terminal.localFlags() & ICANON);
-  };
-  ASSERT_TRUE(eventually([&] { return editing(0); }, 20)) << shown;
-  terminal.type("\r");
-  ASSERT_TRUE(eventually([&] { return editing(1); }, 20)) << shown;
-  EXPECT_EQ(readFile(out), kOpening + "What next?\n");
-  terminal.type("east, then on past the thirty characters\r");
-  ASSERT_TRUE(eventually([&] { return editing(2); }, 20)) << shown;
-  terminal.type("\x04");
-  const RunResult r = child.wait();
+  t.start();
+  ASSERT_TRUE(t.prompted()) << t.shown();
+  t.type("\r");
+  ASSERT_TRUE(t.prompted()) << t.shown();
+  EXPECT_EQ(t.out(), kOpening + "What next?\n");
+  t.type("east, then on past the thirty characters\r");
+  const RunResult r = t.end();
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(readFile(out), kOpening + "What next?\n(Cut to 30 characters.)\n" +
-                               kCorridor + "Tell me what to do.\n");
+  EXPECT_EQ(t.out(), kOpening + "What next?\n(Cut to 30 characters.)\n" + kCorridor +
+                         "Tell me what to do.\n");
 }
 
 }  // namespace
