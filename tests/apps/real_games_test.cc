@@ -142,11 +142,7 @@ class RealGames : public testing::TestWithParam<RealGame> {};
 
 INSTANTIATE_TEST_SUITE_P(RealGames, RealGames, testing::ValuesIn(kGames),
                          [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             if (c == '-' || c == '.')
-                               c = '_';
-                           return name;
+                           return realListTestName(info.param.name);
                          });
 
 TEST_P(RealGames, PlaysAsTheRecordedTranscript) {

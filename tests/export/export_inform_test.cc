@@ -409,11 +409,7 @@ class RealGameStory : public testing::TestWithParam<RealStory> {};
 
 INSTANTIATE_TEST_SUITE_P(RealGames, RealGameStory, testing::ValuesIn(kRealStories),
                          [](const auto& info) {
-                           std::string name = info.param.list;
-                           for (char& c : name)
-                             if (c == '-' || c == '.')
-                               c = '_';
-                           return name;
+                           return realListTestName(info.param.list);
                          });
 
 TEST_P(RealGameStory, PlaysTheListAsDorvanePlay) {

@@ -213,4 +213,11 @@ std::optional<std::string> realGamesDirectory() {
   return std::nullopt;
 }
 
+std::string realListTestName(std::string list) {
+  for (char& c : list)
+    if (c == '-' || c == '.')
+      c = '_';
+  return list;
+}
+
 }  // namespace dorvane::support

@@ -79,6 +79,10 @@ bool wrapsNoLine(const std::string& played, size_t width = 80);
 /// for beside the repository or where DORVANE_REAL_GAMES names.
 std::optional<std::string> realGamesDirectory();
 
+/// A test's name for the command list `list` of the real games:
+/// "cpc-jason.probe" is cpc_jason_probe.
+std::string realListTestName(std::string list);
+
 }  // namespace dorvane::support
 
 #endif  // DORVANE_TESTS_SUPPORT_STORY_PLAY_H_
