@@ -9,8 +9,9 @@
 //
 // Unlike the engine, the walk keeps its -TR quirks: it reads the tables
 // through the pointer base as they were when the game began, writes the
-// *F and *O lines straight to the output, and clears its screen with 24
-// newlines.
+// *F and *O lines straight to the output, clears its screen with 24
+// newlines, takes each line as typed (not as the machine's line input
+// keeps it), and takes a verb below 20 as a direction.
 #ifndef DORVANE_WALKTHROUGH_WALKTHROUGH_H_
 #define DORVANE_WALKTHROUGH_WALKTHROUGH_H_
 
