@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -758,6 +759,30 @@ TEST(StoryWaits, ForAKeyUnlessMadeForAScript) {
     EXPECT_EQ(transcript.find("I don't understand that.") != std::string::npos, scripted)
         << transcript;
   }
+}
+
+// Without --no-wait a story reads as dorvane-play at a terminal: after an
+// empty line the prompt is shown again, and a cut line is said to be.
+TEST(StoryWaits, ReadsAsAtATerminalUnlessMadeForAScript) {
+  SKIP_WITHOUT_STORY_TOOLS();
+  Fixture f(Machine::Spectrum, true);
+  const std::string game = f.write();
+  size_t prompts[2];
+  for (bool scripted : {false, true}) {
+    SCOPED_TRACE(scripted ? "--no-wait" : "waiting");
+    const std::string story = tempPath("reads.z5");
+    ASSERT_EQ(exportStory(game, story, scripted ? Args{"--no-wait"} : Args{}).exitCode,
+              0);
+    const std::string transcript =
+        playStory(story, "\neast, then on past the thirty characters\n");
+    EXPECT_NE(transcript.find("You are in a long corridor."), std::string::npos)
+        << transcript;
+    EXPECT_EQ(transcript.find("(Cut to 30 characters.)") != std::string::npos, !scripted)
+        << transcript;
+    prompts[scripted] =
+        static_cast<size_t>(std::count(transcript.begin(), transcript.end(), '>'));
+  }
+  EXPECT_EQ(prompts[false], prompts[true] + 1);
 }
 
 }  // namespace
