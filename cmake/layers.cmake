@@ -56,6 +56,8 @@ set(DORVANE_TEXT_SOURCES
   src/text/charset.cc
   src/text/reader_text.cc
   src/text/screen.cc
+  src/text/game_words.cc
+  src/text/soft_break.cc
   src/text/reflow.cc
   src/text/shown_text.cc)
 set(DORVANE_TEXT_USES quill)

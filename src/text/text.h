@@ -13,6 +13,10 @@
 //                    screen column
 //   stream_sink.h    a sink that writes a stream, broken at the screen's width
 //   screen.h         the screen of a game in play, a sink, and its layouts
+//   game_words.h     the words a game has whole, and its habit where the
+//                    screen's edge falls between two words
+//   soft_break.h     what --reflow makes of a break the screen made at its
+//                    width: nothing, a blank or a line break
 //   reflow.h         --reflow: the screen's lines as wrapped paragraphs
 //   shown_text.h     a stored text laid out as the screen shows it, kept
 //                    as a string
@@ -25,6 +29,7 @@
 #include "text/char_sink.h"
 #include "text/charset.h"
 #include "text/decoder.h"
+#include "text/game_words.h"
 #include "text/output_file.h"
 #include "text/output_stream.h"
 #include "text/plain_text.h"
@@ -33,6 +38,7 @@
 #include "text/reflow.h"
 #include "text/screen.h"
 #include "text/shown_text.h"
+#include "text/soft_break.h"
 #include "text/stream_sink.h"
 #include "text/zxml_text.h"
 
