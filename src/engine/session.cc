@@ -15,9 +15,11 @@ namespace dorvane::engine {
 
 namespace {
 
-std::unique_ptr<text::LineLayout> makeLayout(std::string& out, const EngineOptions& o) {
+std::unique_ptr<text::LineLayout> makeLayout(const quill::Game& game, std::string& out,
+                                             const EngineOptions& o) {
   if (o.reflow)
-    return std::make_unique<text::Reflow>(out, static_cast<size_t>(o.reflowWidth));
+    return std::make_unique<text::Reflow>(out, static_cast<size_t>(o.reflowWidth),
+                                          text::gameWords(game));
   return std::make_unique<text::PlainLines>(out);
 }
 
@@ -44,7 +46,7 @@ Session::Session(const quill::Game& game, Console& console, const EngineOptions&
       console(console),
       options(options),
       warnings(warnings),
-      layout(makeLayout(laidOut, options)),
+      layout(makeLayout(game, laidOut, options)),
       screen(*layout, widthFor(game, options), game.machineTraits().textRows),
       plain(screen),
       printer(game, plain) {}

@@ -8,6 +8,7 @@
 #include "quill/game_hash.h"
 #include "quill/layout.h"
 #include "quill/texts.h"
+#include "text/game_words.h"
 #include "text/shown_text.h"
 
 namespace dorvane::exports {
@@ -222,6 +223,36 @@ void opcodeSection(std::string& out, const quill::Game& game) {
   out += "\n";
 }
 
+// The game's words, which judge a break at the screen's edge
+// (text/game_words.h): sorted, each after its length, with the offset of
+// each in a table of its own for a search by halves.  The habit is two
+// flags: the compiler folds a comparison with a negative constant as
+// unsigned.
+void wordsSection(std::string& out, const quill::Game& game) {
+  const text::GameWords words = text::gameWords(game);
+  out +=
+      "! The words the game has whole, and its habit where the screen's edge falls\n"
+      "! between two words: it leaves out the blank, or it lets the edge split words.\n";
+  constant(out, "EDGE_LEAVES_OUT_BLANKS",
+           words.habit == text::EdgeHabit::LeavesOutBlanks);
+  constant(out, "EDGE_SPLITS_WORDS", words.habit == text::EdgeHabit::SplitsWords);
+  constant(out, "EDGE_WORD_COUNT", static_cast<long>(words.words.size()));
+  std::string offsets = "Array edgeWordAt static -->";
+  std::string bytes = "Array edgeWords static ->";
+  size_t offset = 0, n = 0;
+  for (const std::string& w : words.words) {
+    appendf(offsets, "%s %zu", n++ % 16 == 0 ? "\n " : "", offset);
+    appendf(bytes, "\n  %zu", w.size());
+    for (char c : w)
+      appendf(bytes, " %u", static_cast<unsigned char>(c));
+    appendf(bytes, "  ! %s", w.c_str());
+    offset += 1 + w.size();
+  }
+  // An array needs an entry even when the game has no words.
+  out += offsets + (words.words.empty() ? " 0;\n" : ";\n");
+  out += bytes + (words.words.empty() ? " 0;\n\n" : "\n;\n\n");
+}
+
 void memorySection(std::string& out, const quill::Game& game) {
   const base::MemoryImage& m = game.memory;
   out += "\n! ----------------------------------------------------------------------------\n";
@@ -262,6 +293,7 @@ std::string informSource(const quill::Game& game, const InformOptions& options) 
   layoutSection(out, game);
   optionsSection(out, game, options);
   opcodeSection(out, game);
+  wordsSection(out, game);
   out += informRuntime();
   memorySection(out, game);
   return out;

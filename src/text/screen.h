@@ -37,6 +37,9 @@ class LineLayout {
   /// Writes out what it holds back, except blanks that may yet turn out
   /// to be trailing ones.
   virtual void show() = 0;
+  /// What comes next is wrapped at `width`, at least 1, by a layout that
+  /// wraps; the machine's lines ignore it.
+  virtual void wrapAt(size_t) {}
 };
 
 /// The lines as the screen has them, each break a newline.  Blanks at the

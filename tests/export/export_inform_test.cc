@@ -590,6 +590,52 @@ TEST_P(FixtureStory, ShowsEveryTextAsDorvanePlay) {
             "");
 }
 
+// Each rule of a break at the screen's edge (text/soft_break.h): the
+// lines of every message are short enough for the comparison line by line.
+TEST_P(FixtureStory, JoinsTheScreensLinesAsDorvanePlay) {
+  SKIP_WITHOUT_STORY_TOOLS();
+  const FixtureKind& kind = GetParam();
+  Fixture f(kind.machine, kind.later);
+  const size_t width = traitsOf(kind.machine).screenWidth;
+  // `before` ends a line of the screen that dots begin and `blanks` pad,
+  // `after` begins the next.
+  const auto edge = [&](const std::string& before, const std::string& after,
+                        size_t blanks = 0) {
+    return std::string(width - before.size() - blanks, '.') + before +
+           std::string(blanks, ' ') + after;
+  };
+  const std::string title = std::string((width - 7) / 2, ' ') + "A TITLE";
+  f.messages = {
+      edge("She lives in", "a tree."),           // two words the game has
+      edge("A dark hall and a dar", "k hall."),  // a word it has whole
+      edge("Paths lead", "NORTH."),
+      edge("The Pirahna.", "Paths lead on."),
+      edge("It is 'OK!'", "said he."),
+      edge("See (W)est", "(U)p."),
+      edge("The keeper", " has gone."),
+      edge("The keeper", "  set apart."),
+      edge("End of one.", " Another one.", 4),
+      edge("A frame-", "work of it.", 5),
+      title + std::string(width - title.size(), ' ') + "Below it.",
+      edge("Exits east.", "You see.", 5),
+      edge("Out of the", "ordinary.", 3),
+      edge("One.", std::string(width, ' ') + "After a line of blanks."),
+  };
+  f.vocabulary.push_back({"READ", 27});
+  std::vector<Do> reads;
+  for (uint8_t n = 0; n < f.messages.size(); ++n)
+    reads.push_back({Action::Message, {n}});
+  f.responses.insert(f.responses.begin(), {27, 255, {}, actions(kind, {})});
+  for (const Do& d : reads) {
+    const std::vector<uint8_t> one = actions(kind, {d});
+    f.responses.front().actions.insert(f.responses.front().actions.end(), one.begin(),
+                                       one.end());
+  }
+  EXPECT_EQ(compareRuns(f.write(), "read\n", withLayout(kind, {"--no-wait"}),
+                        withLayout(kind, {"--seed", "1"})),
+            "");
+}
+
 // The generator in 16-bit halves draws as the 32-bit one for any seed:
 // the prompts and CHANCE over many turns, more than flag 31 counts alone.
 TEST(StoryRandom, DrawsAsDorvanePlayFromAnySeed) {

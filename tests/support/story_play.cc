@@ -143,6 +143,10 @@ std::string withoutEchoes(const std::string& played, const std::string& commands
     }
     kept += rest.substr(0, echo);
     rest.erase(0, end + 1);
+    // dfrotz takes the story's first new_line after a read for the end of
+    // the line read, which it does not show.
+    if (!rest.empty() && rest[0] == '\n')
+      rest.erase(0, 1);
   }
   return kept + rest;
 }

@@ -53,7 +53,9 @@ RunResult playEngine(const std::string& game, const std::string& commands,
 std::vector<std::string> wordsOf(const std::string& text);
 
 /// dorvane-play's standard output without the echo of each line of
-/// `commands` after `prompt`, and without the newline after it.
+/// `commands` after `prompt`, and without the newline after it, nor a
+/// second one right after that: dfrotz shows a story's new_line right
+/// after a read as the end of the line read, which it does not show.
 std::string withoutEchoes(const std::string& played, const std::string& commands,
                           const std::string& prompt = ">");
 
