@@ -84,6 +84,7 @@ Outcome anykey(Session& s) {
   displaySystemMessage(s, 16);
   show(s);
   s.console.waitForKey();
+  followWidth(s);
   newline(s);
   return Outcome::Next;
 }
@@ -91,6 +92,7 @@ Outcome anykey(Session& s) {
 Outcome pause(Session& s, uint8_t ticks) {
   show(s);
   s.console.pause(ticks == 0 ? 256u : ticks);
+  followWidth(s);
   return Outcome::Next;
 }
 

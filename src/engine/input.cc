@@ -19,7 +19,9 @@ std::string promptOf(Session& s) {
 std::optional<std::string> readAfter(Session& s, const std::string& prompt,
                                      bool promptStands) {
   show(s);
-  return s.console.readLine(promptStands ? "" : prompt);
+  std::optional<std::string> line = s.console.readLine(promptStands ? "" : prompt);
+  followWidth(s);
+  return line;
 }
 
 // The line as the game took it, after its prompt ("" at the end of the

@@ -61,6 +61,13 @@ void show(Session& s) {
   s.laidOut.clear();
 }
 
+void followWidth(Session& s) {
+  if (!s.options.currentWidth)
+    return;
+  if (const int width = s.options.currentWidth(); width > 0)
+    s.layout->wrapAt(static_cast<size_t>(width));
+}
+
 void recordInTranscript(Session& s, const std::string& text) {
   if (s.transcript)
     s.transcript->stream->write(text.data(), text.size());

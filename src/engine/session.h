@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,10 @@ struct EngineOptions {
   int width = 0;            // of the screen; 0: the machine's
   bool reflow = false;
   int reflowWidth = 80;     // the width paragraphs are wrapped to
+  /// The width to follow, read again after each line and key the player
+  /// gives, so that a resized terminal takes effect with what comes next;
+  /// 0 or unset: the width stays.
+  std::function<int()> currentWidth;
   std::string saveName = "game.sav";  // what SAVE and LOAD offer
   std::string programName;            // the program, named in its messages
 };
@@ -87,6 +92,10 @@ std::string readFaultReport(const Session& s, uint16_t address);
 
 /// Writes what the screen holds to the console and the transcript.
 void show(Session& s);
+
+/// Takes up the width to follow (EngineOptions::currentWidth), once the
+/// player has answered and before the game goes on.
+void followWidth(Session& s);
 
 /// Copies text that the console showed by itself (a prompt, a command) to
 /// the transcript.

@@ -69,7 +69,7 @@ TEST(PlayCommandLine, HelpGoesToStandardOutput) {
     EXPECT_TRUE(r.out.starts_with("Usage: dorvane-play [OPTION]... GAME\n")) << r.out;
     for (const char* option :
          {"--layout", "--seed", "--transcript", "--restore", "--width", "--reflow",
-          "--no-wait", "--program", "--from-start", "#undo", "#save FILE"})
+          "--screen", "--no-wait", "--program", "--from-start", "#undo", "#save FILE"})
       EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
 }
@@ -112,6 +112,8 @@ const RefusalCase kRefusals[] = {
      .err = "dorvane-play: --program two: a number from 1 to 255" + kTry},
     {.name = "ProgramWithATail", .args = {"GAME", "-p2x"},
      .err = "dorvane-play: --program 2x: a number from 1 to 255" + kTry},
+    {.name = "ReflowAndScreen", .args = {"GAME", "--reflow", "--screen"},
+     .err = "dorvane-play: --reflow and --screen exclude each other" + kTry},
 };
 
 class PlayRefusals : public testing::TestWithParam<RefusalCase> {};
@@ -673,6 +675,120 @@ TEST(PlayTerminal, PromptsAgainAfterAnEmptyLineAndSaysALineWasCut) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(t.out(), kOpening + "What next?\n(Cut to 30 characters.)\n" + kCorridor +
                          "Tell me what to do.\n");
+}
+
+// A description that the author padded for the Spectrum's 32 columns.
+Fixture paddedFixture() {
+  Fixture f = sessionFixture();
+  f.locations[0] =
+      "You stand in a long, echoing    hall of grey stone. Doors lead  "
+      "north and south, and a stair    climbs into the dark.";
+  return f;
+}
+
+// The part of `text` from `from` up to `to`, searched from `start`; ""
+// when `from` is not there.
+std::string between(const std::string& text, const std::string& from,
+                    const std::string& to, size_t start = 0) {
+  const size_t begin = text.find(from, start);
+  if (begin == std::string::npos)
+    return "";
+  const size_t end = text.find(to, begin);
+  return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+// dorvane-play with standard input and output on `terminal`.
+struct TerminalPlay {
+  TerminalPlay(Terminal& terminal, const std::string& game, Args options)
+      : terminal(terminal),
+        child({.args = withGame(game, options),
+               .program = DORVANE_PLAY_BINARY,
+               .argv0 = "dorvane-play",
+               .outputPath = terminal.path(),
+               .terminal = terminal.path(),
+               .timeLimit = 20}) {}
+
+  static Args withGame(const std::string& game, Args options) {
+    options.insert(options.begin(), game);
+    return options;
+  }
+
+  // Waits until the line editor holds the terminal with a prompt drawn
+  // after `after`, looked for from `start` of the shown text.  That is
+  // kept without the carriage returns the terminal puts before line ends.
+  bool awaitPrompt(const std::string& after = "", size_t start = 0) {
+    return eventually(
+        [&] {
+          for (char c : terminal.shown())
+            if (c != '\r')
+              shown += c;
+          const size_t from = shown.find(after, start);
+          return from != std::string::npos &&
+                 shown.find('>', from + after.size()) != std::string::npos &&
+                 !(terminal.localFlags() & ICANON);
+        },
+        20);
+  }
+
+  Terminal& terminal;
+  Child child;
+  std::string shown;
+};
+
+const std::string kDescriptionAt50 =
+    "You stand in a long, echoing hall of grey stone.\n"
+    "Doors lead north and south, and a stair climbs\n"
+    "into the dark.\n";
+const std::string kDescriptionAt70 =
+    "You stand in a long, echoing hall of grey stone. Doors lead north and\n"
+    "south, and a stair climbs into the dark.\n";
+
+// At a terminal the author's paragraphs are wrapped at its width, and a
+// resize takes effect with the reply to the next command.
+TEST(PlayTerminal, ReflowsByDefaultAndFollowsAResize) {
+  Terminal terminal;
+  if (!terminal.ok())
+    GTEST_SKIP() << "no pseudo-terminal available";
+  terminal.resize(50, 24);
+  Fixture f = paddedFixture();
+  TerminalPlay run(terminal, f.write(), {"--seed", "1", "--no-wait"});
+  ASSERT_TRUE(run.awaitPrompt()) << run.shown;
+  EXPECT_EQ(between(run.shown, "You stand", "You can"), kDescriptionAt50) << run.shown;
+  terminal.resize(70, 24);
+  const size_t typed = run.shown.size();
+  terminal.type("look\r");
+  ASSERT_TRUE(run.awaitPrompt("You can also see", typed)) << run.shown;
+  EXPECT_EQ(between(run.shown, "You stand", "You can", typed), kDescriptionAt70)
+      << run.shown;
+  terminal.type("\x04");
+  const RunResult r = run.child.wait();
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+}
+
+// --screen, -w without --reflow, and --reflow with -w show at a terminal
+// what they show through a pipe.
+TEST(PlayTerminal, ShowsWhatAPipeShowsWhenTheLayoutIsChosen) {
+  Terminal terminal;
+  if (!terminal.ok())
+    GTEST_SKIP() << "no pseudo-terminal available";
+  terminal.resize(50, 24);
+  Fixture f = paddedFixture();
+  const std::string game = f.write();
+  for (const Args& options :
+       {Args{"--screen"}, Args{"-w", "40"}, Args{"--reflow", "-w", "60"}}) {
+    SCOPED_TRACE(options.front());
+    Args args = {"--seed", "1", "--no-wait"};
+    args.insert(args.end(), options.begin(), options.end());
+    const std::string piped =
+        between(play(TerminalPlay::withGame(game, args)).out, "You stand", "You can");
+    ASSERT_NE(piped, "");
+    TerminalPlay run(terminal, game, args);
+    ASSERT_TRUE(run.awaitPrompt()) << run.shown;
+    EXPECT_EQ(between(run.shown, "You stand", "You can"), piped) << run.shown;
+    terminal.type("\x04");
+    EXPECT_EQ(run.child.wait().exitCode, 0);
+  }
 }
 
 }  // namespace

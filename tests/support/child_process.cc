@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -184,6 +185,13 @@ unsigned Terminal::localFlags() const {
 void Terminal::type(const std::string& keys) {
   ssize_t n = write(master_, keys.data(), keys.size());
   (void)n;
+}
+
+void Terminal::resize(int columns, int rows) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  ioctl(master_, TIOCSWINSZ, &size);
 }
 
 std::string Terminal::shown() {

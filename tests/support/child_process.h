@@ -74,7 +74,8 @@ RunResult runDorvane(const std::vector<std::string>& args,
 RunResult runDorvanePlay(const std::vector<std::string>& args,
                          const std::string& input = "");
 
-/// A pseudo-terminal for a child's standard input.
+/// A pseudo-terminal for a child's standard input, and its output too when
+/// the child's outputPath is path().
 class Terminal {
  public:
   Terminal();
@@ -87,6 +88,9 @@ class Terminal {
   /// The local mode flags the child left, or set.
   unsigned localFlags() const;
   void type(const std::string& keys);
+  /// The terminal's size, as a window resized to it gives it (the child
+  /// is sent SIGWINCH).
+  void resize(int columns, int rows);
   /// What the terminal shows: the echo and anything written to it.
   std::string shown();
 

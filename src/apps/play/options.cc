@@ -13,7 +13,7 @@ namespace dorvane::apps::player {
 
 namespace {
 
-enum LongOnly { kReflow = 256, kNoWait, kFromStart, kVersion };
+enum LongOnly { kReflow = 256, kScreen, kNoWait, kFromStart, kVersion };
 
 const option kOptions[] = {
     {"layout", required_argument, nullptr, 'l'},
@@ -22,6 +22,7 @@ const option kOptions[] = {
     {"restore", required_argument, nullptr, 'r'},
     {"width", required_argument, nullptr, 'w'},
     {"reflow", no_argument, nullptr, kReflow},
+    {"screen", no_argument, nullptr, kScreen},
     {"no-wait", no_argument, nullptr, kNoWait},
     {"from-start", no_argument, nullptr, kFromStart},
     {"program", required_argument, nullptr, 'p'},
@@ -79,6 +80,7 @@ PlayOptions parsePlayOptions(int argc, char** argv) {
           refuse(o, std::string("--program ") + optarg + ": a number from 1 to 255");
         break;
       case kReflow: o.reflow = true; break;
+      case kScreen: o.screen = true; break;
       case kNoWait: o.noWait = true; break;
       case kFromStart: o.fromStart = true; break;
       case 'h': o.help = true; break;
@@ -91,6 +93,8 @@ PlayOptions parsePlayOptions(int argc, char** argv) {
   }
   if (o.help || o.version)
     return o;
+  if (o.reflow && o.screen)
+    refuse(o, "--reflow and --screen exclude each other");
   if (optind >= argc)
     refuse(o, "no game file given");
   if (optind + 1 < argc)
@@ -111,9 +115,12 @@ std::string playUsage(const std::string& name) {
          "  -r, --restore FILE   start from a saved game\n"
          "      --from-start     start afresh even from the snapshot of a game in\n"
          "                       play\n"
-         "  -w, --width N        text width, 32 to 127 (default: the machine's)\n"
-         "      --reflow         join the padded lines of the texts and wrap whole\n"
-         "                       words at the terminal's width, or N\n"
+         "  -w, --width N        the screen's width, 32 to 127 (default: the\n"
+         "                       machine's); with --reflow, the paragraphs'\n"
+         "      --reflow         rebuild the texts' paragraphs from the screen's\n"
+         "                       lines and wrap them at the terminal's width, or N\n"
+         "                       (the default at a terminal, without -w)\n"
+         "      --screen         the machine's own screen lines, even at a terminal\n"
          "      --no-wait        do not wait at the game's key presses and pauses\n"
          "  -p, --program N      the program of the file to play (default 1)\n"
          "  -h, --help           show this help and exit\n"

@@ -22,6 +22,7 @@ struct PlayOptions {
   std::string restorePath;
   int width = 0;  // 0: not given
   bool reflow = false;
+  bool screen = false;  // the machine's lines, even at a terminal
   bool noWait = false;
   bool fromStart = false;  // never carry on from the snapshot's state
   int program = 1;

@@ -73,10 +73,17 @@ void play(const PlayOptions& o, const quill::Game& game, text::OutputStream& out
   engine::EngineOptions engine;
   engine.programName = o.programName;
   engine.saveName = saveNameFor(o.gamePath, o.program);
-  engine.reflow = o.reflow;
-  if (o.reflow) {
-    const int terminal = terminalWidth(streams.output);
-    engine.reflowWidth = o.width > 0 ? o.width : terminal > 0 ? terminal : 80;
+  // A player at a terminal reads the author's paragraphs at its width,
+  // and whatever width it takes later; a script or a pipe gets the
+  // machine's lines unless it asks.
+  const int output = streams.output;
+  const bool terminal = isatty(output) != 0;
+  engine.reflow = o.reflow || (terminal && !o.screen && o.width == 0);
+  if (engine.reflow) {
+    const int width = terminalWidth(output);
+    engine.reflowWidth = o.width > 0 ? o.width : width > 0 ? width : 80;
+    if (o.width == 0 && terminal)
+      engine.currentWidth = [output] { return terminalWidth(output); };
   } else {
     engine.width = o.width;
   }
