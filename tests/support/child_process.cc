@@ -83,8 +83,17 @@ Child::Child(const ChildSetup& setup)
   for (std::string& word : words)
     argv.push_back(word.data());
   argv.push_back(nullptr);
-  const int error = posix_spawn(&pid_, setup.program.c_str(), &actions,
-                                &attributes, argv.data(), environ);
+  std::vector<std::string> variables;
+  for (char** v = environ; *v != nullptr; ++v)
+    if (strncmp(*v, "LC_ALL=", 7) != 0)
+      variables.emplace_back(*v);
+  variables.push_back("LC_ALL=" + setup.locale);
+  std::vector<char*> envp;
+  for (std::string& v : variables)
+    envp.push_back(v.data());
+  envp.push_back(nullptr);
+  const int error = posix_spawn(&pid_, setup.program.c_str(), &actions, &attributes,
+                                argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (error != 0)

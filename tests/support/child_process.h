@@ -37,6 +37,9 @@ struct ChildSetup {
   bool errorsToTerminal = false;    // standard error then is not captured
   std::vector<int> closed{};  // standard descriptors the child starts without
   double timeLimit = 30;  // seconds, then the child is killed
+  // The child's LC_ALL, whatever the test's own locale: "C" shows the
+  // machines' characters in ASCII, as the transcripts have them.
+  std::string locale = "C";
 };
 
 /// A running child.  Its destructor kills it if it still runs.
