@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // dorvane-export's inputs: arbitrary files through the json and map
 // exports with --layout auto, as src/apps/export runs them (the procedures of
-// src/export, the text written to /dev/null), and through the catalogue,
-// which looks at every program of the file.  Input byte 0 picks the program
-// (bits 0 and 1: program 1 to 4), byte 1 the file name's suffix (some
-// formats are known only by it), and the rest is the file.
+// src/export, the text written to /dev/null), through the game's words
+// that --reflow and the stories judge the screen's edge by, and through
+// the catalogue, which looks at every program of the file.  Input byte 0
+// picks the program (bits 0 and 1: program 1 to 4), byte 1 the file name's
+// suffix (some formats are known only by it), and the rest is the file.
 //
 // Beyond crashes and leaks a run checks what the exports promise: the
 // document is JSON that reads back as itself, its texts are UTF-8 as they
@@ -30,6 +31,7 @@
 #include "private_directory.h"
 #include "quill/open_game.h"
 #include "support/layers.h"
+#include "text/game_words.h"
 #include "text/output_stream.h"
 #include "work_budget.h"
 
@@ -75,8 +77,8 @@ void writeOut(const std::string& text) {
   stream.finish();
 }
 
-// `json` and `map` of one program, each on a copy of the game that its
-// work budget may empty.
+// `json` and `map` of one program, and its words, each on a copy of the
+// game that its work budget may empty.
 void exportProgram(const InputFile& file, int program) {
   const LoadedImage image = loadProgram(file, LoadChoice{program}, notes);
   GameVerdict verdict = openGame(image, LayoutChoice::detect());
@@ -115,6 +117,10 @@ void exportProgram(const InputFile& file, int program) {
   } catch (const InvalidAddress& fault) {
     report(outsideReport(file.path, game, fault.address));
   }
+  // Gathered whatever the texts hold: a text outside memory adds no words.
+  Game copy = game;
+  WorkBudgetScope budget(kRunBudget, copy.memory);
+  gameWords(copy);
 }
 
 // The catalogue of the file, written where the catalogue reads it: one
