@@ -9,6 +9,7 @@
 
 #include "base/memory.h"
 #include "base/stop.h"
+#include "text/charset.h"
 #include "text/reflow.h"
 
 namespace dorvane::engine {
@@ -48,13 +49,15 @@ Session::Session(const quill::Game& game, Console& console, const EngineOptions&
       warnings(warnings),
       layout(makeLayout(game, laidOut, options)),
       screen(*layout, widthFor(game, options), game.machineTraits().textRows),
-      plain(screen),
+      plain(screen, options.unicode),
       printer(game, plain) {}
 
 void show(Session& s) {
   s.screen.show();
   if (s.laidOut.empty())
     return;
+  if (s.options.unicode)
+    s.laidOut = text::inUnicode(s.game.machine, s.laidOut);
   s.console.write(s.laidOut);
   if (s.transcript)
     s.transcript->stream->write(s.laidOut.data(), s.laidOut.size());

@@ -31,6 +31,7 @@ struct EngineOptions {
   /// gives, so that a resized terminal takes effect with what comes next;
   /// 0 or unset: the width stays.
   std::function<int()> currentWidth;
+  bool unicode = false;  // the machine's characters in UTF-8 (text/charset.h)
   std::string saveName = "game.sav";  // what SAVE and LOAD offer
   std::string programName;            // the program, named in its messages
 };

@@ -109,6 +109,21 @@ const char* asciiGlyph(uint8_t code) {
   return code >= 32 && code < 127 ? ascii(code) : nullptr;
 }
 
+std::string inUnicode(formats::Machine machine, std::string_view shown) {
+  std::string out;
+  out.reserve(shown.size());
+  for (char c : shown) {
+    const uint8_t code = static_cast<uint8_t>(c);
+    if (c == '\n' || machine == formats::Machine::C64) {
+      out += c;
+      continue;
+    }
+    const char* glyph = glyphOf(machine, code);
+    out += glyph != nullptr ? glyph : kNoGlyph;
+  }
+  return out;
+}
+
 const char* glyphOf(formats::Machine machine, uint8_t code) {
   switch (machine) {
     case formats::Machine::Spectrum: return spectrumGlyph(code);

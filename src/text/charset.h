@@ -6,6 +6,8 @@
 #define DORVANE_TEXT_CHARSET_H_
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "formats/machine.h"
 
@@ -24,6 +26,13 @@ const char* asciiGlyph(uint8_t code);
 /// What stands in the text for a code that shows a character with no
 /// Unicode counterpart: U+FFFD.
 extern const char kNoGlyph[];
+
+/// `shown`, which holds a byte for each character the engine's screen
+/// shows (PlainText's machine characters, text/plain_text.h), in UTF-8:
+/// each character as glyphOf has it, kNoGlyph for one Unicode lacks; line
+/// ends stay.  A Commodore 64 screen holds its codes normalised, which are
+/// ASCII.
+std::string inUnicode(formats::Machine machine, std::string_view shown);
 
 }  // namespace dorvane::text
 

@@ -41,7 +41,9 @@ void PlainText::renderCode(const quill::Game& game, quill::TokenTable& tokens,
 
 inline void PlainText::render(const Decoded& d) {
   switch (d.kind) {
-    case CodeKind::Character: sink_.put(d.code < 127 ? d.code : '?'); return;
+    case CodeKind::Character:
+      sink_.put(d.code < 127 || machineCharacters_ ? d.code : '?');
+      return;
     case CodeKind::Unknown: sink_.put('?'); return;
     case CodeKind::Newline: sink_.put('\n'); return;
     case CodeKind::Backspace: sink_.put('\b'); return;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Texts as plain characters on a character sink, as the listing, the
 // walk-through and the engine's screen show them: ASCII from 32 to 126 as
-// itself, every other character as "?", the Spectrum's comma and TAB as
-// the blanks that reach their column, colours and the CPC's inverse video
-// as nothing.
+// itself, every other character as "?" (or as its code, for the engine's
+// screen to show in Unicode), the Spectrum's comma and TAB as the blanks
+// that reach their column, colours and the CPC's inverse video as nothing.
 #ifndef DORVANE_TEXT_PLAIN_TEXT_H_
 #define DORVANE_TEXT_PLAIN_TEXT_H_
 
@@ -14,7 +14,11 @@ namespace dorvane::text {
 
 class PlainText final : public Renderer {
  public:
-  explicit PlainText(CharSink& sink) : sink_(sink) {}
+  /// With `machineCharacters`, a character beyond ASCII goes to the sink as
+  /// the machine's code, not as "?": for a screen shown in Unicode
+  /// (inUnicode, text/charset.h).
+  explicit PlainText(CharSink& sink, bool machineCharacters = false)
+      : sink_(sink), machineCharacters_(machineCharacters) {}
   uint16_t renderText(const quill::Game& game, quill::TokenTable& tokens,
                       uint16_t at) override;
   void renderCode(const quill::Game& game, quill::TokenTable& tokens, uint8_t code,
@@ -24,6 +28,7 @@ class PlainText final : public Renderer {
   [[gnu::always_inline]] void render(const Decoded& d);
 
   CharSink& sink_;
+  const bool machineCharacters_;
 };
 
 }  // namespace dorvane::text

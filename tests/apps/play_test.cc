@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "formats/formats.h"
 #include "formats/input_file.h"
 #include "quill/layout.h"
@@ -69,7 +71,8 @@ TEST(PlayCommandLine, HelpGoesToStandardOutput) {
     EXPECT_TRUE(r.out.starts_with("Usage: dorvane-play [OPTION]... GAME\n")) << r.out;
     for (const char* option :
          {"--layout", "--seed", "--transcript", "--restore", "--width", "--reflow",
-          "--screen", "--no-wait", "--program", "--from-start", "#undo", "#save FILE"})
+          "--screen", "--ascii", "--no-wait", "--program", "--from-start", "#undo",
+          "#save FILE"})
       EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
 }
@@ -216,6 +219,82 @@ TEST(PlaySession, ATextWidthAndReflow) {
   EXPECT_EQ(r.out,
             "A room whose text the author padded to  the screen, as the authors did.\n"
             "You can also see:\nA lamp\nYou have taken 0 turns.\nWhat next?\n>\n");
+}
+
+// ------------------------------------------------------------ characters
+
+RunResult playIn(const std::string& locale, const Args& args,
+                 const std::string& input = "") {
+  return runChild({.args = args,
+                   .program = DORVANE_PLAY_BINARY,
+                   .argv0 = "dorvane-play",
+                   .input = input,
+                   .locale = locale});
+}
+
+struct CharactersCase {
+  const char* name;
+  Machine machine;
+  std::string codes;  // the first location's text
+  std::string unicode, ascii;
+};
+
+void PrintTo(const CharactersCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const CharactersCase kCharacters[] = {
+    {"Spectrum", Machine::Spectrum,
+     "\x7f 1991, \x60"
+     "5, \x5e, \x85, \x90.",
+     "© 1991, £5, ↑, ▐, \xEF\xBF\xBD.", "? 1991, `5, ^, ?, ?."},
+    {"Cpc", Machine::Cpc, "\xa4 1990, \xa7Oh', \x85, \xf0, \xc0.",
+     "© 1990, ‘Oh', ▌, ↑, \xEF\xBF\xBD.", "? 1990, ?Oh', ?, ?, ?."},
+    // Held normalised, which is ASCII already: never normalised twice.
+    {"C64", Machine::C64, "Caf\xc5.", "cafE.", "cafE."},
+};
+
+class PlayCharacters : public testing::TestWithParam<CharactersCase> {};
+
+INSTANTIATE_TEST_SUITE_P(PlaySession, PlayCharacters, testing::ValuesIn(kCharacters),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// In a UTF-8 locale the machine's characters show in Unicode; in the C
+// locale, or with --ascii, those beyond ASCII show as "?", as the
+// machine's own control codes always do.
+TEST_P(PlayCharacters, ShowInUnicodeInAUtf8Locale) {
+  const CharactersCase& c = GetParam();
+  Fixture f(c.machine, true);
+  f.locations[0] = c.codes;
+  const std::string game = f.write();
+  const Args args = {game, "--seed", "1"};
+  const auto first = [](const RunResult& r) { return r.out.substr(0, r.out.find('\n')); };
+  EXPECT_EQ(first(playIn("C.UTF-8", args)), c.unicode);
+  EXPECT_EQ(first(playIn("C.UTF-8", {game, "--seed", "1", "--ascii"})), c.ascii);
+  EXPECT_EQ(first(playIn("C", args)), c.ascii);
+}
+
+// One table of each machine's characters: every character code shows in
+// play as the JSON export gives it.
+TEST(PlayCharacterTable, IsTheJsonExports) {
+  for (Machine machine : {Machine::Spectrum, Machine::Cpc}) {
+    SCOPED_TRACE(traitsOf(machine).name);
+    Fixture f(machine, true);
+    // Every code from 33 to the last character code, tokens aside.
+    std::string codes;
+    for (int code = 33; code < (machine == Machine::Spectrum ? 165 : 256); ++code)
+      codes += static_cast<char>(code);
+    f.locations[0] = codes;
+    const std::string game = f.write();
+    const RunResult played = playIn("C.UTF-8", {game, "--seed", "1"});
+    std::string shown = played.out.substr(0, played.out.find("You can also see:"));
+    std::erase(shown, '\n');
+    const RunResult exported = runChild({.args = {"json", game},
+                                         .program = DORVANE_EXPORT_BINARY,
+                                         .argv0 = "dorvane-export"});
+    const std::string text = nlohmann::json::parse(exported.out)["locations"][0]["text"];
+    EXPECT_EQ(shown, text);
+  }
 }
 
 TEST(PlaySession, AnAddressOutsideMemoryEndsTheRunWithExitCode1) {

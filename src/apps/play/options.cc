@@ -13,7 +13,7 @@ namespace dorvane::apps::player {
 
 namespace {
 
-enum LongOnly { kReflow = 256, kScreen, kNoWait, kFromStart, kVersion };
+enum LongOnly { kReflow = 256, kScreen, kAscii, kNoWait, kFromStart, kVersion };
 
 const option kOptions[] = {
     {"layout", required_argument, nullptr, 'l'},
@@ -23,6 +23,7 @@ const option kOptions[] = {
     {"width", required_argument, nullptr, 'w'},
     {"reflow", no_argument, nullptr, kReflow},
     {"screen", no_argument, nullptr, kScreen},
+    {"ascii", no_argument, nullptr, kAscii},
     {"no-wait", no_argument, nullptr, kNoWait},
     {"from-start", no_argument, nullptr, kFromStart},
     {"program", required_argument, nullptr, 'p'},
@@ -81,6 +82,7 @@ PlayOptions parsePlayOptions(int argc, char** argv) {
         break;
       case kReflow: o.reflow = true; break;
       case kScreen: o.screen = true; break;
+      case kAscii: o.ascii = true; break;
       case kNoWait: o.noWait = true; break;
       case kFromStart: o.fromStart = true; break;
       case 'h': o.help = true; break;
@@ -121,6 +123,8 @@ std::string playUsage(const std::string& name) {
          "                       lines and wrap them at the terminal's width, or N\n"
          "                       (the default at a terminal, without -w)\n"
          "      --screen         the machine's own screen lines, even at a terminal\n"
+         "      --ascii          the machine's characters beyond ASCII as \"?\" (the\n"
+         "                       default outside a UTF-8 locale)\n"
          "      --no-wait        do not wait at the game's key presses and pauses\n"
          "  -p, --program N      the program of the file to play (default 1)\n"
          "  -h, --help           show this help and exit\n"

@@ -23,6 +23,7 @@ struct PlayOptions {
   int width = 0;  // 0: not given
   bool reflow = false;
   bool screen = false;  // the machine's lines, even at a terminal
+  bool ascii = false;   // "?" for the machine's characters beyond ASCII
   bool noWait = false;
   bool fromStart = false;  // never carry on from the snapshot's state
   int program = 1;

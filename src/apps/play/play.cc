@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "apps/play/play.h"
 
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -37,6 +40,15 @@ std::string saveNameFor(const std::string& gamePath, int program) {
   }
   name += ".sav";
   return name;
+}
+
+// Whether the player's locale writes UTF-8.  Only asked: the program's
+// own locale stays "C".
+bool utf8Locale() {
+  const bool utf8 =
+      setlocale(LC_CTYPE, "") != nullptr && strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  setlocale(LC_CTYPE, "C");
+  return utf8;
 }
 
 uint32_t clockSeed() {
@@ -87,6 +99,7 @@ void play(const PlayOptions& o, const quill::Game& game, text::OutputStream& out
   } else {
     engine.width = o.width;
   }
+  engine.unicode = !o.ascii && utf8Locale();
   engine::Session s(game, *console, engine, streams.errors);
   s.random.state = o.seed ? *o.seed : clockSeed();
 
