@@ -7,9 +7,8 @@
 
 #include "quill/texts.h"
 #include "quill/vocabulary.h"
-#include "text/plain_text.h"
-#include "text/printer.h"
 #include "text/screen.h"
+#include "text/shown_text.h"
 
 namespace dorvane::text {
 
@@ -45,6 +44,11 @@ class LineRecorder final : public LineLayout {
     line_.clear();
   }
   void show() override {}
+  // The text's last line, as a screen cleared after it ends it.
+  void end() {
+    if (!line_.empty())
+      lineEnd(false);
+  }
 
  private:
   std::vector<ScreenLine>& lines_;
@@ -54,13 +58,9 @@ class LineRecorder final : public LineLayout {
 // The text at `at` alone on the machine's screen, as the engine prints it.
 // Throws InvalidAddress when it runs outside memory.
 void layOut(const quill::Game& game, uint16_t at, std::vector<ScreenLine>& lines) {
-  const int width = game.machineTraits().screenWidth;
   LineRecorder recorder(lines);
-  Screen screen(recorder, width, 1);
-  PlainText plain(screen);
-  Printer printer(game, plain);
-  printStoredText(printer, at);
-  screen.clear();
+  layOutText(game, at, game.machineTraits().screenWidth, recorder);
+  recorder.end();
 }
 
 // Every stored text's address, each once.

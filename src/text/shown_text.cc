@@ -17,14 +17,18 @@ const int kWidth = 127;
 
 }  // namespace
 
-std::string shownText(const quill::Game& game, uint16_t at) {
-  std::string text;
-  PlainLines lines(text);
-  Screen screen(lines, kWidth, 1);
+void layOutText(const quill::Game& game, uint16_t at, int width, LineLayout& layout) {
+  Screen screen(layout, width, 1);
   PlainText plain(screen);
   Printer printer(game, plain);
   printStoredText(printer, at);
   screen.show();
+}
+
+std::string shownText(const quill::Game& game, uint16_t at) {
+  std::string text;
+  PlainLines lines(text);
+  layOutText(game, at, kWidth, lines);
   for (char& c : text)
     if (c == '\n')
       c = ' ';

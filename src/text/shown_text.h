@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A stored text as the screen shows it, laid out once and kept as a
-// string: the early prompt, and the first letter of a yes that QUIT and
-// END compare a reply with.  It is laid out on a screen of its own, wide
-// enough for any message on one line, so that every machine's characters
-// and controls come out as the player sees them.
+// A stored text as the screen shows it, laid out alone on a screen of its
+// own, so that every machine's characters and controls come out as the
+// player sees them: kept as a string for the early prompt and the first
+// letter of a yes that QUIT and END compare a reply with, on a screen wide
+// enough for any message on one line; line by line at the machine's width
+// for the words --reflow judges the screen's edge by (text/game_words.h).
 #ifndef DORVANE_TEXT_SHOWN_TEXT_H_
 #define DORVANE_TEXT_SHOWN_TEXT_H_
 
@@ -11,8 +12,14 @@
 #include <string>
 
 #include "quill/game.h"
+#include "text/screen.h"
 
 namespace dorvane::text {
+
+/// Lays the stored text at `at` out onto `layout` from column 0 of a
+/// screen `width` columns wide; its last line is shown, not ended.  A read
+/// outside memory throws, as every read does.
+void layOutText(const quill::Game& game, uint16_t at, int width, LineLayout& layout);
 
 /// The stored text at `at` as one line: the blanks that end each of its
 /// lines are dropped, and each line break becomes a blank.  A read

@@ -18,8 +18,8 @@
 //   soft_break.h     what --reflow makes of a break the screen made at its
 //                    width: nothing, a blank or a line break
 //   reflow.h         --reflow: the screen's lines as wrapped paragraphs
-//   shown_text.h     a stored text laid out as the screen shows it, kept
-//                    as a string
+//   shown_text.h     a stored text laid out alone as the screen shows it,
+//                    onto a layout or kept as a string
 //   output_stream.h  the bytes a program writes, buffered
 //   output_file.h    where they go: standard output or a file, opened,
 //                    emptied and closed

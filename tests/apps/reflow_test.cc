@@ -34,9 +34,8 @@
 #include "support/real_games.h"
 #include "support/temp_files.h"
 #include "text/game_words.h"
-#include "text/plain_text.h"
-#include "text/printer.h"
 #include "text/screen.h"
+#include "text/shown_text.h"
 
 using namespace dorvane::support;
 
@@ -185,31 +184,29 @@ class MachineLines final : public LineLayout {
   size_t shown_ = 0;
 };
 
-// Every stored text laid out alone from column 0, each ended by a newline.
+// Every stored text laid out alone from column 0, each ended by a hard
+// break and an empty line.
 void everyText(const Game& game, LineLayout& layout) {
   const int width = game.machineTraits().screenWidth;
-  Screen screen(layout, width, 1);
-  PlainText plain(screen);
-  Printer printer(game, plain);
   const DatabaseHeader& h = game.header;
-  const auto print = [&](auto address) {
+  const auto layOut = [&](auto address) {
     try {
-      printStoredText(printer, address());
+      layOutText(game, address(), width, layout);
     } catch (const InvalidAddress&) {
     }
-    screen.clear();
-    screen.put('\n');
+    layout.lineEnd(false);
+    layout.lineEnd(false);
   };
   for (int n = 0; n < h.locationCount; ++n)
-    print(
+    layOut(
         [&] { return textAddress(game, h.locationTextTable, static_cast<uint8_t>(n)); });
   for (int n = 0; n < h.objectCount; ++n)
-    print([&] { return textAddress(game, h.objectTextTable, static_cast<uint8_t>(n)); });
+    layOut([&] { return textAddress(game, h.objectTextTable, static_cast<uint8_t>(n)); });
   for (int n = 0; n < h.messageCount; ++n)
-    print([&] { return textAddress(game, h.messageTextTable, static_cast<uint8_t>(n)); });
+    layOut(
+        [&] { return textAddress(game, h.messageTextTable, static_cast<uint8_t>(n)); });
   for (int n = 0; n < h.systemMessageCount; ++n)
-    print([&] { return systemMessageAddress(game, static_cast<uint8_t>(n)); });
-  screen.show();
+    layOut([&] { return systemMessageAddress(game, static_cast<uint8_t>(n)); });
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
