@@ -49,7 +49,7 @@ Session::Session(const quill::Game& game, Console& console, const EngineOptions&
       warnings(warnings),
       layout(makeLayout(game, laidOut, options)),
       screen(*layout, widthFor(game, options), game.machineTraits().textRows),
-      plain(screen, options.unicode),
+      plain(screen, true),
       printer(game, plain) {}
 
 void show(Session& s) {
@@ -58,6 +58,8 @@ void show(Session& s) {
     return;
   if (s.options.unicode)
     s.laidOut = text::inUnicode(s.game.machine, s.laidOut);
+  else
+    text::inAscii(s.laidOut);
   s.console.write(s.laidOut);
   if (s.transcript)
     s.transcript->stream->write(s.laidOut.data(), s.laidOut.size());

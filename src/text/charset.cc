@@ -114,14 +114,21 @@ std::string inUnicode(formats::Machine machine, std::string_view shown) {
   out.reserve(shown.size());
   for (char c : shown) {
     const uint8_t code = static_cast<uint8_t>(c);
-    if (c == '\n' || machine == formats::Machine::C64) {
+    if (c == '\n' || (code < 127 && machine == formats::Machine::C64)) {
       out += c;
       continue;
     }
-    const char* glyph = glyphOf(machine, code);
+    const char* glyph =
+        machine == formats::Machine::C64 ? nullptr : glyphOf(machine, code);
     out += glyph != nullptr ? glyph : kNoGlyph;
   }
   return out;
+}
+
+void inAscii(std::string& shown) {
+  for (char& c : shown)
+    if (static_cast<uint8_t>(c) >= 127)
+      c = '?';
 }
 
 const char* glyphOf(formats::Machine machine, uint8_t code) {

@@ -31,8 +31,11 @@ extern const char kNoGlyph[];
 /// shows (PlainText's machine characters, text/plain_text.h), in UTF-8:
 /// each character as glyphOf has it, kNoGlyph for one Unicode lacks; line
 /// ends stay.  A Commodore 64 screen holds its codes normalised, which are
-/// ASCII.
+/// ASCII up to 126.
 std::string inUnicode(formats::Machine machine, std::string_view shown);
+
+/// The same in ASCII, as plain text shows it: "?" for every code from 127.
+void inAscii(std::string& shown);
 
 }  // namespace dorvane::text
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Texts as plain characters on a character sink, as the listing, the
 // walk-through and the engine's screen show them: ASCII from 32 to 126 as
-// itself, every other character as "?" (or as its code, for the engine's
-// screen to show in Unicode), the Spectrum's comma and TAB as the blanks
-// that reach their column, colours and the CPC's inverse video as nothing.
+// itself, every other character as "?" (or as its code, on the engine's
+// screen), the Spectrum's comma and TAB as the blanks that reach their
+// column, colours and the CPC's inverse video as nothing.
 #ifndef DORVANE_TEXT_PLAIN_TEXT_H_
 #define DORVANE_TEXT_PLAIN_TEXT_H_
 
@@ -15,8 +15,9 @@ namespace dorvane::text {
 class PlainText final : public Renderer {
  public:
   /// With `machineCharacters`, a character beyond ASCII goes to the sink as
-  /// the machine's code, not as "?": for a screen shown in Unicode
-  /// (inUnicode, text/charset.h).
+  /// the machine's code, not as "?": the engine's screen holds them so, so
+  /// that a text is laid out the same whether it is then shown in ASCII or
+  /// in Unicode (text/charset.h).
   explicit PlainText(CharSink& sink, bool machineCharacters = false)
       : sink_(sink), machineCharacters_(machineCharacters) {}
   uint16_t renderText(const quill::Game& game, quill::TokenTable& tokens,

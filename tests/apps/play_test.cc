@@ -274,9 +274,22 @@ TEST_P(PlayCharacters, ShowInUnicodeInAUtf8Locale) {
   EXPECT_EQ(first(playIn("C", args)), c.ascii);
 }
 
+// The machine's characters are laid out as themselves, whichever way they
+// are then shown: at the screen's edge a Spectrum's "©" stays no "?".
+TEST(PlayMachineCharacters, AreLaidOutAlikeInEitherLocale) {
+  Fixture f = sessionFixture();
+  f.locations[0] = std::string(30, '.') +
+                   " \x7f"
+                   "Simon.";
+  const Args args = {f.write(), "--seed", "1", "--reflow"};
+  const auto first = [](const RunResult& r) { return r.out.substr(0, r.out.find('\n')); };
+  EXPECT_EQ(first(playIn("C.UTF-8", args)), std::string(30, '.') + " ©Simon.");
+  EXPECT_EQ(first(playIn("C", args)), std::string(30, '.') + " ?Simon.");
+}
+
 // One table of each machine's characters: every character code shows in
 // play as the JSON export gives it.
-TEST(PlayCharacterTable, IsTheJsonExports) {
+TEST(PlayMachineCharacters, AreTheJsonExports) {
   for (Machine machine : {Machine::Spectrum, Machine::Cpc}) {
     SCOPED_TRACE(traitsOf(machine).name);
     Fixture f(machine, true);

@@ -620,6 +620,7 @@ TEST_P(FixtureStory, JoinsTheScreensLinesAsDorvanePlay) {
       edge("Exits east.", "You see.", 5),
       edge("Out of the", "ordinary.", 3),
       edge("One.", std::string(width, ' ') + "After a line of blanks."),
+      edge("A sign \x7f", "Simon."),  // a character beyond ASCII is no "?"
   };
   f.vocabulary.push_back({"READ", 27});
   std::vector<Do> reads;
