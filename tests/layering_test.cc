@@ -264,9 +264,9 @@ const char* const kProgramWords[] = {
     // dorvane
     "-L", "-O", "-V", "-S", "-T", "-TR", "-TZ", "-TI", "-T5", "-C",
     // dorvane-play and dorvane-export
-    "--layout", "--seed", "--transcript", "--restore", "--width", "--reflow", "--no-wait",
-    "--program", "--help", "--version", "--output", "--svg", "--jobs", "--inform", "-o",
-    "-l", "-s", "-t", "-r", "-w", "-p", "-j", "-h"};
+    "--layout", "--seed", "--transcript", "--restore", "--width", "--reflow", "--screen",
+    "--ascii", "--no-wait", "--program", "--help", "--version", "--output", "--svg",
+    "--jobs", "--inform", "-o", "-l", "-s", "-t", "-r", "-w", "-p", "-j", "-h"};
 
 bool wordChar(char c) {
   return isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
