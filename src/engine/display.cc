@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/display.h"
 
+#include <algorithm>
+
 #include "quill/texts.h"
 #include "text/printer.h"
 #include "text/shown_text.h"
@@ -36,8 +38,19 @@ void printNumber(Session& s, unsigned value) {
 }
 
 void printString(Session& s, const std::string& text) {
+  // The engine's words are the player's characters, not the machine's.
+  // Where the machine's would show otherwise (beyond ASCII, and the
+  // Spectrum's arrow and pound for ^ and `), the game's text before them is
+  // shown first, and they are shown as they are.
+  const bool asItIs = std::any_of(text.begin(), text.end(), [](char c) {
+    return static_cast<uint8_t>(c) >= 127 || c == '^' || c == '`';
+  });
+  if (asItIs)
+    show(s);
   for (char c : text)
     s.screen.put(static_cast<uint8_t>(c));
+  if (asItIs)
+    showAsItIs(s);
 }
 
 std::string renderedSystemMessage(Session& s, uint8_t n) {

@@ -52,18 +52,30 @@ Session::Session(const quill::Game& game, Console& console, const EngineOptions&
       plain(screen, true),
       printer(game, plain) {}
 
-void show(Session& s) {
+namespace {
+
+void write(Session& s, bool machineCharacters) {
   s.screen.show();
   if (s.laidOut.empty())
     return;
-  if (s.options.unicode)
+  if (machineCharacters && s.options.unicode)
     s.laidOut = text::inUnicode(s.game.machine, s.laidOut);
-  else
+  else if (machineCharacters)
     text::inAscii(s.laidOut);
   s.console.write(s.laidOut);
   if (s.transcript)
     s.transcript->stream->write(s.laidOut.data(), s.laidOut.size());
   s.laidOut.clear();
+}
+
+}  // namespace
+
+void show(Session& s) {
+  write(s, true);
+}
+
+void showAsItIs(Session& s) {
+  write(s, false);
 }
 
 void followWidth(Session& s) {

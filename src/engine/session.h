@@ -91,8 +91,14 @@ inline void nowReading(Session& s, const char* what, int number = -1) {
 /// "address 0xc000 outside memory while reading message 12\n".
 std::string readFaultReport(const Session& s, uint16_t address);
 
-/// Writes what the screen holds to the console and the transcript.
+/// Writes what the screen holds to the console and the transcript: the
+/// machine's characters in ASCII or, for a player in a UTF-8 locale, in
+/// Unicode (text/charset.h).
 void show(Session& s);
+
+/// The same for the engine's own words, which hold no machine's
+/// characters: whatever they hold (a file name) is written as it is.
+void showAsItIs(Session& s);
 
 /// Takes up the width to follow (EngineOptions::currentWidth), once the
 /// player has answered and before the game goes on.

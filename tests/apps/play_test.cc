@@ -223,6 +223,12 @@ TEST(PlaySession, ATextWidthAndReflow) {
 
 // ------------------------------------------------------------ characters
 
+// What SAVE and LOAD offer: the game's file name with .sav.
+std::string saveNameOf(const std::string& game) {
+  const std::string name = game.substr(game.rfind('/') + 1);
+  return name.substr(0, name.rfind('.')) + ".sav";
+}
+
 RunResult playIn(const std::string& locale, const Args& args,
                  const std::string& input = "") {
   return runChild({.args = args,
@@ -285,6 +291,22 @@ TEST(PlayMachineCharacters, AreLaidOutAlikeInEitherLocale) {
   const auto first = [](const RunResult& r) { return r.out.substr(0, r.out.find('\n')); };
   EXPECT_EQ(first(playIn("C.UTF-8", args)), std::string(30, '.') + " ©Simon.");
   EXPECT_EQ(first(playIn("C", args)), std::string(30, '.') + " ?Simon.");
+}
+
+// The engine's own words are the player's, not the machine's: a file name
+// is shown as it is in either locale, beyond ASCII and with the ^ and `
+// that a Spectrum shows as an arrow and a pound.
+TEST(PlayMachineCharacters, LeaveTheEnginesOwnWordsAsTheyAre) {
+  Fixture f = sessionFixture();
+  for (const std::string& game : {f.write("caf\xc3\xa9.sna"), f.write("up^and`.sna")}) {
+    for (const char* locale : {"C", "C.UTF-8"}) {
+      SCOPED_TRACE(game + " in " + locale);
+      const RunResult r = playIn(locale, {game, "--seed", "1", "-w", "127"}, "save\n");
+      EXPECT_NE(r.out.find("File name (Enter for " + saveNameOf(game) + "):\n"),
+                std::string::npos)
+          << r.out;
+    }
+  }
 }
 
 // One table of each machine's characters: every character code shows in
@@ -365,12 +387,6 @@ TEST(PlayTranscript, AFileThatCannotBeWrittenStopsTheRun) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "dorvane-play: " + file + ": No such file or directory\n");
-}
-
-// What SAVE and LOAD offer: the game's file name with .sav.
-std::string saveNameOf(const std::string& game) {
-  const std::string name = game.substr(game.rfind('/') + 1);
-  return name.substr(0, name.rfind('.')) + ".sav";
 }
 
 // A game saved by #save, by SAVE, and taken up again by -r, #restore and
