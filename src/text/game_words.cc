@@ -209,15 +209,26 @@ EdgePieces piecesAt(std::string_view before, std::string_view after) {
 GameWords gameWords(const quill::Game& game) {
   GameWords g;
   Gathering gathering(g);
+  // Texts that lie one after another show a few characters for each byte
+  // of memory (a real game's all of them, fewer than one), but texts that
+  // overlap and run on to its end could ask for a thousand times as many.
+  const size_t limit = kCharactersPerByte * game.memory.length;
+  size_t shown = 0;
   std::vector<ScreenLine> lines;
   for (uint16_t at : textAddresses(game)) {
+    if (shown > limit)
+      break;
     lines.clear();
+    bool whole = true;
     try {
       layOut(game, at, lines);
     } catch (const base::InvalidAddress&) {
-      continue;
+      whole = false;
     }
-    gathering.addText(lines);
+    for (const ScreenLine& line : lines)
+      shown += line.text.size();
+    if (whole)
+      gathering.addText(lines);
   }
   gathering.addVocabulary(game);
   gathering.findHabit();

@@ -21,6 +21,7 @@
 #ifndef DORVANE_TEXT_GAME_WORDS_H_
 #define DORVANE_TEXT_GAME_WORDS_H_
 
+#include <cstddef>
 #include <functional>
 #include <set>
 #include <string>
@@ -58,6 +59,10 @@ struct EdgePieces {
   std::string before, after;
 };
 EdgePieces piecesAt(std::string_view before, std::string_view after);
+
+/// Gathering stops once the texts laid out show this many characters for
+/// each byte of the game's memory; the words gathered by then stand.
+const size_t kCharactersPerByte = 16;
 
 /// The words and habit of `game`.  A text that runs outside memory adds
 /// the words of none of its lines: the game reports it when it prints it.

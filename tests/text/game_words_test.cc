@@ -72,6 +72,34 @@ TEST(GameWords, LeaveOutATextThatRunsOutsideMemory) {
   EXPECT_TRUE(g.has("hall"));
 }
 
+// Texts that overlap, each running on through the same long stretch of
+// memory, are laid out only so far: the words of a text beyond that are
+// not gathered, and those of one within it are.
+TEST(GameWords, StopOnceTheTextsShowSixteenCharactersForEachByte) {
+  for (const int overlapping : {2, 255}) {
+    SCOPED_TRACE(overlapping);
+    Fixture f(Machine::Spectrum, true);
+    f.messages.assign(255, "Quux.");
+    const FixtureLayout l = f.build();
+    const uint16_t stretch = l.end, length = 20000;
+    for (uint16_t i = 0; i < length; ++i)
+      f.poke(static_cast<uint16_t>(stretch + i), static_cast<uint8_t>(255 - "ab "[i % 3]));
+    f.poke(static_cast<uint16_t>(stretch + length), storedText(Machine::Spectrum, "").back());
+    for (int n = 0; n < overlapping; ++n)
+      f.pokeWord(static_cast<uint16_t>(l.messageTextTable + 2 * n),
+                 static_cast<uint16_t>(stretch + n));
+    // A text beyond the stretch, laid out after it.
+    const uint16_t beyond = static_cast<uint16_t>(stretch + length + 1);
+    const std::vector<uint8_t> stored = storedText(Machine::Spectrum, "Zorblax.");
+    for (size_t i = 0; i < stored.size(); ++i)
+      f.poke(static_cast<uint16_t>(beyond + i), stored[i]);
+    f.pokeWord(l.locationTextTable, beyond);
+    const GameWords g = wordsOf(f);
+    EXPECT_TRUE(g.has("ab"));
+    EXPECT_EQ(g.has("zorblax"), overlapping == 2);
+  }
+}
+
 struct HabitCase {
   const char* name;
   int blanks;  // edges between two pieces the game has, joined it has not
