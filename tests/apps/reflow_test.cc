@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -367,9 +368,27 @@ TEST_P(ReflowedGames, GivesBackTheAuthorsTextInPlay) {
     const RunResult reflowed = play({"--reflow", "--width", "80"});
     const RunResult machine = play({});
     EXPECT_EQ(reflowed.exitCode, machine.exitCode);
-    std::set<std::string> echoes;
+    // The machine's line input shows a command in capitals, without its
+    // punctuation, and keeps what fits on the screen's line: an echo is the
+    // start of a command line as the machine kept it.
+    const auto kept = [](std::string_view text) {
+      std::string k;
+      for (char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ')
+          k += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      return k;
+    };
+    std::set<std::string> typed, echoes;
     for (const std::string& line : linesOf(readFile(input)))
-      echoes.insert(">" + line);
+      typed.insert(kept(line));
+    for (const std::string& shown : linesOf(machine.out)) {
+      if (shown.size() < 2 || shown[0] != '>')
+        continue;
+      const std::string_view after = std::string_view(shown).substr(1);
+      const auto next = typed.lower_bound(std::string(after));
+      if (kept(after) == after && next != typed.end() && next->rfind(after, 0) == 0)
+        echoes.insert(shown);
+    }
     EXPECT_EQ(problems(reflowed.out, machine.out, words, echoes), "");
   }
 }

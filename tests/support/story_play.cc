@@ -163,7 +163,11 @@ std::string withoutStoryEchoes(const std::string& transcript, const std::string&
     const size_t at = text.find("\n" + prompt + lines[i + 1] + "\n", from);
     if (at == std::string::npos)
       continue;
-    text.erase(at + 1 + prompt.size(), lines[i + 1].size() + 1);
+    // Where dfrotz writes the line read, it shows the story's new_line
+    // after it too; the engine's echo is taken with one line end less.
+    const size_t after = at + 1 + prompt.size() + lines[i + 1].size() + 1;
+    const bool newLine = after < text.size() && text[after] == '\n';
+    text.erase(at + 1 + prompt.size(), lines[i + 1].size() + 1 + newLine);
     from = at;
   }
   return text;
