@@ -13,7 +13,8 @@ set(DORVANE_BASE_SOURCES
   src/base/memory.cc
   src/base/hash.cc
   src/base/raw_key.cc
-  src/base/standard_streams.cc)
+  src/base/standard_streams.cc
+  src/base/program_path.cc)
 set(DORVANE_BASE_USES)
 
 set(DORVANE_FORMATS_SOURCES
@@ -91,6 +92,12 @@ set(DORVANE_ENGINE_SOURCES
   src/engine/meta.cc)
 set(DORVANE_ENGINE_USES text)
 
+set(DORVANE_STORY_SOURCES
+  src/story/inform_source.cc
+  src/story/story_compiler.cc
+  ${DORVANE_INFORM_RUNTIME})
+set(DORVANE_STORY_USES text)
+
 set(DORVANE_EXPORT_SOURCES
   src/export/words.cc
   src/export/json_document.cc
@@ -98,10 +105,7 @@ set(DORVANE_EXPORT_SOURCES
   src/export/graphviz.cc
   src/export/ordered_pool.cc
   src/export/catalog.cc
-  src/export/snapshot.cc
-  src/export/inform_source.cc
-  src/export/story_compiler.cc
-  ${DORVANE_INFORM_RUNTIME})
+  src/export/snapshot.cc)
 set(DORVANE_EXPORT_USES text)
 
 # What the programs share: their frame, their arguments, their reports,
@@ -120,7 +124,7 @@ set(DORVANE_APP_DORVANE_SOURCES
   src/apps/dorvane/usage.cc
   src/apps/dorvane/faults.cc
   src/apps/dorvane/driver.cc)
-set(DORVANE_APP_DORVANE_USES app_common listing walkthrough)
+set(DORVANE_APP_DORVANE_USES app_common listing walkthrough story)
 
 set(DORVANE_APP_PLAY_SOURCES
   src/apps/play/options.cc
@@ -132,9 +136,9 @@ set(DORVANE_APP_EXPORT_SOURCES
   src/apps/export/command_line.cc
   src/apps/export/usage.cc
   src/apps/export/exporter.cc)
-set(DORVANE_APP_EXPORT_USES app_common export)
+set(DORVANE_APP_EXPORT_USES app_common export story)
 
-set(DORVANE_LAYERS base formats quill text listing walkthrough engine export
+set(DORVANE_LAYERS base formats quill text listing walkthrough engine story export
   app_common app_dorvane app_play app_export)
 
 # Outside libraries, by folder.
@@ -163,10 +167,12 @@ function(dorvane_flavour suffix)
       target_link_options(${target} PUBLIC ${flags})
       dorvane_precompile(${target})
     elseif(layer STREQUAL "export")
-      add_dependencies(${target} dorvane_inform_runtime)
       dorvane_precompile(${target} <nlohmann/json.hpp>)
     else()
       dorvane_reuse_precompiled(${target} dorvane_base${suffix})
+    endif()
+    if(layer STREQUAL "story")
+      add_dependencies(${target} dorvane_inform_runtime)
     endif()
   endforeach()
   foreach(program ${DORVANE_PROGRAMS})

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The folders of src/ form layers: a file may include its own folder and
 // the layers below it, never a layer above or a neighbour on its own
-// layer, and the exports never the engine.  CMake's libraries link in the
-// same order, and only the programs' folders speak for a program.  Checked
-// on the sources themselves, so that a break of the order fails here
-// rather than in review.
+// layer, and neither the exports nor the story the engine.  CMake's
+// libraries link in the same order, and only the programs' folders speak
+// for a program.  Checked on the sources themselves, so that a break of
+// the order fails here rather than in review.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,16 +31,18 @@ const std::vector<std::vector<std::string>> kLayers = {
     {"formats"},
     {"quill"},
     {"text"},
-    {"listing", "walkthrough", "engine"},
+    {"listing", "walkthrough", "engine", "story"},
     {"export"},
     {"apps/common"},
     {"apps/dorvane", "apps/play", "apps/export"},
 };
 
 // Below the including folder, and still out of bounds: the exports write
-// a game's texts and tables, and never play it.
+// a game's texts and tables, and never play it; the story plays it by
+// rules of its own, in Inform.
 const std::vector<std::pair<std::string, std::string>> kNeverIncludes = {
     {"export", "engine"},
+    {"story", "engine"},
 };
 
 bool forbidden(const std::string& folder, const std::string& target) {

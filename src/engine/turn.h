@@ -15,7 +15,7 @@
 // location is never reached there.
 //
 // The frame is written twice more, and both must change with it:
-//   - the Inform runtime (export/inform_runtime.inf) mirrors the engine
+//   - the Inform runtime (story/inform_runtime.inf) mirrors the engine
 //     routine for routine, so that a story plays as the engine does;
 //     tests/export/export_inform_test.cc plays both and compares them.
 //     A story always begins at the database's start, never carried on;

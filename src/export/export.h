@@ -9,19 +9,16 @@
 //   catalog.h        one JSON line per file or program of many files
 //   ordered_pool.h   the catalogue's threads, and its fixed order
 //   snapshot.h       a Spectrum image written as .z80, .szx or .sna
-//   inform_source.h  the game as an Inform 6 program that plays it
-//   story_compiler.h that program compiled by inform6 to a Z-machine story
+// (The game as an Inform 6 program and a Z-machine story: story/story.h.)
 #ifndef DORVANE_EXPORT_EXPORT_H_
 #define DORVANE_EXPORT_EXPORT_H_
 
 #include "export/catalog.h"
 #include "export/graphviz.h"
-#include "export/inform_source.h"
 #include "export/json_document.h"
 #include "export/map.h"
 #include "export/ordered_pool.h"
 #include "export/snapshot.h"
-#include "export/story_compiler.h"
 #include "export/words.h"
 
 namespace dorvane::exports {

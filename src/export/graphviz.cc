@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,27 +106,6 @@ std::string exchange(const std::string& programName, int in, int out,
 }
 
 }  // namespace
-
-std::string findOnPath(const std::string& name, const char* path) {
-  if (path == nullptr)
-    return "";
-  const std::string dirs = path;
-  size_t at = 0;
-  while (at <= dirs.size()) {
-    size_t end = dirs.find(':', at);
-    if (end == std::string::npos)
-      end = dirs.size();
-    // An empty entry is the current directory, as for the shell.
-    const std::string dir = end == at ? "." : dirs.substr(at, end - at);
-    const std::string candidate = dir + "/" + name;
-    struct stat status;
-    if (stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-        access(candidate.c_str(), X_OK) == 0)
-      return candidate;
-    at = end + 1;
-  }
-  return "";
-}
 
 std::string renderSvg(const std::string& programName, const std::string& dot,
                       const std::string& graph) {

@@ -7,11 +7,7 @@
 
 namespace dorvane::exports {
 
-/// The first executable `name` in the directories of `path` (the value of
-/// PATH), or "" when there is none.
-std::string findOnPath(const std::string& name, const char* path);
-
-/// The graph as SVG: `dot` (a path, as findOnPath finds it) run as
+/// The graph as SVG: `dot` (a path, as base::findOnPath finds it) run as
 /// dot -Tsvg without a shell, the graph on its standard input.  Its
 /// complaints go to our standard error.  A dot that cannot be run or
 /// fails stops the run, the problem told after `programName`.

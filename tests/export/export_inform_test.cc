@@ -19,9 +19,8 @@
 
 #include "base/stop.h"
 #include "base/version.h"
-#include "export/inform_source.h"
-#include "export/story_compiler.h"
 #include "quill/layout.h"
+#include "story/story.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/export_fixtures.h"

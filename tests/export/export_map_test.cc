@@ -2,13 +2,13 @@
 // dorvane-export map: the DOT graph byte for byte, its labels, and the SVG
 // that Graphviz's dot makes of it when it is installed.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "base/program_path.h"
 #include "export/graphviz.h"
 #include "export/map.h"
 #include "support/child_process.h"

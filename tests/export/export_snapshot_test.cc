@@ -4,17 +4,15 @@
 // snapconv read it back, and its registers are those of a machine waiting
 // in its loop.
 #include <gtest/gtest.h>
-
 #include <libspectrum.h>
 #include <unistd.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "export/graphviz.h"
+#include "base/program_path.h"
 #include "export/snapshot.h"
 #include "formats/spectrum_library.h"
 #include "support/child_process.h"

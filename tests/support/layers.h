@@ -11,6 +11,7 @@ namespace dorvane::text {}
 namespace dorvane::listing {}
 namespace dorvane::walkthrough {}
 namespace dorvane::engine {}
+namespace dorvane::story {}
 namespace dorvane::exports {}
 namespace dorvane::apps {}
 namespace dorvane::apps::lister {}
@@ -25,6 +26,7 @@ using namespace dorvane::text;
 using namespace dorvane::listing;
 using namespace dorvane::walkthrough;
 using namespace dorvane::engine;
+using namespace dorvane::story;
 using namespace dorvane::exports;
 using namespace dorvane::apps;
 using namespace dorvane::apps::lister;

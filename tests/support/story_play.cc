@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "base/program_path.h"
 #include "engine/input.h"
-#include "export/graphviz.h"
 
 namespace dorvane::support {
 

@@ -12,11 +12,13 @@
 #include "apps/common/load_notes.h"
 #include "apps/common/program.h"
 #include "apps/export/command_line.h"
+#include "base/program_path.h"
 #include "base/stop.h"
 #include "base/version.h"
 #include "export/export.h"
 #include "formats/formats.h"
 #include "quill/open_game.h"
+#include "story/story.h"
 #include "text/output_file.h"
 
 namespace dorvane::apps::exporter {
@@ -104,7 +106,7 @@ std::string exportMap(const ExportCommand& c, FILE* notes) {
   }
   if (!c.svg)
     return graph;
-  const std::string dot = exports::findOnPath("dot", getenv("PATH"));
+  const std::string dot = base::findOnPath("dot", getenv("PATH"));
   if (dot.empty())
     base::stopRun(1,
                   "dorvane-export: --svg needs Graphviz's dot, which is not on "
@@ -130,18 +132,18 @@ std::string exportInform(const ExportCommand& c, FILE* notes) {
   const Input input = loadInput(c, notes);
   const quill::Game game = openInputGame(input, c);
   const std::string play = "dorvane-play --reflow --seed " + std::to_string(c.seed);
-  return exports::informSource(game,
-                               {.seed = c.seed,
-                                .scripted = c.noWait,
-                                .sourceName = input.path,
-                                .writtenBy = kProgramName + " " DORVANE_VERSION,
-                                .playCommand = play + (c.noWait ? " --no-wait" : "")});
+  return story::informSource(game,
+                             {.seed = c.seed,
+                              .scripted = c.noWait,
+                              .sourceName = input.path,
+                              .writtenBy = kProgramName + " " DORVANE_VERSION,
+                              .playCommand = play + (c.noWait ? " --no-wait" : "")});
 }
 
 // The compiler is looked for first: without it there is nothing to do.
 void exportZ5(const ExportCommand& c, const ExportStreams& streams,
               text::OutputFile& output, FILE* notes) {
-  const std::string compiler = exports::findInformCompiler(c.compiler, getenv("PATH"));
+  const std::string compiler = story::findInformCompiler(c.compiler, getenv("PATH"));
   if (compiler.empty() && !c.compiler.empty())
     base::stopRun(1, "dorvane-export: --inform " + c.compiler + ": not found on PATH\n");
   if (compiler.empty())
@@ -152,7 +154,7 @@ void exportZ5(const ExportCommand& c, const ExportStreams& streams,
         "with --inform PATH)\n");
   const std::string source = exportInform(c, notes);
   const std::vector<uint8_t> story =
-      exports::compileStory(kProgramName, source, c.outputPath, compiler, streams.errors);
+      story::compileStory(kProgramName, source, c.outputPath, compiler, streams.errors);
   if (c.outputPath.empty())
     writeAll(c, streams, output, std::string(story.begin(), story.end()));
 }

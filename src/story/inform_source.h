@@ -6,8 +6,8 @@
 // all taken from the C++ tables (formats/machine.h, quill/layout.h, the
 // header), and before the game's memory window as a byte array, which the
 // runtime walks as the engine walks it.
-#ifndef DORVANE_EXPORT_INFORM_SOURCE_H_
-#define DORVANE_EXPORT_INFORM_SOURCE_H_
+#ifndef DORVANE_STORY_INFORM_SOURCE_H_
+#define DORVANE_STORY_INFORM_SOURCE_H_
 
 #include <cstdint>
 #include <string>
@@ -15,7 +15,7 @@
 
 #include "quill/game.h"
 
-namespace dorvane::exports {
+namespace dorvane::story {
 
 struct InformOptions {
   uint32_t seed = 1;  // the generator's start, as dorvane-play --seed
@@ -47,6 +47,6 @@ std::string informByteRows(const uint8_t* bytes, size_t count, uint16_t firstAdd
 /// anything else a '?'.
 std::string informCommentText(std::string_view text);
 
-}  // namespace dorvane::exports
+}  // namespace dorvane::story
 
-#endif  // DORVANE_EXPORT_INFORM_SOURCE_H_
+#endif  // DORVANE_STORY_INFORM_SOURCE_H_

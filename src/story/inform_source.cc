@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "export/inform_source.h"
+#include "story/inform_source.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "text/game_words.h"
 #include "text/shown_text.h"
 
-namespace dorvane::exports {
+namespace dorvane::story {
 
 namespace {
 
@@ -76,15 +76,19 @@ void heading(std::string& out, const quill::Game& game, const InformOptions& o) 
   // The compiler reads its switches from the first lines: plain
   // `inform6 game.inf` makes a version 5 story.
   out += "!% -v5\n";
-  out += "! ----------------------------------------------------------------------------\n";
+  out +=
+      "! ----------------------------------------------------------------------------\n";
   appendf(out, "! %s\n", informCommentText(o.sourceName).c_str());
   appendf(out, "! A Quill game of the %s (%s layout) as an Inform 6 program,\n",
           game.machineTraits().name, game.layoutTraits().name);
   out += "! written by " + o.writtenBy + ".  It plays the game as\n";
   out += "!     " + o.playCommand + "\n";
-  out += "! plays it.  Compile it with inform6 (Debian: inform6-compiler) and play\n"
-         "! the .z5 in any Z-machine interpreter.\n";
-  out += "! ----------------------------------------------------------------------------\n\n";
+  out +=
+      "! plays it.  Compile it with inform6 (Debian: inform6-compiler) and play\n"
+      "! the .z5 in any Z-machine interpreter.\n";
+  out +=
+      "! "
+      "----------------------------------------------------------------------------\n\n";
   out += "Release 1;\n";
   // The serial names the game, so that an interpreter refuses the saves of
   // another game's story.
@@ -147,9 +151,10 @@ void optionsSection(std::string& out, const quill::Game& game, const InformOptio
   // changes.
   const Rendered quit = renderSystemMessage(game, 30, true);
   const Rendered end = renderSystemMessage(game, 31, true);
-  out += "! The first letters of system messages 30 and 31 as shown, which a reply\n"
-         "! to QUIT and END begins with to mean yes (0: none).  A message that\n"
-         "! runs outside memory stops the game where it is first needed.\n";
+  out +=
+      "! The first letters of system messages 30 and 31 as shown, which a reply\n"
+      "! to QUIT and END begins with to mean yes (0: none).  A message that\n"
+      "! runs outside memory stops the game where it is first needed.\n";
   constant(out, "QUIT_LETTER", quit.letter);
   faultConstants(out, "QUIT", quit);
   constant(out, "END_LETTER", end.letter);
@@ -185,9 +190,10 @@ void opcodeArray(std::string& out, const char* name, const uint8_t (&values)[256
 }
 
 void opcodeSection(std::string& out, const quill::Game& game) {
-  appendf(out, "! The conditions and actions (quill/layout.h): what each opcode of the %s\n"
-               "! layout on the %s does, and how many parameters follow it.  Each\n"
-               "! row's comment is its first opcode, in hex.\n",
+  appendf(out,
+          "! The conditions and actions (quill/layout.h): what each opcode of the %s\n"
+          "! layout on the %s does, and how many parameters follow it.  Each\n"
+          "! row's comment is its first opcode, in hex.\n",
           game.layoutTraits().name, game.machineTraits().name);
   for (int c = 0; c <= static_cast<int>(quill::Condition::Unnamed); ++c) {
     const quill::Condition condition = static_cast<quill::Condition>(c);
@@ -255,12 +261,17 @@ void wordsSection(std::string& out, const quill::Game& game) {
 
 void memorySection(std::string& out, const quill::Game& game) {
   const base::MemoryImage& m = game.memory;
-  out += "\n! ----------------------------------------------------------------------------\n";
-  appendf(out, "! The %s's memory from $%04X, as the game file holds it: every table\n"
-               "! and text of the database is read from here.  The comments give\n"
-               "! addresses.\n",
+  out +=
+      "\n! "
+      "----------------------------------------------------------------------------\n";
+  appendf(out,
+          "! The %s's memory from $%04X, as the game file holds it: every table\n"
+          "! and text of the database is read from here.  The comments give\n"
+          "! addresses.\n",
           game.machineTraits().name, m.baseAddress);
-  out += "! ----------------------------------------------------------------------------\n\n";
+  out +=
+      "! "
+      "----------------------------------------------------------------------------\n\n";
   out += "Array gameMemory static ->\n";
   out += informByteRows(m.bytes.data(), m.length, m.baseAddress);
   out += ";\n";
@@ -299,4 +310,4 @@ std::string informSource(const quill::Game& game, const InformOptions& options) 
   return out;
 }
 
-}  // namespace dorvane::exports
+}  // namespace dorvane::story

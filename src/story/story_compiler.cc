@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "export/story_compiler.h"
+#include "story/story_compiler.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/program_path.h"
 #include "base/stop.h"
-#include "export/graphviz.h"
 
 extern char** environ;
 
-namespace dorvane::exports {
+namespace dorvane::story {
 
 namespace {
 
@@ -124,7 +124,7 @@ int runCompiler(const std::string& programName, const std::string& compiler,
 std::string findInformCompiler(const std::string& named, const char* path) {
   if (named.find('/') != std::string::npos)
     return named;
-  return findOnPath(named.empty() ? "inform6" : named, path);
+  return base::findOnPath(named.empty() ? "inform6" : named, path);
 }
 
 std::vector<uint8_t> compileStory(const std::string& programName,
@@ -153,4 +153,4 @@ std::vector<uint8_t> compileStory(const std::string& programName,
   return {};
 }
 
-}  // namespace dorvane::exports
+}  // namespace dorvane::story

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Compiling an Inform 6 program into a version 5 story with the Inform 6
 // compiler (Debian: inform6-compiler), run without a shell.
-#ifndef DORVANE_EXPORT_STORY_COMPILER_H_
-#define DORVANE_EXPORT_STORY_COMPILER_H_
+#ifndef DORVANE_STORY_STORY_COMPILER_H_
+#define DORVANE_STORY_STORY_COMPILER_H_
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-namespace dorvane::exports {
+namespace dorvane::story {
 
 /// The compiler to run: `named` as it is when it holds a '/', else looked
 /// for on `path` (the value of PATH), as is inform6 when `named` is
@@ -27,6 +27,6 @@ std::vector<uint8_t> compileStory(const std::string& programName,
                                   const std::string& outputPath,
                                   const std::string& compiler, FILE* messages);
 
-}  // namespace dorvane::exports
+}  // namespace dorvane::story
 
-#endif  // DORVANE_EXPORT_STORY_COMPILER_H_
+#endif  // DORVANE_STORY_STORY_COMPILER_H_
