@@ -43,6 +43,7 @@ set(DORVANE_QUILL_SOURCES
   src/quill/vocabulary.cc
   src/quill/texts.cc
   src/quill/detect.cc
+  src/quill/read_through.cc
   src/quill/open_game.cc
   src/quill/parser.cc
   src/quill/running_state.cc)

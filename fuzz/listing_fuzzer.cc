@@ -29,6 +29,7 @@
 #include "listing/listing.h"
 #include "private_directory.h"
 #include "quill/open_game.h"
+#include "quill/read_through.h"
 #include "support/layers.h"
 #include "text/output_stream.h"
 #include "work_budget.h"
@@ -81,8 +82,17 @@ std::string writeSnapshot(uint8_t suffix, const uint8_t* data, size_t size) {
   return path;
 }
 
+bool skipsNothing(const ListingOptions& o) {
+  return !o.skipConditions && !o.skipObjects && !o.skipMessages && !o.skipConnections &&
+         !o.skipLocations && !o.skipVocabulary && !o.skipSystemMessages &&
+         !o.skipGraphics;
+}
+
 // What runDorvane does for a listing, from the command line on; the
-// messages that would stop the program go to the diagnostics.
+// messages that would stop the program go to the diagnostics.  The
+// reading that chooses a Spectrum game's layout must end where the plain
+// listing ends, at the same read outside memory or at none: a listing
+// that differs stops the fuzzer.
 void listAsTheProgramDoes(const std::vector<const char*>& argv) {
   try {
     const Options o = parseCommandLine(static_cast<int>(argv.size()) - 1,
@@ -98,6 +108,9 @@ void listAsTheProgramDoes(const std::vector<const char*>& argv) {
       return;
     }
     Game game = *verdict.game;
+    const bool plain = o.mode == 'T' && !o.listing.verbose && skipsNothing(o.listing);
+    const Reading reading = plain ? readThrough(game) : Reading{.finished = false};
+    std::optional<uint16_t> listed;
     try {
       OutputStream stream(output, "stdout");
       Listing listing(game, stream, o.mode == 'Z' ? RenderMode::Zxml : RenderMode::Plain,
@@ -108,11 +121,15 @@ void listAsTheProgramDoes(const std::vector<const char*>& argv) {
       }
       stream.finish();
     } catch (const InvalidAddress& fault) {
+      listed = fault.address;
       fputs(invalidAddressReport(image.machine, OutsideRead{.address = fault.address,
                                                             .layout = game.layout})
                 .c_str(),
             diagnostics);
     }
+    // An emptied image is the work budget's stop, not the listing's own.
+    if (reading.finished && game.memory.length != 0 && reading.outside != listed)
+      abort();
   } catch (const RunStop& stop) {
     fputs(stop.message.c_str(), diagnostics);
   }

@@ -5,6 +5,7 @@
 
 #include "quill/detect.h"
 #include "quill/header.h"
+#include "quill/read_through.h"
 
 namespace dorvane::quill {
 
@@ -13,6 +14,32 @@ namespace {
 GameVerdict faulty(GameVerdict verdict, GameFault fault) {
   verdict.fault = fault;
   return verdict;
+}
+
+// The game in `layout`, and what reading it through found; a header
+// outside memory is a reading that left it at once.
+Reading readInLayout(const formats::LoadedImage& image, Layout layout, uint16_t header,
+                     std::optional<Game>& game) {
+  try {
+    game = readGame(image, layout, header);
+  } catch (const base::InvalidAddress& fault) {
+    return {.outside = fault.address};
+  }
+  return readThrough(*game);
+}
+
+// A Spectrum game whose early reading leaves memory while the later one
+// reads it through is a later game: listed early it would end in a read
+// outside memory after pages of nonsense.  Anything else stays early, a
+// reading given up included.
+bool laterReadsWhereEarlyLeaves(const formats::LoadedImage& image, uint16_t header,
+                                std::optional<Game>& later) {
+  std::optional<Game> early;
+  const Reading e = readInLayout(image, Layout::Early, header, early);
+  if (!e.finished || !e.outside)
+    return false;
+  const Reading l = readInLayout(image, Layout::Later, header, later);
+  return l.finished && !l.outside;
 }
 
 }  // namespace
@@ -53,6 +80,15 @@ GameVerdict openGame(const formats::LoadedImage& image, const LayoutChoice& choi
         return faulty(std::move(verdict), GameFault::ForeignLayout);
     } else {
       verdict.layout = chooseLayout(image.machine, choice.later);
+      std::optional<Game> later;
+      if (verdict.layout == Layout::Early &&
+          image.machine == formats::Machine::Spectrum &&
+          laterReadsWhereEarlyLeaves(image, *header, later)) {
+        verdict.layout = Layout::Later;
+        verdict.earlyLeftMemory = true;
+        verdict.game = std::move(later);
+        return verdict;
+      }
     }
   }
   try {

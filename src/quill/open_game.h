@@ -22,7 +22,10 @@ struct LayoutChoice {
   enum class Rule : uint8_t {
     Detect,     // told from the bytes (detect.h)
     Force,      // `layout`, which must be one of the machine's
-    ByMachine,  // the machine's own: on the Spectrum early, or later with `later`
+    ByMachine,  // the machine's own: on the Spectrum later with `later`;
+                // without it early, unless reading the database through
+                // in the early layout leaves memory where the later
+                // layout's reading does not (read_through.h)
   };
   Rule rule = Rule::Detect;
   Layout layout = Layout::Early;  // Force
@@ -64,6 +67,9 @@ struct GameVerdict {
                          // Quill game all the same, whose layout only the
                          // user can name
   OutsideRead outside;   // OutsideMemory
+  // ByMachine: the early layout's reading left memory where the later
+  // one's did not, so the game was read in the later layout.
+  bool earlyLeftMemory = false;
 };
 
 /// The game in `image`, or why there is none.

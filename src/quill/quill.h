@@ -20,6 +20,8 @@
 //   running_state.h the flags and objects a snapshot caught, judged
 //   texts.h        stored texts, system messages, tokens
 //   detect.h       telling the layout from the bytes
+//   read_through.h reading a whole database as its listing does, printing
+//                  nothing: whether it stays inside memory
 //   open_game.h    the one road from an image to a game: header, layout,
 //                  checks, and the verdict when there is no game
 //   parser.h       a typed command line as a verb and a noun
@@ -37,6 +39,7 @@
 #include "quill/objects.h"
 #include "quill/open_game.h"
 #include "quill/parser.h"
+#include "quill/read_through.h"
 #include "quill/running_state.h"
 #include "quill/texts.h"
 #include "quill/vocabulary.h"

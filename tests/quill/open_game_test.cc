@@ -40,6 +40,7 @@ struct RoadCase {
   GameFault fault = GameFault::None;
   std::optional<Layout> layout{};  // the verdict's
   std::string description{};       // describe(verdict) when there is no game
+  bool earlyLeftMemory = false;
 };
 
 void PrintTo(const RoadCase& c, std::ostream* os) {
@@ -82,6 +83,25 @@ const RoadCase kRoads[] = {
      .later = true,
      .choice = LayoutChoice::byMachine(true),
      .layout = Layout::Later},
+    // Without -L, a Spectrum game whose early reading leaves memory while
+    // the later one does not is read in the later layout; when neither
+    // reads it through, it stays early, as does one the early reads.
+    {.name = "ByMachineTakesTheLaterWhereTheEarlyLeavesMemory",
+     .machine = Machine::Spectrum,
+     .later = true,
+     .choice = LayoutChoice::byMachine(false),
+     .layout = Layout::Later,
+     .earlyLeftMemory = true},
+    {.name = "ByMachineStaysEarlyWhereTheLaterLeavesMemoryToo",
+     .machine = Machine::Spectrum,
+     .later = true,
+     .choice = LayoutChoice::byMachine(false),
+     .memory =
+         [](Fixture& f) {
+           f.pokeWord(f.layout().connectionTable, 0x0000);
+           return f.memory();
+         },
+     .layout = Layout::Early},
     {.name = "ByMachineCpcIgnoresLater",
      .machine = Machine::Cpc,
      .later = true,
@@ -205,6 +225,7 @@ TEST_P(Road, GivesTheGameOrWhyNot) {
   EXPECT_EQ(verdict.machine, c.machine);
   EXPECT_EQ(verdict.layout, c.layout);
   EXPECT_EQ(verdict.game.has_value(), c.fault == GameFault::None);
+  EXPECT_EQ(verdict.earlyLeftMemory, c.earlyLeftMemory);
   if (verdict.game) {
     EXPECT_EQ(verdict.game->layout, *c.layout);
     EXPECT_EQ(verdict.game->header.headerAddress, f.layout().header);
