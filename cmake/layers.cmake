@@ -115,8 +115,9 @@ set(DORVANE_APP_COMMON_SOURCES
   src/apps/common/load_notes.cc
   src/apps/common/program.cc
   src/apps/common/arguments.cc
-  src/apps/common/game_report.cc)
-set(DORVANE_APP_COMMON_USES text)
+  src/apps/common/game_report.cc
+  src/apps/common/story_export.cc)
+set(DORVANE_APP_COMMON_USES story)
 
 # The programs: each a library of its own (the tests run it in-process)
 # and a main.

@@ -4,11 +4,10 @@
 // code byte for byte.  What it shares with the other programs:
 // programs_test.cc.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "support/expected_text.h"
 #include "support/fixture.h"
 #include "support/fixture_kinds.h"
+#include "support/story_play.h"
 #include "support/temp_files.h"
 
 using namespace dorvane::support;
@@ -137,10 +137,64 @@ INSTANTIATE_TEST_SUITE_P(
                     Args{"-"}, Args{"/"}, Args{"["}, Args{"-help"},
                     Args{"/?", "game.sna", "-X", "-TT"}));
 
+// --help and --version as argument 1, whatever follows: the usage text
+// whole, without its pause, or the version line, on standard output with
+// exit code 0.  The other ways of asking for help keep theirs.
+TEST(StandardRequests, HelpAndVersionAnswerOnStandardOutput) {
+  const RunResult usage = runDorvane({"-h"});
+  std::string whole = usage.err;
+  const size_t more = whole.find("[more]\n");
+  ASSERT_NE(more, std::string::npos);
+  whole.erase(more, 7);
+  const struct {
+    Args args;
+    std::string out;
+  } cases[] = {{{"--help"}, whole},
+               {{"--help", "game.sna", "-X"}, whole},
+               {{"--version"}, "dorvane (Dorvane) " DORVANE_VERSION "\n"},
+               {{"--version", "-TR"}, "dorvane (Dorvane) " DORVANE_VERSION "\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const RunResult r = runDorvane(c.args);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// A file of that name is the snapshot, as any first argument is.
+TEST(StandardRequests, AFileOfThatNameIsTheSnapshot) {
+  const std::string dir =
+      std::filesystem::path(tempPath("x")).parent_path().string() + "/requests";
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(defaultSnapshot(), dir + "/--help");
+  FILE* file = fopen((dir + "/--version").c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  fputs("no snapshot\n", file);
+  fclose(file);
+  auto runIn = [&](const Args& args) {
+    std::string command = "cd '" + dir + "' && exec '" DORVANE_BINARY "'";
+    for (const std::string& arg : args)
+      command += " '" + arg + "'";
+    return runChild({.args = {"-c", command}, .program = "/bin/sh", .argv0 = "sh"});
+  };
+  RunResult r = runIn(cat({"--help"}, kSkipAll));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, kHead);
+  EXPECT_EQ(r.err, kFound);
+  r = runIn({"--version"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "--version: not a snapshot: a 48K .SNA is 49179 bytes, this file has 12\n");
+}
+
 // Anything else in argument 1 is the input path, even when it looks like an
 // option.
 TEST(UsageNotShown, ArgumentOneIsTheInputPath) {
-  for (const char* first : {"-x", "--h", "-TR", "h", "?", "x-h", "]h", "\\h", "-V"}) {
+  for (const char* first : {"-x", "--h", "-TR", "h", "?", "x-h", "]h", "\\h", "-V",
+                            "--Help", "--help=x", "--versions"}) {
     SCOPED_TRACE(first);
     RunResult r = runDorvane({first});
     EXPECT_EQ(r.exitCode, 1);
@@ -402,7 +456,9 @@ ModeListing modeListing() {
 
 const Args kAllButLocations = {"-SC", "-SO", "-SM", "-SN", "-SV", "-SS", "-SU"};
 
-enum class Listed { Plain, Zxml, Nothing };
+// -TI writes the Inform program, -T5 the story: told apart here by their
+// first bytes (dorvane_story_test.cc compares them whole).
+enum class Listed { Plain, Zxml, Inform, Story };
 
 struct ModeCase {
   const char* name;
@@ -418,22 +474,41 @@ void PrintTo(const ModeCase& c, std::ostream* os) {
 
 class OutputMode : public testing::TestWithParam<ModeCase> {};
 
+// What was written, as the mode it was written in.
+void expectListed(const ModeListing& m, Listed listed, const std::string& written) {
+  switch (listed) {
+    case Listed::Plain: EXPECT_EQ(written, m.plain); break;
+    case Listed::Zxml: EXPECT_EQ(written, m.zxml); break;
+    case Listed::Inform:
+      EXPECT_TRUE(written.starts_with("!% -v5\n")) << written.substr(0, 100);
+      EXPECT_NE(written.find("\n! written by dorvane "), std::string::npos);
+      break;
+    case Listed::Story:
+      // The header of a version 5 story, and its length a multiple of 4.
+      ASSERT_GT(written.size(), 64u);
+      EXPECT_EQ(written[0], 5);
+      EXPECT_EQ(written.size() % 4, 0u);
+      break;
+  }
+}
+
 TEST_P(OutputMode, ListsInTheModeAndPlaceChosen) {
   const ModeCase& c = GetParam();
+  if (c.listed == Listed::Story && informCompilerPath().empty())
+    GTEST_SKIP()
+        << "the Inform 6 compiler is not installed (apt-get install inform6-compiler)";
   const ModeListing m = modeListing();
   const std::string outPath = tempPath("listing.txt");
-  RunResult r = runDorvane(cat(cat({m.snapshot}, withPath(c.options, outPath)), kAllButLocations));
-  const std::string listing = c.listed == Listed::Plain  ? m.plain
-                              : c.listed == Listed::Zxml ? m.zxml
-                                                         : "";
+  RunResult r =
+      runDorvane(cat(cat({m.snapshot}, withPath(c.options, outPath)), kAllButLocations));
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, c.err + kFound);
   if (c.toFile) {
     EXPECT_EQ(r.out, "");
     ASSERT_TRUE(exists(outPath));
-    EXPECT_EQ(readFile(outPath), listing);
+    expectListed(m, c.listed, readFile(outPath));
   } else {
-    EXPECT_EQ(r.out, listing);
+    expectListed(m, c.listed, r.out);
     EXPECT_FALSE(exists(outPath));
   }
 }
@@ -445,37 +520,64 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{.name = "Zxml", .options = {"-TZ"}, .listed = Listed::Zxml},
         ModeCase{.name = "ZxmlLowerCase", .options = {"/tz"}, .listed = Listed::Zxml},
         ModeCase{.name = "ZxmlLongWord", .options = {"-TZXML"}, .listed = Listed::Zxml},
-        ModeCase{.name = "ZxmlThenInform", .options = {"-TZ", "[TI"}, .listed = Listed::Nothing},
-        ModeCase{.name = "InformThenZxml", .options = {"-TI", "-Tz"}, .listed = Listed::Zxml},
-        ModeCase{.name = "Inform", .options = {"-TI"}, .listed = Listed::Nothing},
-        ModeCase{.name = "InformLowerCase", .options = {"-ti"}, .listed = Listed::Nothing},
-        ModeCase{.name = "Z5WithForce", .options = {"-T5", "-C"}, .listed = Listed::Nothing},
-        ModeCase{.name = "Z5WithForceFirst", .options = {"-C", "-t5"}, .listed = Listed::Nothing},
+        ModeCase{.name = "ZxmlThenInform",
+                 .options = {"-TZ", "[TI"},
+                 .listed = Listed::Inform},
+        ModeCase{
+            .name = "InformThenZxml", .options = {"-TI", "-Tz"}, .listed = Listed::Zxml},
+        ModeCase{.name = "Inform", .options = {"-TI"}, .listed = Listed::Inform},
+        ModeCase{.name = "InformLowerCase", .options = {"-ti"}, .listed = Listed::Inform},
+        ModeCase{
+            .name = "Z5WithForce", .options = {"-T5", "-C"}, .listed = Listed::Story},
+        ModeCase{.name = "Z5WithForceFirst",
+                 .options = {"-C", "-t5"},
+                 .listed = Listed::Story},
         // -TR then -TZ keeps running set and lists as -TZ alone does.
-        ModeCase{.name = "RunThenZxml", .options = {"-TR", "-TZ"}, .listed = Listed::Zxml},
-        ModeCase{.name = "RunThenInform", .options = {"-TR", "-TI"}, .listed = Listed::Nothing},
+        ModeCase{
+            .name = "RunThenZxml", .options = {"-TR", "-TZ"}, .listed = Listed::Zxml},
+        ModeCase{
+            .name = "RunThenInform", .options = {"-TR", "-TI"}, .listed = Listed::Inform},
         ModeCase{.name = "File", .options = {"-O@"}, .toFile = true},
-        ModeCase{.name = "FileZxml", .options = {"-O@", "-TZ"}, .listed = Listed::Zxml,
+        ModeCase{.name = "FileZxml",
+                 .options = {"-O@", "-TZ"},
+                 .listed = Listed::Zxml,
                  .toFile = true},
-        ModeCase{.name = "FileZ5", .options = {"-T5", "-O@"}, .listed = Listed::Nothing,
+        ModeCase{.name = "FileZ5",
+                 .options = {"-T5", "-O@"},
+                 .listed = Listed::Story,
                  .toFile = true},
-        ModeCase{.name = "FileInform", .options = {"-O@", "-TI"}, .listed = Listed::Nothing,
+        ModeCase{.name = "FileInform",
+                 .options = {"-O@", "-TI"},
+                 .listed = Listed::Inform,
                  .toFile = true},
         ModeCase{.name = "LastFileWins", .options = {"-O@.first", "-O@"}, .toFile = true},
         // -O after an accepted -TR: a text listing, to the file.
-        ModeCase{.name = "RunThenFile", .options = {"-TR", "-O@"}, .err = kIgnoringRun,
+        ModeCase{.name = "RunThenFile",
+                 .options = {"-TR", "-O@"},
+                 .err = kIgnoringRun,
                  .toFile = true},
-        ModeCase{.name = "RunZxmlThenFile", .options = {"-TR", "-TZ", "-O@"},
-                 .err = kIgnoringRun, .toFile = true},
-        ModeCase{.name = "RunInformThenFile", .options = {"-TR", "-TI", "-O@"},
-                 .err = kIgnoringRun, .toFile = true},
+        ModeCase{.name = "RunZxmlThenFile",
+                 .options = {"-TR", "-TZ", "-O@"},
+                 .err = kIgnoringRun,
+                 .toFile = true},
+        ModeCase{.name = "RunInformThenFile",
+                 .options = {"-TR", "-TI", "-O@"},
+                 .err = kIgnoringRun,
+                 .toFile = true},
         // -TR after -O: ignored, the mode before it stays.
-        ModeCase{.name = "FileThenRun", .options = {"-O@", "-TR"}, .err = kIgnoringRun,
+        ModeCase{.name = "FileThenRun",
+                 .options = {"-O@", "-TR"},
+                 .err = kIgnoringRun,
                  .toFile = true},
-        ModeCase{.name = "ZxmlFileThenRun", .options = {"-TZ", "-O@", "/tr"},
-                 .err = kIgnoringRun, .listed = Listed::Zxml, .toFile = true},
-        ModeCase{.name = "RunFileRun", .options = {"-TR", "-O@", "-TR"},
-                 .err = kIgnoringRun + kIgnoringRun, .toFile = true}),
+        ModeCase{.name = "ZxmlFileThenRun",
+                 .options = {"-TZ", "-O@", "/tr"},
+                 .err = kIgnoringRun,
+                 .listed = Listed::Zxml,
+                 .toFile = true},
+        ModeCase{.name = "RunFileRun",
+                 .options = {"-TR", "-O@", "-TR"},
+                 .err = kIgnoringRun + kIgnoringRun,
+                 .toFile = true}),
     [](const auto& info) { return info.param.name; });
 
 // A later -O replaces the earlier path: that file is never created.
@@ -524,22 +626,20 @@ TEST(OutputFile, IsLeftAsItWasWhenTheRunStopsBeforeWriting) {
   }
 }
 
-// A run that ends well replaces the whole of an old, longer file: with its
-// listing, or with nothing at all when it writes none (-TI, -T5).
+// A run that ends well replaces the whole of an old, longer file with
+// what it writes: the listing, or the Inform program.
 TEST(OutputFile, IsReplacedWholeByARunThatEndsWell) {
   const std::string snapshot = defaultSnapshot();
-  const std::string old(100000, 'x');
-  const struct {
-    Args options;
-    std::string written;
-  } cases[] = {{kSkipAll, kHead}, {{"-TI"}, ""}, {{"-T5"}, ""}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.options));
+  const std::string old(300000, 'x');
+  for (const Args& options : {kSkipAll, Args{"-TI"}}) {
+    SCOPED_TRACE(testing::PrintToString(options));
+    const RunResult toStdout = runDorvane(cat({snapshot}, options));
+    ASSERT_EQ(toStdout.exitCode, 0);
     const std::string outPath = fileHolding("out.txt", old);
-    RunResult r = runDorvane(cat({snapshot, "-O" + outPath}, c.options));
+    RunResult r = runDorvane(cat({snapshot, "-O" + outPath}, options));
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, kFound);
-    EXPECT_EQ(readFile(outPath), c.written);
+    EXPECT_EQ(readFile(outPath), toStdout.out);
   }
 }
 
@@ -639,32 +739,6 @@ TEST(ZcodeMode, RefusedOnStandardOutputWithoutForce) {
   RunResult toFile = runDorvane({missing, "-T5", "-O" + tempPath("z5")});
   EXPECT_EQ(toFile.exitCode, 1);
   EXPECT_EQ(toFile.err, missing + ": No such file or directory\n");
-}
-
-// The silent modes still load the snapshot and read the header, with the
-// failures that brings.
-TEST(SilentModes, StillReadTheHeader) {
-  Fixture f(Machine::Cpc);
-  f.memory().assign(0x10000, 0);  // no database at all
-  std::vector<uint8_t> bytes = f.snapshot();
-  const std::string cpc = writeFile("empty.cpc.sna", bytes);
-  Fixture s(Machine::Spectrum);
-  s.poke(s.layout().signature, 0);
-  const std::string spectrum = s.write();
-  const std::string noDatabase = spectrum +
-                                 " does not seem to be a valid Quill .SNA file. If you\n"
-                                 "know it is, you have found a bug in dorvane.\n";
-  for (const Args& mode : {Args{"-TI"}, Args{"-T5", "-C"}, Args{"-T5", "-O" + tempPath("z5")}}) {
-    SCOPED_TRACE(testing::PrintToString(mode));
-    RunResult empty = runDorvane(cat({cpc}, mode));
-    EXPECT_EQ(empty.exitCode, 0);
-    EXPECT_EQ(empty.out, "");
-    EXPECT_EQ(empty.err, announcement(Machine::Cpc));
-    RunResult none = runDorvane(cat({spectrum}, mode));
-    EXPECT_EQ(none.exitCode, 1);
-    EXPECT_EQ(none.out, "");
-    EXPECT_EQ(none.err, noDatabase);
-  }
 }
 
 // ---------------------------------------------------------------------------
@@ -773,6 +847,43 @@ TEST_P(ListingRoad, SectionsInOrderBehindTheirSwitches) {
 INSTANTIATE_TEST_SUITE_P(Driver, ListingRoad, testing::ValuesIn(fixtureKinds()),
                          [](const auto& info) { return info.param.name; });
 
+// Without -L, a Spectrum game whose early reading would leave memory part
+// way, while the later one reads it through, is read in the later layout,
+// in every mode, after a note that says so.
+TEST(LayoutRule, AGameOnlyTheLaterLayoutReadsIsReadInIt) {
+  Fixture f(Machine::Spectrum, true);
+  const std::string game = f.write();
+  const std::string note =
+      game + ": read in the later layout (-L): the early one does not fit.\n";
+  for (const ListingMode& mode : kListingModes) {
+    SCOPED_TRACE(mode.name);
+    const RunResult withL = runDorvane(cat({game, "-L"}, mode.options), mode.input);
+    ASSERT_EQ(withL.exitCode, 0) << withL.err;
+    const RunResult r = runDorvane(cat({game}, mode.options), mode.input);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, withL.out);
+    EXPECT_EQ(r.err, kFound + note);
+  }
+}
+
+// A game that neither layout reads through is read early, as without the
+// rule, and -L still forces the later layout: each fails at its own read
+// outside memory, with its own advice.
+TEST(LayoutRule, NeitherLayoutReadingThroughLeavesTheChoiceAsItWas) {
+  Fixture f(Machine::Spectrum, true);
+  f.pokeWord(f.layout().connectionTable, 0x0000);
+  const std::string game = f.write();
+  const RunResult early = runDorvane({game});
+  EXPECT_EQ(early.exitCode, 1);
+  EXPECT_TRUE(early.err.starts_with(kFound + "\nInvalid address ")) << early.err;
+  EXPECT_TRUE(early.err.ends_with(" requested. Try including the -L option.\n"))
+      << early.err;
+  const RunResult later = runDorvane({game, "-L"});
+  EXPECT_EQ(later.exitCode, 1);
+  EXPECT_EQ(later.err,
+            kFound + "\nInvalid address 0000 requested. Try omitting the -L option.\n");
+}
+
 // ---------------------------------------------------------------------------
 // Lost writes and fatal stops.
 
@@ -799,7 +910,9 @@ TEST(LostWrites, ToStandardOutputFailTheRun) {
   } cases[] = {
       {cat({shortListing}, kSkipAll), kFound + "stdout: No space left on device\n"},
       {{shortListing}, kFound + "stdout: No space left on device\n"},
-      {{longListing, "-TZ"}, announcement(Machine::Cpc) + "stdout: No space left on device\n"},
+      {{longListing, "-TZ"},
+       announcement(Machine::Cpc) + "stdout: No space left on device\n"},
+      {{shortListing, "-TI"}, kFound + "stdout: No space left on device\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -812,12 +925,15 @@ TEST(LostWrites, ToStandardOutputFailTheRun) {
 TEST(LostWrites, ToTheOutputFileFailTheRun) {
   const struct {
     std::string snapshot, err;
+    Args options{};
   } cases[] = {
       {defaultSnapshot(), kFound + "/dev/full: No space left on device\n"},
-      {longListingSnapshot(), announcement(Machine::Cpc) + "/dev/full: No space left on device\n"},
+      {longListingSnapshot(),
+       announcement(Machine::Cpc) + "/dev/full: No space left on device\n"},
+      {defaultSnapshot(), kFound + "/dev/full: No space left on device\n", {"-TI"}},
   };
   for (const auto& c : cases) {
-    RunResult r = runDorvane({c.snapshot, "-O/dev/full"});
+    RunResult r = runDorvane(cat({c.snapshot, "-O/dev/full"}, c.options));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
@@ -827,13 +943,6 @@ TEST(LostWrites, ToTheOutputFileFailTheRun) {
 // Nothing written, nothing lost: a full disk does not matter.
 TEST(LostWrites, DoNotHappenWhenNothingIsWritten) {
   const std::string snapshot = defaultSnapshot();
-  for (const Args& args : {Args{snapshot, "-TI"}, Args{snapshot, "-T5", "-O/dev/full"},
-                           Args{snapshot, "-TI", "-O/dev/full"}}) {
-    SCOPED_TRACE(testing::PrintToString(args));
-    RunResult r = runWithStdout(args, "/dev/full");
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, kFound);
-  }
   RunResult refused = runWithStdout({snapshot, "-T5"}, "/dev/full");
   EXPECT_EQ(refused.exitCode, 0);
   RunResult usage = runWithStdout({}, "/dev/full");

@@ -106,8 +106,7 @@ TEST_P(ProgramVersion, TheManPageShowsTheBuildsVersionAndDate) {
 
 class VersionOption : public testing::TestWithParam<Program> {};
 
-INSTANTIATE_TEST_SUITE_P(Programs, VersionOption, testing::Values(kPlayer, kExporter),
-                         nameOf);
+INSTANTIATE_TEST_SUITE_P(Programs, VersionOption, testing::ValuesIn(kPrograms), nameOf);
 
 // One format for every program: its name, "(Dorvane)", the build's version.
 TEST_P(VersionOption, ShowsTheVersionLineOnStandardOutput) {

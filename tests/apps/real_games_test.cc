@@ -211,4 +211,25 @@ TEST_P(RealGames, PlaysAsTheRecordedTranscript) {
       << "no closing message before the question";
 }
 
+// Every real Spectrum game is a later one, and dorvane lists each without
+// -L as with it, after its note; read early, each would end outside memory.
+TEST(RealSpectrumGames, ListWithoutLAsWithIt) {
+  const std::optional<std::string> directory = realGamesDirectory();
+  if (!directory)
+    GTEST_SKIP() << "skipped: the real games are not beside the repository "
+                    "(shared/real-games); DORVANE_REAL_GAMES may name them";
+  for (const char* file : {"tizpan.z80", "prison-blues.z80", "gerbil-riot.tzx"}) {
+    SCOPED_TRACE(file);
+    const std::string path = (fs::path(*directory) / file).string();
+    const RunResult withL = runDorvane({path, "-L"});
+    ASSERT_EQ(withL.exitCode, 0) << withL.err;
+    const RunResult r = runDorvane({path});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, withL.out);
+    EXPECT_EQ(r.err,
+              withL.err + path +
+                  ": read in the later layout (-L): the early one does not fit.\n");
+  }
+}
+
 }  // namespace

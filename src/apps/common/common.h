@@ -8,6 +8,8 @@
 //                  found
 //   game_report.h  why an image holds no game, as dorvane-play and
 //                  dorvane-export say it
+//   story_export.h the game as the Inform 6 program and the story that
+//                  dorvane and dorvane-export write alike
 #ifndef DORVANE_APPS_COMMON_COMMON_H_
 #define DORVANE_APPS_COMMON_COMMON_H_
 
@@ -15,6 +17,7 @@
 #include "apps/common/game_report.h"
 #include "apps/common/load_notes.h"
 #include "apps/common/program.h"
+#include "apps/common/story_export.h"
 
 namespace dorvane::apps {
 

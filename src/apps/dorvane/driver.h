@@ -4,7 +4,8 @@
 //   options.cc  the command line; usage.cc  the usage text
 //   faults.cc   what stops a run, in the lister's own words
 //   driver.cc   the road of a run: output, snapshot, database, then by mode
-//               the listing, the walk-through, or nothing
+//               the listing, the walk-through, the Inform 6 program or the
+//               story
 #ifndef DORVANE_APPS_DORVANE_DRIVER_H_
 #define DORVANE_APPS_DORVANE_DRIVER_H_
 

@@ -11,8 +11,8 @@
 
 namespace dorvane::apps::lister {
 
-/// 'T' text listing, 'Z' ZXML listing, 'R' play, 'I' and '5' accepted but
-/// silent.  Always upper case.
+/// 'T' text listing, 'Z' ZXML listing, 'R' play, 'I' the Inform 6 program,
+/// '5' the Z5 story.  Always upper case.
 typedef char OutputMode;
 
 struct Options {
@@ -35,6 +35,14 @@ bool usageRequested(int argc, const char* const* argv);
 /// Writes the usage text to `err`, waiting for a key half-way, and stops
 /// the run with exit code 1.
 [[noreturn]] void showUsage(const char* programName, FILE* err);
+
+/// What a first argument of exactly --help or --version asks for, when
+/// no file of that name is there to be read instead.
+enum class StandardRequest : uint8_t { None, Help, Version };
+StandardRequest standardRequest(int argc, const char* const* argv);
+
+/// The usage text whole, with no pause: what --help writes.
+std::string usageText(const char* programName);
 
 /// The options of arguments 2 onward.  Warnings go to `err`; a malformed
 /// option stops the run.

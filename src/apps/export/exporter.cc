@@ -11,10 +11,10 @@
 #include "apps/common/game_report.h"
 #include "apps/common/load_notes.h"
 #include "apps/common/program.h"
+#include "apps/common/story_export.h"
 #include "apps/export/command_line.h"
 #include "base/program_path.h"
 #include "base/stop.h"
-#include "base/version.h"
 #include "export/export.h"
 #include "formats/formats.h"
 #include "quill/open_game.h"
@@ -131,32 +131,29 @@ std::string exportSnapshot(const ExportCommand& c, FILE* notes) {
 std::string exportInform(const ExportCommand& c, FILE* notes) {
   const Input input = loadInput(c, notes);
   const quill::Game game = openInputGame(input, c);
-  const std::string play = "dorvane-play --reflow --seed " + std::to_string(c.seed);
-  return story::informSource(game,
-                             {.seed = c.seed,
-                              .scripted = c.noWait,
-                              .sourceName = input.path,
-                              .writtenBy = kProgramName + " " DORVANE_VERSION,
-                              .playCommand = play + (c.noWait ? " --no-wait" : "")});
+  return informProgram(game, {.gamePath = input.path, .seed = c.seed, .noWait = c.noWait},
+                       kProgramName);
 }
 
 // The compiler is looked for first: without it there is nothing to do.
+std::string compilerFor(const ExportCommand& c) {
+  if (c.compiler.empty())
+    return informCompilerOnPath(kProgramName + ": z5",
+                                " (or name it with --inform PATH)");
+  const std::string compiler = story::findInformCompiler(c.compiler, getenv("PATH"));
+  if (compiler.empty())
+    base::stopRun(1, "dorvane-export: --inform " + c.compiler + ": not found on PATH\n");
+  return compiler;
+}
+
 void exportZ5(const ExportCommand& c, const ExportStreams& streams,
               text::OutputFile& output, FILE* notes) {
-  const std::string compiler = story::findInformCompiler(c.compiler, getenv("PATH"));
-  if (compiler.empty() && !c.compiler.empty())
-    base::stopRun(1, "dorvane-export: --inform " + c.compiler + ": not found on PATH\n");
-  if (compiler.empty())
-    base::stopRun(
-        1,
-        "dorvane-export: z5 needs the Inform 6 compiler, inform6, which is not "
-        "on PATH; install it with: apt-get install inform6-compiler (or name it "
-        "with --inform PATH)\n");
+  const std::string compiler = compilerFor(c);
   const std::string source = exportInform(c, notes);
-  const std::vector<uint8_t> story =
+  const std::vector<uint8_t> bytes =
       story::compileStory(kProgramName, source, c.outputPath, compiler, streams.errors);
   if (c.outputPath.empty())
-    writeAll(c, streams, output, std::string(story.begin(), story.end()));
+    writeAll(c, streams, output, std::string(bytes.begin(), bytes.end()));
 }
 
 void exportCatalog(const ExportCommand& c, const ExportStreams& streams,
