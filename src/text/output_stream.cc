@@ -196,14 +196,15 @@ void OutputStream::printf(const char* format, ...) {
   va_end(ap);
 }
 
-int endStoppedRun(const base::RunStop& stop, OutputStream* out, FILE* errors) {
+int endStoppedRun(const base::RunStop& stop, OutputStream* out, FILE* errors,
+                  const std::function<std::string(const std::string&)>& wording) {
   // What was written before the stop stays written.
   std::string lost;
   if (out && !out->failed()) {
     try {
       out->flush();
     } catch (const base::RunStop& flushStop) {
-      lost = flushStop.message;
+      lost = wording(flushStop.message);
     }
   }
   fputs(stop.message.c_str(), errors);

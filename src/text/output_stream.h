@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "base/stop.h"
@@ -74,9 +75,12 @@ class OutputStream {
 
 /// The end of a run that stopped: what was written before the stop is
 /// flushed to `out` (if there is one), then the stop's message goes to
-/// `errors`, followed by the report of that flush if it failed.  Returns
-/// the exit code.
-int endStoppedRun(const base::RunStop& stop, OutputStream* out, FILE* errors);
+/// `errors`, followed by the report of that flush if it failed, in the
+/// words `wording` gives it.  Returns the exit code.
+int endStoppedRun(
+    const base::RunStop& stop, OutputStream* out, FILE* errors,
+    const std::function<std::string(const std::string&)>& wording =
+        [](const std::string& report) { return report; });
 
 }  // namespace dorvane::text
 

@@ -137,18 +137,19 @@ TEST(ExporterInput, ProblemsNameTheFile) {
   };
   const Case cases[] = {
       {{"json", "--layout=later", outside},
-       "CPC snapshot signature found.\n" + outside +
+       "CPC snapshot signature found.\ndorvane-export: " + outside +
            ": address 0xc000 outside memory while reading the database in the later "
            "layout\n"},
       // Off the Spectrum the machine names the layout, unchecked, as for
       // the listing.
       {{"json", outside},
-       "CPC snapshot signature found.\n" + outside +
+       "CPC snapshot signature found.\ndorvane-export: " + outside +
            ": address 0xc000 outside memory while reading the database in the later "
            "layout\n"},
       {{"json", noQuill, "--program=3"},
-       noQuill + ": there is no program 3; the SNA snapshot holds one:\n"
-                 "  program 1: (no name)\n"},
+       "dorvane-export: " + noQuill +
+           ": there is no program 3; the SNA snapshot holds one:\n"
+           "  program 1: (no name)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);

@@ -559,9 +559,10 @@ TEST_P(PlayProgram, PlaysTheGameChosen) {
   if (c.plays == 0) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, tape.path + ": there is no program 3; the TAP tape holds 2:\n"
-                                 "  program 1: \"alpha\"\n"
-                                 "  program 2: \"beta\"\n");
+    EXPECT_EQ(r.err, "dorvane-play: " + tape.path +
+                         ": there is no program 3; the TAP tape holds 2:\n"
+                         "  program 1: \"alpha\"\n"
+                         "  program 2: \"beta\"\n");
     return;
   }
   Fixture& game = c.plays == 1 ? tape.first : tape.second;
@@ -638,7 +639,7 @@ TEST(PlayLostOutput, AClosedStdoutIsNotTheTranscript) {
                                 .timeLimit = 20});
   EXPECT_FALSE(r.timedOut) << "went on after the output was lost";
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "stdout: Bad file descriptor\n");
+  EXPECT_EQ(r.err, "dorvane-play: stdout: Bad file descriptor\n");
   EXPECT_EQ(readFile(transcript), kOpening + "What next?\n");
 }
 

@@ -189,9 +189,9 @@ std::vector<LostOutput> lostOutputs() {
 class ProgramLostOutput : public testing::TestWithParam<LostOutput> {};
 
 // The first failed write to standard output stops the run with the
-// system's words for it.  A closed standard output stays one that fails
-// (no file the run opens takes its place), and a pipe whose reader has
-// gone is a failed write too, not a silent death by SIGPIPE.
+// system's words for it, after the program's name but for dorvane's.  A closed standard
+// output stays one that fails (no file the run opens takes its place), and a pipe whose
+// reader has gone is a failed write too, not a silent death by SIGPIPE.
 TEST_P(ProgramLostOutput, StopsTheRunAtTheFirstFailedWrite) {
   const LostOutput& c = GetParam();
   ChildSetup setup{.args = c.run.args(),
@@ -222,7 +222,10 @@ TEST_P(ProgramLostOutput, StopsTheRunAtTheFirstFailedWrite) {
     close(pipeEnds[1]);
   EXPECT_FALSE(r.timedOut) << "went on after the output was lost";
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, c.run.errBefore + "stdout: " + reason + "\n");
+  const std::string speaker = c.run.program.binary == kLister.binary
+                                  ? ""
+                                  : std::string(c.run.program.name) + ": ";
+  EXPECT_EQ(r.err, c.run.errBefore + speaker + "stdout: " + reason + "\n");
 }
 
 std::string lostOutputName(const testing::TestParamInfo<LostOutput>& info) {
@@ -289,23 +292,32 @@ const std::string kListerNoDatabase =
 const std::string kListerOutside =
     kSpectrumFound + "\nInvalid address 0000 requested. Try including the -L option.\n";
 const std::string kPlay = "dorvane-play: ";
+const std::string kExport = "dorvane-export: ";
 
 const OpenFault kOpenFaults[] = {
     {"Missing", kLister, kMissing, {"GAME"}, kNoFile},
-    {"Missing", kPlayer, kMissing, {"GAME"}, kNoFile},
-    {"Missing", kExporter, kMissing, {"json", "GAME"}, kNoFile},
+    {"Missing", kPlayer, kMissing, {"GAME"}, kPlay + kNoFile},
+    {"Missing", kExporter, kMissing, {"json", "GAME"}, kExport + kNoFile},
     // The lister keeps the words its users know.
     {"NoDatabase", kLister, unsignedGame, {"GAME"}, kListerNoDatabase},
     {"NoDatabase", kPlayer, unsignedGame, {"GAME"}, kPlay + kNoDatabase},
-    {"NoDatabase", kExporter, unsignedGame, {"map", "GAME"}, kNoDatabase},
+    {"NoDatabase", kExporter, unsignedGame, {"map", "GAME"}, kExport + kNoDatabase},
     {"HeaderOutside", kLister, kTop, {"GAME"}, kListerOutside},
     {"HeaderOutside", kPlayer, kTop, {"GAME", "-l", "early"}, kPlay + kHeaderOutside},
-    {"HeaderOutside", kExporter, kTop, {"map", "--layout=early", "GAME"}, kHeaderOutside},
+    {"HeaderOutside",
+     kExporter,
+     kTop,
+     {"map", "--layout=early", "GAME"},
+     kExport + kHeaderOutside},
     // Told from the bytes, neither layout fits: the user may name one.
     {"NeitherLayoutFits", kPlayer, kBare, {"GAME"}, kPlay + kUndetected},
-    {"NeitherLayoutFits", kExporter, kBare, {"inform", "GAME"}, kUndetected},
+    {"NeitherLayoutFits", kExporter, kBare, {"inform", "GAME"}, kExport + kUndetected},
     {"ForeignLayout", kPlayer, defaultGame, {"GAME", "-l", "c64"}, kPlay + kForeign},
-    {"ForeignLayout", kExporter, defaultGame, {"map", "--layout=c64", "GAME"}, kForeign},
+    {"ForeignLayout",
+     kExporter,
+     defaultGame,
+     {"map", "--layout=c64", "GAME"},
+     kExport + kForeign},
 };
 
 class ProgramOpenFault : public testing::TestWithParam<OpenFault> {};

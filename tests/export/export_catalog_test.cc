@@ -362,7 +362,8 @@ TEST(Catalog, BadPathsAreLinesNotFailures) {
   const RunResult cannotStart = runExport({"catalog", root, "-o", root + "/no/such/dir"});
   EXPECT_EQ(cannotStart.exitCode, 1);
   EXPECT_EQ(cannotStart.out, "");
-  EXPECT_EQ(cannotStart.err, root + "/no/such/dir: No such file or directory\n");
+  EXPECT_EQ(cannotStart.err,
+            "dorvane-export: " + root + "/no/such/dir: No such file or directory\n");
 }
 
 // A forced layout is checked: a game of the other layout is no game in it.

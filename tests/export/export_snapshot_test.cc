@@ -250,18 +250,26 @@ TEST(SnapshotRefusals, NamedWithTheFileAndNothingWritten) {
   };
   const std::string out = tempPath("refused");
   const Case cases[] = {
-      {{"snapshot", cpcPath}, ".sna",
-       "CPC snapshot signature found.\n" + cpcPath +
-           ": the game is for the Amstrad CPC; snapshot writes ZX Spectrum snapshots only\n"},
-      {{"snapshot", c64Path}, ".z80",
-       "C64 snapshot signature found.\n" + c64Path +
-           ": the game is for the Commodore 64; snapshot writes ZX Spectrum snapshots only\n"},
-      {{"snapshot", spectrumPath}, ".tzx",
-       "dorvane-export: " + out + ".tzx: the snapshot's kind comes from its extension: "
-       ".z80, .szx or .sna\n"},
-      {{"snapshot", spectrumPath, "--program=2"}, ".z80",
-       spectrumPath + ": there is no program 2; the SNA snapshot holds one:\n"
-                      "  program 1: (no name)\n"},
+      {{"snapshot", cpcPath},
+       ".sna",
+       "CPC snapshot signature found.\ndorvane-export: " + cpcPath +
+           ": the game is for the Amstrad CPC; snapshot writes ZX Spectrum snapshots "
+           "only\n"},
+      {{"snapshot", c64Path},
+       ".z80",
+       "C64 snapshot signature found.\ndorvane-export: " + c64Path +
+           ": the game is for the Commodore 64; snapshot writes ZX Spectrum snapshots "
+           "only\n"},
+      {{"snapshot", spectrumPath},
+       ".tzx",
+       "dorvane-export: " + out +
+           ".tzx: the snapshot's kind comes from its extension: "
+           ".z80, .szx or .sna\n"},
+      {{"snapshot", spectrumPath, "--program=2"},
+       ".z80",
+       "dorvane-export: " + spectrumPath +
+           ": there is no program 2; the SNA snapshot holds one:\n"
+           "  program 1: (no name)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);

@@ -468,22 +468,25 @@ TEST(FormatsTape, WhatWasFoundBeforeAFailureIsToldFirstByEveryProgram) {
     EXPECT_EQ(failure.reason, reason);
     EXPECT_EQ(failure.notes, (LoadNotes{{LoadNote::Kind::Checksum, "tape block 2"}}));
   }
+  // The lister's words are its own; the others speak by name.
   const struct {
     const char* program;
     const char* argv0;
     std::vector<std::string> args;
+    std::string speaker;
   } runs[] = {
-      {DORVANE_BINARY, "dorvane", {path}},
-      {DORVANE_PLAY_BINARY, "dorvane-play", {path}},
-      {DORVANE_EXPORT_BINARY, "dorvane-export", {"json", path}},
+      {DORVANE_BINARY, "dorvane", {path}, ""},
+      {DORVANE_PLAY_BINARY, "dorvane-play", {path}, "dorvane-play: "},
+      {DORVANE_EXPORT_BINARY, "dorvane-export", {"json", path}, "dorvane-export: "},
   };
   for (const auto& run : runs) {
     SCOPED_TRACE(run.argv0);
     const RunResult r =
         runChild({.args = run.args, .program = run.program, .argv0 = run.argv0});
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, path + ": tape block 2 fails its checksum; loading it anyway\n" +
-                         path + ": " + reason + "\n");
+    EXPECT_EQ(r.err, run.speaker + path +
+                         ": tape block 2 fails its checksum; loading it anyway\n" +
+                         run.speaker + path + ": " + reason + "\n");
     EXPECT_EQ(r.exitCode, 1);
   }
 }

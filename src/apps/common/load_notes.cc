@@ -3,23 +3,29 @@
 
 #include <vector>
 
+#include "apps/common/program.h"
 #include "base/stop.h"
 
 namespace dorvane::apps {
 
 namespace {
 
-std::string noteLine(const std::string& path, const formats::LoadNote& note) {
+// The progress lines are the same for every program; a warning is the
+// speaker's, as its failures are.
+std::string noteLine(const std::string& path, const formats::LoadNote& note,
+                     const std::string& speaker) {
   using Kind = formats::LoadNote::Kind;
   switch (note.kind) {
     case Kind::Signature: return note.what + " signature found.\n";
     case Kind::Read: return note.what + " read.\n";
     case Kind::Short:
-      return path + ": " + note.what + " holds " + std::to_string(note.held) +
-             " bytes where its header announces " + std::to_string(note.announced) +
-             "; loading what there is\n";
+      return spokenBy(speaker,
+                      path + ": " + note.what + " holds " + std::to_string(note.held) +
+                          " bytes where its header announces " +
+                          std::to_string(note.announced) + "; loading what there is\n");
     case Kind::Checksum:
-      return path + ": " + note.what + " fails its checksum; loading it anyway\n";
+      return spokenBy(
+          speaker, path + ": " + note.what + " fails its checksum; loading it anyway\n");
     case Kind::Guessed:
       return "";  // a listing of it is as good as any; a failure tells it
   }
@@ -31,22 +37,25 @@ void write(FILE* errors, const std::string& text) {
 }
 
 // The notes come first, as they were found before the failure.
-[[noreturn]] void stopLoading(const formats::LoadFailure& failure, FILE* errors) {
-  write(errors, noteLines(failure.subject, failure.notes));
+[[noreturn]] void stopLoading(const formats::LoadFailure& failure, FILE* errors,
+                              const std::string& speaker) {
+  write(errors, noteLines(failure.subject, failure.notes, speaker));
   base::stopRun(1, failureLine(failure));
 }
 
 }  // namespace
 
-std::string noteLines(const std::string& path, const formats::LoadNotes& notes) {
+std::string noteLines(const std::string& path, const formats::LoadNotes& notes,
+                      const std::string& speaker) {
   std::string lines;
   for (const formats::LoadNote& note : notes)
-    lines += noteLine(path, note);
+    lines += noteLine(path, note, speaker);
   return lines;
 }
 
-std::string noteLines(const std::string& path, const formats::LoadedImage& image) {
-  std::string lines = noteLines(path, image.notes);
+std::string noteLines(const std::string& path, const formats::LoadedImage& image,
+                      const std::string& speaker) {
+  std::string lines = noteLines(path, image.notes, speaker);
   const std::vector<formats::ProgramEntry>& programs = image.programs;
   if (programs.size() < 2)
     return lines;
@@ -72,25 +81,27 @@ std::string failureLine(const formats::LoadFailure& failure) {
 }
 
 formats::LoadedImage loadProgram(const formats::InputFile& file,
-                                 const formats::LoadChoice& choice, FILE* errors) {
+                                 const formats::LoadChoice& choice, FILE* errors,
+                                 const std::string& speaker) {
   try {
     formats::LoadedImage image = formats::loadImage(file, choice);
-    write(errors, noteLines(file.path, image));
+    write(errors, noteLines(file.path, image, speaker));
     return image;
   } catch (const formats::LoadFailure& failure) {
-    stopLoading(failure, errors);
+    stopLoading(failure, errors, speaker);
   }
 }
 
 formats::LoadedImage loadProgram(const std::string& path,
-                                 const formats::LoadChoice& choice, FILE* errors) {
+                                 const formats::LoadChoice& choice, FILE* errors,
+                                 const std::string& speaker) {
   formats::InputFile file;
   try {
     file = formats::readInputFile(path);
   } catch (const formats::LoadFailure& failure) {
-    stopLoading(failure, errors);
+    stopLoading(failure, errors, speaker);
   }
-  return loadProgram(file, choice, errors);
+  return loadProgram(file, choice, errors, speaker);
 }
 
 }  // namespace dorvane::apps

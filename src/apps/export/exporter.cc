@@ -60,8 +60,8 @@ struct Input {
 };
 
 Input loadInput(const ExportCommand& c, FILE* notes) {
-  return {c.inputs[0],
-          apps::loadProgram(c.inputs[0], formats::LoadChoice{c.program}, notes)};
+  return {c.inputs[0], apps::loadProgram(c.inputs[0], formats::LoadChoice{c.program},
+                                         notes, kProgramName)};
 }
 
 quill::Game openInputGame(const Input& input, const ExportCommand& c) {
@@ -203,7 +203,8 @@ void run(int argc, const char* const* argv, const ExportStreams& streams,
 
 int runExporter(int argc, const char* const* argv, const ExportStreams& streams) {
   text::OutputFile output;
-  return runProgram(output, streams.errors, [&] { run(argc, argv, streams, output); });
+  return runProgram(
+      output, streams.errors, [&] { run(argc, argv, streams, output); }, kProgramName);
 }
 
 }  // namespace dorvane::apps::exporter

@@ -41,10 +41,7 @@ const option kOptions[] = {
 
 PlayOptions parsePlayOptions(int argc, char** argv) {
   PlayOptions o;
-  if (argc > 0 && argv[0] != nullptr) {
-    const char* slash = strrchr(argv[0], '/');
-    o.programName = slash != nullptr ? slash + 1 : argv[0];
-  }
+  o.programName = calledAs(argc, argv, kPlayer);
   // getopt keeps its place in globals: start it afresh for every run.
   optind = 0;
   opterr = 0;

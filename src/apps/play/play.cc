@@ -136,8 +136,9 @@ void runToEnd(int argc, char** argv, text::OutputFile& output,
     output.close();
     return;
   }
-  const formats::LoadedImage image = apps::loadProgram(
-      o.gamePath, formats::LoadChoice{.program = o.program}, streams.errors);
+  const formats::LoadedImage image =
+      apps::loadProgram(o.gamePath, formats::LoadChoice{.program = o.program},
+                        streams.errors, o.programName);
   const quill::GameVerdict verdict = quill::openGame(image, o.layout);
   if (!verdict.game)
     base::stopRun(kExitFailure, o.programName + ": " +
@@ -152,8 +153,9 @@ void runToEnd(int argc, char** argv, text::OutputFile& output,
 int runPlay(int argc, char** argv, const PlayStreams& streams) {
   text::OutputFile output;
   output.openStandard(streams.output);
-  return runProgram(output, streams.errors,
-                    [&] { runToEnd(argc, argv, output, streams); });
+  return runProgram(
+      output, streams.errors, [&] { runToEnd(argc, argv, output, streams); },
+      calledAs(argc, argv, kPlayer));
 }
 
 }  // namespace dorvane::apps::player
