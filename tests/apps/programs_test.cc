@@ -4,9 +4,8 @@
 // cannot be opened (the one road from a file to a game, worded by each),
 // and runs inside one process that give what a fresh process gives.
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -26,6 +25,7 @@
 #include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"
+#include "support/tap_file.h"
 #include "support/temp_files.h"
 
 using namespace dorvane::support;
@@ -338,6 +338,57 @@ TEST_P(ProgramOpenFault, EndsTheRunWithTheProgramsWords) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, err);
+}
+
+// ---------------------------------------------------- program numbers
+
+// A tape of 299 BASIC programs without a game, then one with it: program
+// 300, past any byte-sized count.
+std::string tapeOf300Programs() {
+  Fixture f(Machine::Spectrum);
+  const std::vector<uint8_t> game = windowTape(f.memory(), "game");
+  // A block is its length, two bytes, then the block: the loader's header
+  // and its program are the first two.
+  size_t loader = 0;
+  for (int block = 0; block < 2; ++block)
+    loader += 2 + (game[loader] | game[loader + 1] << 8);
+  std::vector<uint8_t> tape;
+  for (int i = 0; i < 299; ++i)
+    tape.insert(tape.end(), game.begin(), game.begin() + static_cast<long>(loader));
+  tape.insert(tape.end(), game.begin(), game.end());
+  return writeFile("many.tap", tape);
+}
+
+// dorvane-play and dorvane-export take any program the file holds; past
+// the last, the file itself refuses the number.
+TEST(ProgramNumbers, AnyTheFileHoldsIsTaken) {
+  const std::string tape = tapeOf300Programs();
+  const RunResult played = runProgram(kPlayer, {tape, "--program", "300", "--seed", "1"});
+  EXPECT_EQ(played.exitCode, 0) << played.err;
+  EXPECT_NE(played.out.find("You are in a dark hall."), std::string::npos);
+  const RunResult exported = runProgram(kExporter, {"json", "--program=300", tape});
+  EXPECT_EQ(exported.exitCode, 0) << exported.err;
+  EXPECT_NE(exported.out.find("\"program\": 300"), std::string::npos);
+  for (const Program& p : {kPlayer, kExporter}) {
+    SCOPED_TRACE(p.name);
+    const Args args = p.binary == kPlayer.binary ? Args{tape, "-p", "301"}
+                                                 : Args{"map", tape, "--program", "301"};
+    const RunResult r = runProgram(p, args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.starts_with(std::string(p.name) + ": " + tape +
+                                  ": there is no program 301; the TAP tape holds 300:\n"
+                                  "  program 1: \"game\"\n"))
+        << r.err.substr(0, 300);
+    EXPECT_TRUE(r.err.ends_with("  program 300: \"game\"\n"))
+        << r.err.substr(r.err.size() - 100);
+  }
+  // The largest a program number may be, and one past it.
+  const RunResult largest = runProgram(kExporter, {"json", "--program=2147483647", tape});
+  EXPECT_NE(largest.err.find("there is no program 2147483647;"), std::string::npos);
+  const RunResult past = runProgram(kExporter, {"json", "--program=2147483648", tape});
+  EXPECT_EQ(past.err,
+            "dorvane-export json: --program takes a number from 1 to 2147483647, not "
+            "'2147483648'\nTry 'dorvane-export json --help'.\n");
 }
 
 // ------------------------------------------------------ in one process

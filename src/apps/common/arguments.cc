@@ -23,6 +23,12 @@ std::optional<uint64_t> wholeNumber(const char* text, uint64_t low, uint64_t hig
   return value;
 }
 
+std::optional<int> programNumber(const char* text) {
+  if (const std::optional<uint64_t> n = wholeNumber(text, 1, kLastProgramNumber))
+    return static_cast<int>(*n);
+  return std::nullopt;
+}
+
 std::optional<quill::LayoutChoice> layoutChoiceNamed(const char* word) {
   if (strcmp(word, "auto") == 0)
     return quill::LayoutChoice::detect();

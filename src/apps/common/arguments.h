@@ -14,6 +14,11 @@ namespace dorvane::apps {
 /// blank, nothing after it), when it lies from `low` to `high`.
 std::optional<uint64_t> wholeNumber(const char* text, uint64_t low, uint64_t high);
 
+/// --program: any program a file may hold, from 1; a file that holds
+/// fewer refuses the number itself, saying what it holds.
+inline constexpr uint64_t kLastProgramNumber = 2147483647;
+std::optional<int> programNumber(const char* text);
+
 /// --layout: "auto" tells the layout from the bytes, the name of a layout
 /// forces it; nothing for any other word.
 std::optional<quill::LayoutChoice> layoutChoiceNamed(const char* word);

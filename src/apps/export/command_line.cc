@@ -125,7 +125,12 @@ void parseSubcommand(const SubcommandRow& row, std::vector<char*>& args,
                             optarg + "'");
         break;
       case kProgramOption:
-        c.program = static_cast<int>(positiveNumber(where, "--program", optarg, 255));
+        if (std::optional<int> n = programNumber(optarg))
+          c.program = *n;
+        else
+          refuse(where, std::string("--program takes a number from 1 to ") +
+                            std::to_string(kLastProgramNumber) + ", not '" + optarg +
+                            "'");
         break;
       case kSvg:
         c.svg = true;

@@ -72,10 +72,11 @@ PlayOptions parsePlayOptions(int argc, char** argv) {
                         std::to_string(kMaximumWidth));
         break;
       case 'p':
-        if (std::optional<uint64_t> n = wholeNumber(optarg, 1, 255))
-          o.program = static_cast<int>(*n);
+        if (std::optional<int> n = programNumber(optarg))
+          o.program = *n;
         else
-          refuse(o, std::string("--program ") + optarg + ": a number from 1 to 255");
+          refuse(o, std::string("--program ") + optarg + ": a number from 1 to " +
+                        std::to_string(kLastProgramNumber));
         break;
       case kReflow: o.reflow = true; break;
       case kScreen: o.screen = true; break;
