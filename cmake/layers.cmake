@@ -105,6 +105,7 @@ set(DORVANE_EXPORT_SOURCES
   src/export/map.cc
   src/export/graphviz.cc
   src/export/ordered_pool.cc
+  src/export/title.cc
   src/export/catalog.cc
   src/export/snapshot.cc)
 set(DORVANE_EXPORT_USES text)

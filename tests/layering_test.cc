@@ -268,7 +268,7 @@ const char* const kProgramWords[] = {
     // dorvane-play and dorvane-export
     "--layout", "--seed", "--transcript", "--restore", "--width", "--reflow", "--screen",
     "--ascii", "--no-wait", "--program", "--help", "--version", "--output", "--svg",
-    "--jobs", "--inform", "-o", "-l", "-s", "-t", "-r", "-w", "-p", "-j", "-h"};
+    "--jobs", "--inform", "--all", "-o", "-l", "-s", "-t", "-r", "-w", "-p", "-j", "-h"};
 
 bool wordChar(char c) {
   return isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';

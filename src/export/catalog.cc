@@ -15,6 +15,7 @@
 
 #include "base/memory.h"
 #include "export/ordered_pool.h"
+#include "export/title.h"
 #include "formats/formats.h"
 #include "formats/input_file.h"
 #include "quill/running_state.h"
@@ -72,27 +73,25 @@ void walkDirectory(const std::string& dir, const CatalogOptions& options,
         break;
       case fs::file_type::regular:
         if (!options.skip || stat(path.c_str(), &target) != 0 || !skipped(options, target))
-          items.push_back({path, ""});
+          items.push_back({path, "", true});
         break;
       case fs::file_type::symlink:
         // A dangling link is read, and its line says what the read says.
         if (stat(path.c_str(), &target) != 0)
-          items.push_back({path, ""});
+          items.push_back({path, "", true});
         else if (S_ISDIR(target.st_mode))
-          items.push_back({path, "a symbolic link to a directory, not followed"});
+          items.push_back({path, "a symbolic link to a directory, not followed", true});
         else if (!S_ISREG(target.st_mode))
-          items.push_back({path, "not a regular file"});
+          items.push_back({path, "not a regular file", true});
         else if (!skipped(options, target))
-          items.push_back({path, ""});
+          items.push_back({path, "", true});
         break;
       case fs::file_type::unknown:
       case fs::file_type::none:
       case fs::file_type::not_found:
-        items.push_back({path, "cannot tell what it is"});
+        items.push_back({path, "cannot tell what it is", true});
         break;
-      default:
-        items.push_back({path, "not a regular file"});
-        break;
+      default: items.push_back({path, "not a regular file", true}); break;
     }
   }
 }
@@ -117,8 +116,8 @@ Json gameFields(const quill::Game& game) {
   // The texts were found to end, but a token may still lead outside.
   try {
     quill::TokenTable tokens(game);
-    fields["title"] = text::firstLine(
-        text::readerText(game, tokens, quill::textAddress(game, h.locationTextTable, 0)));
+    fields["title"] = titleOf(text::shownLines(text::readerText(
+        game, tokens, quill::textAddress(game, h.locationTextTable, 0))));
   } catch (const base::InvalidAddress&) {
     fields["title"] = nullptr;
   }
@@ -179,18 +178,28 @@ std::string unloadedProgramLine(const std::string& path, const formats::ProgramL
                    {"reason", program.failure->reason}});
 }
 
+// Whether a line of `item` is written: a file found under a directory that
+// is of no kind read, by its name or (`guessed` false) by its content,
+// goes without one.
+bool listed(const CatalogItem& item, const CatalogOptions& options, bool guessed) {
+  return options.all || !item.found || !guessed || formats::namesAKindRead(item.path);
+}
+
 // The lines of a file read whole; a failure to load the file is its line.
 // The notes of loading are the programs' to tell, not the catalogue's.
-std::string fileLines(const std::string& path, const formats::InputFile& file,
+std::string fileLines(const CatalogItem& item, const formats::InputFile& file,
                       const CatalogOptions& options) {
+  const std::string& path = item.path;
   std::string lines;
   try {
     formats::loadEachProgram(file, [&](const formats::ProgramLoad& program) {
+      if (!listed(item, options, program.guessed))
+        return;
       lines += program.image ? programLine(path, program.number, *program.image, options)
                              : unloadedProgramLine(path, program);
     });
   } catch (const formats::LoadFailure& failure) {
-    return fileLine(path, failure.reason);
+    return listed(item, options, failure.guessed) ? fileLine(path, failure.reason) : "";
   }
   return lines;
 }
@@ -268,20 +277,21 @@ void writeCatalog(const std::vector<std::string>& paths,
   const std::vector<CatalogItem> items = catalogItems(paths, options);
   LibraryQueue library;
   auto linesOf = [&](size_t i, const formats::InputFile& file) {
-    return fileLines(items[i].path, file, options);
+    return fileLines(items[i], file, options);
   };
   const unsigned jobs = options.jobs == 0 ? availableCores() : options.jobs;
   runInOrder(
       items.size(), jobs,
       [&](size_t i, Completion& completion) -> std::optional<std::string> {
         const CatalogItem& item = items[i];
+        // What cannot be read at all is of a kind read only by its name.
         if (!item.reason.empty())
-          return fileLine(item.path, item.reason);
+          return listed(item, options, true) ? fileLine(item.path, item.reason) : "";
         formats::InputFile file;
         try {
           file = formats::readInputFile(item.path);
         } catch (const formats::LoadFailure& failure) {
-          return fileLine(item.path, failure.reason);
+          return listed(item, options, true) ? fileLine(item.path, failure.reason) : "";
         }
         if (!formats::mayNeedSpectrumLibrary(file))
           return linesOf(i, file);

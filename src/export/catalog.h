@@ -3,6 +3,13 @@
 // them, as one JSON line each, saying what Quill game it holds or why it
 // holds none.
 //
+// Under a directory, only files of the kinds the readers read are listed,
+// known by their name's extension or by their content (formats.h,
+// namesAKindRead; a file read as a .SNA for want of another kind is none):
+// the READMEs and walkthroughs beside the games get no line, unless every
+// file is asked for.  A file of those kinds that cannot be read keeps its
+// line and the reason; a path given is always listed.
+//
 // Files are found first, in a fixed order: the paths in the order given,
 // a directory's entries sorted by name (bytewise), a subdirectory's
 // entries where the subdirectory sorts.  A path given is followed even
@@ -35,6 +42,7 @@ namespace dorvane::exports {
 struct CatalogOptions {
   quill::LayoutChoice layout;
   unsigned jobs = 0;  // 0: every core
+  bool all = false;   // every file under a directory, of any kind
   // A file never to read: the catalogue's own output, which may lie in
   // the tree it walks.
   std::optional<std::pair<dev_t, ino_t>> skip;
@@ -44,6 +52,9 @@ struct CatalogOptions {
 struct CatalogItem {
   std::string path;
   std::string reason;  // set: not to be read, and this says why
+  // Found under a directory: listed only when it is of a kind read, or
+  // when every file is asked for.
+  bool found = false;
 };
 
 /// The files under `paths`, in catalogue order.

@@ -7,6 +7,7 @@
 //   map.h            the locations as a Graphviz graph
 //   graphviz.h       rendering it with dot
 //   catalog.h        one JSON line per file or program of many files
+//   title.h          a game's name, as its opening screen shows it
 //   ordered_pool.h   the catalogue's threads, and its fixed order
 //   snapshot.h       a Spectrum image written as .z80, .szx or .sna
 // (The game as an Inform 6 program and a Z-machine story: story/story.h.)
@@ -19,6 +20,7 @@
 #include "export/map.h"
 #include "export/ordered_pool.h"
 #include "export/snapshot.h"
+#include "export/title.h"
 #include "export/words.h"
 
 namespace dorvane::exports {

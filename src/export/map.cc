@@ -68,7 +68,7 @@ void addNodes(MapBuilder& m) {
         m.game, m.tokens,
         quill::textAddress(m.game, h.locationTextTable, static_cast<uint8_t>(n)));
     m.dot += "  " + node(n) +
-             " [label=" + dotString(nodeLabel(n, text::firstLine(text), kLabelWidth)) +
+             " [label=" + dotString(nodeLabel(n, text::shownLines(text), kLabelWidth)) +
              "];\n";
   }
 }
@@ -130,10 +130,12 @@ void addGotos(MapBuilder& m) {
 
 }  // namespace
 
-std::string nodeLabel(int number, const std::string& text, size_t width) {
+std::string nodeLabel(int number, const std::vector<std::string>& lines, size_t width) {
+  const std::string text = lines.empty() ? "" : lines[0];
   std::string label;
   size_t at = 0;
-  bool cut = false;
+  // A text padded to its screen's width goes on past its first line.
+  bool cut = lines.size() > 1;
   while (at < text.size()) {
     const size_t space = text.find(' ', at);
     const size_t end = space == std::string::npos ? text.size() : space;
@@ -147,6 +149,8 @@ std::string nodeLabel(int number, const std::string& text, size_t width) {
     }
     label += (label.empty() ? "" : " ") + word;
   }
+  if (label.ends_with("...") || label.ends_with("…"))
+    cut = false;
   std::string result = std::to_string(number);
   if (!label.empty())
     result += "\n" + label + (cut ? "…" : "");

@@ -6,6 +6,7 @@
 #define DORVANE_EXPORT_MAP_H_
 
 #include <string>
+#include <vector>
 
 #include "quill/game.h"
 
@@ -16,8 +17,10 @@ namespace dorvane::exports {
 std::string mapGraph(const quill::Game& game);
 
 /// A node's label: the location's number, then the first words of its
-/// text up to about `width` characters, "…" marking a cut.
-std::string nodeLabel(int number, const std::string& text, size_t width);
+/// text's first line (text::shownLines) up to about `width` characters,
+/// "…" marking a cut, be it at the width or at the line's end, unless the
+/// words end in an ellipsis of their own.
+std::string nodeLabel(int number, const std::vector<std::string>& lines, size_t width);
 
 /// `text` as a DOT string, quotes included.
 std::string dotString(const std::string& text);

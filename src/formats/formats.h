@@ -58,6 +58,9 @@ struct Catalogue {
   Machine machine = Machine::Spectrum;
   std::string format;                  // e.g. "TZX tape", "CPC disk"
   std::vector<ProgramEntry> programs;  // never empty
+  // No reader knew the file by its name or its content, and it is not of
+  // a 48K .SNA's size: it was read as one for want of another kind.
+  bool guessed = false;
 };
 
 /// Which program to load: 1 is the first, as `LOAD ""` would take it.
@@ -96,6 +99,7 @@ struct ProgramLoad {
   int number = 1;
   Machine machine = Machine::Spectrum;  // the file's
   std::string format;                   // the file's
+  bool guessed = false;                 // the file's (Catalogue)
   std::optional<LoadedImage> image;     // nothing: it cannot be loaded,
   std::optional<LoadFailure> failure;   // and this says why
 };
@@ -117,6 +121,10 @@ Catalogue catalogueOf(const InputFile& file);
 /// An image of `machine` with its window and state block filled from the
 /// 64K `memory`: a snapshot's one program.
 LoadedImage imageFromMemory(Machine machine, const uint8_t* memory, std::string format);
+
+/// True when `path` names a file of a kind read: its name ends in one of
+/// the readers' extensions, less ".gz" or ".bz2", or in ".zip".
+bool namesAKindRead(const std::string& path);
 
 /// False when `file` is certainly read without libspectrum, whose state is
 /// the whole process's: files that may need it are read one at a time.

@@ -7,9 +7,12 @@
 // that it gets the Spectrum's diagnostics.  A packed file is unpacked on
 // the way, when a reader first asks for its contents, and what it unpacks
 // to goes to the readers from there on.
+#include <cctype>
+#include <cstring>
 #include <memory>
 #include <utility>
 
+#include "formats/contents.h"
 #include "formats/cpc_disk.h"
 #include "formats/formats.h"
 #include "formats/native_snapshot.h"
@@ -28,12 +31,21 @@ const Reader kReaders[] = {
 };
 
 // The file opened by the first reader that recognises it, or read as what
-// is left.
+// is left.  What is left and is not of a 48K .SNA's size is a guess, which
+// is said: the catalogue passes over such a file.
 std::unique_ptr<RecognisedFile> recognise(Source& source, LoadNotes& notes) {
   for (const Reader& reader : kReaders)
     if (std::unique_ptr<RecognisedFile> file = reader.recognise(source, notes))
       return file;
-  return readAsSna(source, notes);
+  const bool guessed = !hasSnaSize(source.contents()->size);
+  try {
+    std::unique_ptr<RecognisedFile> file = readAsSna(source, notes);
+    file->catalogue.guessed = guessed;
+    return file;
+  } catch (LoadFailure& failure) {
+    failure.guessed = guessed;
+    throw;
+  }
 }
 
 // Runs `work`; a failure it ends with carries the notes found before it.
@@ -73,6 +85,21 @@ const std::vector<std::string>& readableExtensions() {
   return extensions;
 }
 
+bool namesAKindRead(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  for (char& c : name)
+    c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  if (name.ends_with(".zip"))
+    return true;
+  for (const char* packed : {".gz", ".bz2"})
+    if (name.ends_with(packed))
+      name.erase(name.size() - strlen(packed));
+  for (const std::string& extension : readableExtensions())
+    if (name.size() > extension.size() && name.ends_with(extension))
+      return true;
+  return false;
+}
+
 LoadedImage loadImage(const InputFile& file, const LoadChoice& choice) {
   Source source(file);
   LoadNotes notes;
@@ -96,6 +123,7 @@ void loadEachProgram(const InputFile& file, const ProgramVisit& visit) {
     program.number = entry.number;
     program.machine = catalogue.machine;
     program.format = catalogue.format;
+    program.guessed = catalogue.guessed;
     try {
       program.image = loadProgram(*recognised, entry.number, notes);
     } catch (LoadFailure& failure) {

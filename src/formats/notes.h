@@ -43,6 +43,8 @@ struct LoadFailure {
   // runs on over further lines.
   std::string reason;
   LoadNotes notes;  // what loading had found before it failed
+  // No reader knew the file, and it is no 48K .SNA either (Catalogue).
+  bool guessed = false;
 };
 
 [[noreturn]] void failLoading(const std::string& subject, std::string reason);

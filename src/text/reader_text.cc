@@ -75,16 +75,18 @@ ReaderText readerText(const quill::Game& game, quill::TokenTable& tokens,
   return result;
 }
 
-std::string firstLine(const ReaderText& text) {
+std::vector<std::string> shownLines(const ReaderText& text) {
   const std::string& s = text.text;
-  const size_t first = s.find_first_not_of(" \n");
-  if (first == std::string::npos)
-    return "";
-  // Texts pad a screen line out with blanks as often as they end it with
-  // a newline, so a run of two blanks ends the line too.
-  const size_t end = std::min(s.find('\n', first), s.find("  ", first));
-  const std::string line = s.substr(first, end == std::string::npos ? end : end - first);
-  return line.substr(0, line.find_last_not_of(' ') + 1);
+  std::vector<std::string> lines;
+  for (size_t first = s.find_first_not_of(" \n"); first != std::string::npos;) {
+    // Texts pad a screen line out with blanks as often as they end it with
+    // a newline, so a run of two blanks ends the line too.
+    const size_t end = std::min({s.find('\n', first), s.find("  ", first), s.size()});
+    const std::string line = s.substr(first, end - first);
+    lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+    first = s.find_first_not_of(" \n", end);
+  }
+  return lines;
 }
 
 }  // namespace dorvane::text

@@ -63,9 +63,10 @@ class UnicodeText final : public Renderer {
 ReaderText readerText(const quill::Game& game, quill::TokenTable& tokens,
                       uint16_t address);
 
-/// The text's first line, from its first character up to a newline or to
-/// a run of blanks that pads a screen line: a title.
-std::string firstLine(const ReaderText& text);
+/// The text's lines, as a title or a label reads them: each from its first
+/// character up to a newline or to a run of blanks that pads a screen
+/// line, without the blank ones.
+std::vector<std::string> shownLines(const ReaderText& text);
 
 }  // namespace dorvane::text
 

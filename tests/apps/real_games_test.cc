@@ -232,4 +232,28 @@ TEST(RealSpectrumGames, ListWithoutLAsWithIt) {
   }
 }
 
+// The catalogue of the real games' folder: a line for each game and none
+// for the walkthroughs, transcripts and README beside them, each titled as
+// its opening screen names it.
+TEST(RealGamesCatalogue, ListsTheGamesByTheirNames) {
+  const std::optional<std::string> directory = realGamesDirectory();
+  if (!directory)
+    GTEST_SKIP() << "skipped: the real games are not beside the repository "
+                    "(shared/real-games); DORVANE_REAL_GAMES may name them";
+  const RunResult r = runChild({.args = {"catalog", *directory},
+                                .program = DORVANE_EXPORT_BINARY,
+                                .argv0 = "dorvane-export"});
+  EXPECT_EQ(r.exitCode, 0);
+  std::vector<std::string> titles;
+  for (const std::string& line : linesOf(r.out)) {
+    const size_t at = line.find("\"title\":\"");
+    titles.push_back(
+        at == std::string::npos ? line : line.substr(at + 9, line.size() - at - 11));
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{
+                        "JASON OF THE ARGONAUTS", "JASON OF THE ARGONAUTS",
+                        "The Gerbil Riot of '67", "'DANCES WITH BUNNY RABBITS'",
+                        "PRISON BLUES", "TIZPAN, Lord of the Jungle."}));
+}
+
 }  // namespace

@@ -4,7 +4,6 @@
 // directory of games, tapes, other snapshots and junk, compared line for
 // line.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 
 #include "export/catalog.h"
 #include "export/ordered_pool.h"
+#include "export/title.h"
 #include "support/child_process.h"
 #include "support/cpc_disk_file.h"
 #include "support/fixture.h"
@@ -207,6 +207,40 @@ TEST(CatalogWalk, NameOrderLinksAndSpecialFiles) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "ROOT/link-to-file"), 0);
 }
 
+// ---- The title
+
+// The opening screens of the real games, and the greetings a name may
+// follow.
+TEST(CatalogTitle, TheNameAsTheOpeningScreenShowsItPastAGreeting) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* title;
+  };
+  const Case cases[] = {
+      {{"Welcome to...", "TIZPAN, Lord of the Jungle.", "You play the part of TIZPAN,"},
+       "TIZPAN, Lord of the Jungle."},
+      {{"Welcome to...", "PRISON BLUES", "by SIMON AVERY ©1991"}, "PRISON BLUES"},
+      {{"JASON OF THE ARGONAUTS", "You are Jason, leader of the argonauts"},
+       "JASON OF THE ARGONAUTS"},
+      {{"The Gerbil Riot of '67", "by Simon Avery"}, "The Gerbil Riot of '67"},
+      {{"'DANCES WITH BUNNY RABBITS'", "by"}, "'DANCES WITH BUNNY RABBITS'"},
+      {{"You are on a shingle beach at the foot of Gull Rock."},
+       "You are on a shingle beach at the foot of Gull Rock."},
+      {{"WELCOME TO: GULL ROCK"}, "GULL ROCK"},
+      {{"Welcome!", "GULL ROCK"}, "GULL ROCK"},
+      {{"welcome to…", "Gull Rock"}, "Gull Rock"},
+      {{"Welcome to the Gull Rock"}, "the Gull Rock"},
+      // Not a greeting: "Welcomed", "Welcome" with "to" run on.
+      {{"Welcomed by gulls", "you land"}, "Welcomed by gulls"},
+      {{"Welcometo...", "X"}, "Welcometo..."},
+      // A greeting with nothing after it stays the title.
+      {{"Welcome to..."}, "Welcome to..."},
+      {{}, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(titleOf(c.lines), c.title) << testing::PrintToString(c.lines);
+}
+
 // ---- Whole runs
 
 // A 48K .SNA with no database: the fixture's signature spoilt.
@@ -247,10 +281,11 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 // A directory of fixture games of the four kinds, a tape of one game and
 // one of three programs (the second of them no game), a CPC disk of two
 // games, a snapshot without a database and one whose database is broken,
-// a CPC snapshot of something else, and junk; and two snapshots with the
-// game's state, one caught in play and one at the first prompt.  (The fixture's C64 texts
-// are not written in the C64's own case, so its title comes out in lower case, as the
-// listing shows it.)
+// a CPC snapshot of something else, a CPC snapshot and a 48K .SNA known by
+// their content alone, junk and a README; and two snapshots with the
+// game's state, one caught in play and one at the first prompt.  (The
+// fixture's C64 texts are not written in the C64's own case, so its title
+// comes out in lower case, as the listing shows it.)
 std::string catalogTree() {
   const std::string root = tempPath("archive");
   fs::create_directories(root + "/tapes");
@@ -269,7 +304,9 @@ std::string catalogTree() {
                      basicLoader("beta") + basicLoader("gamma") +
                      codeBlock(moor.memory(), 0x5C00, 0xA400)));
   Fixture keep(Machine::Cpc);
-  keep.locations[0] = "You are in the keep.";
+  keep.locations[0] =
+      " Welcome to...                  THE KEEP                        You are in the "
+      "keep.";
   writeBytes(root + "/disk.dsk", cpcDiskImage({windowFile("FIRST", cpc.memory()),
                                                windowFile("SECOND", keep.memory())}));
   writeBytes(root + "/tapes/blank.tap", {});
@@ -285,24 +322,26 @@ std::string catalogTree() {
   firstPrompt.stateBlock = stateBlockOf({{1, 1}, {31, 1}, {35, 1}}, {0, 254, 2});
   writeBytes(root + "/saved.sna", saved.snapshot());
   writeBytes(root + "/first-prompt.vsf", firstPrompt.snapshot());
+  writeBytes(root + "/CPC-GAME", cpc.snapshot());
+  writeBytes(root + "/SNAPSHOT", early.snapshot());
   writeBytes(root + "/junk.bin", junk(5000));
   writeBytes(root + "/readme.txt", {'h', 'i', '\n'});
   return root;
 }
 
 const char kExpectedCatalog[] =
-    R"LINES({"path":"ROOT/broken.sna","program":1,"quill":false,"machine":"spectrum","format":"SNA snapshot","reason":"the database fits neither layout (early: the vocabulary is empty; later: the vocabulary is empty)"}
+    R"LINES({"path":"ROOT/CPC-GAME","program":1,"quill":true,"machine":"cpc","format":"CPC snapshot","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in a dark hall."}
+{"path":"ROOT/SNAPSHOT","program":1,"quill":true,"machine":"spectrum","format":"SNA snapshot","layout":"early","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"GULL ROCK"}
+{"path":"ROOT/broken.sna","program":1,"quill":false,"machine":"spectrum","format":"SNA snapshot","reason":"the database fits neither layout (early: the vocabulary is empty; later: the vocabulary is empty)"}
 {"path":"ROOT/c64.vsf","program":1,"quill":true,"machine":"c64","format":"VICE snapshot","layout":"c64","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"you are in a dark hall."}
 {"path":"ROOT/cpc-other.sna","program":1,"quill":false,"machine":"cpc","format":"CPC snapshot","reason":"the database does not fit the later layout: the vocabulary is empty"}
 {"path":"ROOT/cpc.sna","program":1,"quill":true,"machine":"cpc","format":"CPC snapshot","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in a dark hall."}
 {"path":"ROOT/disk.dsk","program":1,"quill":true,"machine":"cpc","format":"CPC disk","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in a dark hall."}
-{"path":"ROOT/disk.dsk","program":2,"quill":true,"machine":"cpc","format":"CPC disk","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in the keep."}
+{"path":"ROOT/disk.dsk","program":2,"quill":true,"machine":"cpc","format":"CPC disk","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"THE KEEP"}
 {"path":"ROOT/early.sna","program":1,"quill":true,"machine":"spectrum","format":"SNA snapshot","layout":"early","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"GULL ROCK"}
 {"path":"ROOT/first-prompt.vsf","program":1,"quill":true,"machine":"c64","format":"VICE snapshot","layout":"c64","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"you are in a dark hall.","state":{"location":1,"turns":1,"atStart":true}}
-{"path":"ROOT/junk.bin","program":null,"quill":false,"reason":"not a snapshot: a 48K .SNA is 49179 bytes, this file has 5000"}
 {"path":"ROOT/later.sna","program":1,"quill":true,"machine":"spectrum","format":"SNA snapshot","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in a dark hall."}
 {"path":"ROOT/other.sna","program":1,"quill":false,"machine":"spectrum","format":"SNA snapshot","reason":"the image holds no Quill database (no signature)"}
-{"path":"ROOT/readme.txt","program":null,"quill":false,"reason":"not a snapshot: a 48K .SNA is 49179 bytes, this file has 3"}
 {"path":"ROOT/saved.sna","program":1,"quill":true,"machine":"spectrum","format":"SNA snapshot","layout":"later","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"You are in a dark hall.","state":{"location":2,"turns":57,"atStart":false}}
 {"path":"ROOT/tapes/blank.tap","program":null,"quill":false,"reason":"the tape holds no standard CODE block (header and data); the game may load with a custom loader"}
 {"path":"ROOT/tapes/game.tap","program":1,"quill":true,"machine":"spectrum","format":"TAP tape","layout":"early","counts":{"locations":3,"objects":3,"messages":3,"words":12},"title":"GULL ROCK"}
@@ -317,12 +356,35 @@ std::string withRoot(std::string text, const std::string& root) {
   return text;
 }
 
+// Files of no kind read, by name or content, get no line: the junk and
+// the README.
 TEST(Catalog, FindsExactlyTheQuillGamesOneLinePerProgram) {
   const std::string root = catalogTree();
   const RunResult r = runExport({"catalog", root});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "") << "no loading notes";
   EXPECT_EQ(r.out, withRoot(kExpectedCatalog, root));
+}
+
+// --all lists every file, in its place; a path given is always listed.
+TEST(Catalog, AllListsEveryFileAndAPathGivenIsListedAnyway) {
+  const std::string root = catalogTree();
+  const std::string junk =
+      R"({"path":"ROOT/junk.bin","program":null,"quill":false,"reason":"not a snapshot: a 48K .SNA is 49179 bytes, this file has 5000"})"
+      "\n";
+  const std::string readme =
+      R"({"path":"ROOT/readme.txt","program":null,"quill":false,"reason":"not a snapshot: a 48K .SNA is 49179 bytes, this file has 3"})"
+      "\n";
+  std::string expected = withRoot(kExpectedCatalog, root);
+  expected.insert(expected.find(withRoot(R"({"path":"ROOT/later.sna")", root)),
+                  withRoot(junk, root));
+  expected.insert(expected.find(withRoot(R"({"path":"ROOT/saved.sna")", root)),
+                  withRoot(readme, root));
+  const RunResult r = runExport({"catalog", "--all", root});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, expected);
+  const RunResult given = runExport({"catalog", root + "/readme.txt"});
+  EXPECT_EQ(given.out, withRoot(readme, root));
 }
 
 // The order is the walk's, not the threads': one thread or many, the
@@ -347,17 +409,33 @@ TEST(Catalog, OutputFileInTheTreeIsLeftOut) {
 }
 
 // What cannot be read is recorded and the run goes on; it fails only when
-// it cannot start.
+// it cannot start.  Under a directory, what cannot be read is of a kind
+// read by its name alone.
 TEST(Catalog, BadPathsAreLinesNotFailures) {
   const std::string root = tempPath("few");
   fs::create_directories(root);
+  fs::create_symlink(root + "/gone", root + "/dangling.z80");
   fs::create_symlink(root + "/gone", root + "/dangling");
+  fs::create_directories(root + "/notes");
+  fs::create_symlink(root + "/notes", root + "/link-to-notes");
   const RunResult r = runExport({"catalog", root, root + "/missing"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, withRoot(R"({"path":"ROOT/dangling","program":null,"quill":false,"reason":"No such file or directory"}
+  EXPECT_EQ(
+      r.out,
+      withRoot(
+          R"({"path":"ROOT/dangling.z80","program":null,"quill":false,"reason":"No such file or directory"}
 {"path":"ROOT/missing","program":null,"quill":false,"reason":"No such file or directory"}
 )",
-                            root));
+          root));
+  const RunResult all = runExport({"catalog", "--all", root});
+  EXPECT_EQ(
+      all.out,
+      withRoot(
+          R"({"path":"ROOT/dangling","program":null,"quill":false,"reason":"No such file or directory"}
+{"path":"ROOT/dangling.z80","program":null,"quill":false,"reason":"No such file or directory"}
+{"path":"ROOT/link-to-notes","program":null,"quill":false,"reason":"a symbolic link to a directory, not followed"}
+)",
+          root));
 
   const RunResult cannotStart = runExport({"catalog", root, "-o", root + "/no/such/dir"});
   EXPECT_EQ(cannotStart.exitCode, 1);

@@ -80,22 +80,28 @@ TEST(Map, SampleMatchesTheGoldenGraph) {
     EXPECT_EQ(runExport({"map", kSampleDir + file}).out, r.out) << file;
 }
 
+// Every cut is marked alike: at the width, and where a padded screen line
+// ends the first line before the text ends.
 TEST(MapLabels, FirstWordsUpToTheWidth) {
   struct Case {
-    const char* text;
+    std::vector<std::string> lines;
     size_t width;
     const char* label;
   };
   const Case cases[] = {
-      {"You are in a dark hall.", 32, "7\nYou are in a dark hall."},
-      {"You are in a long corridor with doors", 24, "7\nYou are in a long…"},
-      {"  Two   blanks  ", 32, "7\nTwo blanks"},
-      {"Supercalifragilistic", 5, "7\nSupercalifragilistic"},  // one word is kept whole
-      {"", 32, "7"},
-      {"£ and © count as one each", 9, "7\n£ and ©…"},
+      {{"You are in a dark hall."}, 32, "7\nYou are in a dark hall."},
+      {{"You are in a long corridor with doors"}, 24, "7\nYou are in a long…"},
+      {{"You're in a clearing in the", "jungle."}, 32, "7\nYou're in a clearing in the…"},
+      {{"You're in a clearing in the jungle"}, 32, "7\nYou're in a clearing in the…"},
+      {{"A hut.", "Exits: north"}, 32, "7\nA hut.…"},
+      {{"Welcome to...", "TIZPAN"}, 32, "7\nWelcome to..."},
+      {{"Two   blanks  "}, 32, "7\nTwo blanks"},
+      {{"Supercalifragilistic"}, 5, "7\nSupercalifragilistic"},  // one word is kept whole
+      {{}, 32, "7"},
+      {{"£ and © count as one each"}, 9, "7\n£ and ©…"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(nodeLabel(7, c.text, c.width), c.label) << c.text;
+    EXPECT_EQ(nodeLabel(7, c.lines, c.width), c.label) << testing::PrintToString(c.lines);
   EXPECT_EQ(dotString("a\"b\\c\nd"), "\"a\\\"b\\\\c\\nd\"");
 }
 

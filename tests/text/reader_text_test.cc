@@ -189,25 +189,26 @@ TEST(ReaderTextEdges, TextRunningOffTheImageThrows) {
             std::optional<uint16_t>(0xC000));
 }
 
-// ---- firstLine
+// ---- shownLines
 
-TEST(FirstLine, EndsAtANewlineOrAPaddingRun) {
+TEST(ShownLines, EndAtANewlineOrAPaddingRun) {
   struct Case {
     const char* text;
-    const char* line;
+    std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"Gull Rock", "Gull Rock"},
-      {"  JASON OF THE ARGONAUTS        You are", "JASON OF THE ARGONAUTS"},
-      {"\n\nWelcome to...  TIZPAN", "Welcome to..."},
-      {"A dark hall. \nExits", "A dark hall."},
-      {"   ", ""},
-      {"", ""},
+      {"Gull Rock", {"Gull Rock"}},
+      {"  JASON OF THE ARGONAUTS        You are", {"JASON OF THE ARGONAUTS", "You are"}},
+      {"\n\nWelcome to...  TIZPAN", {"Welcome to...", "TIZPAN"}},
+      {"A dark hall. \nExits", {"A dark hall.", "Exits"}},
+      {"One two  \n \n  three ", {"One two", "three"}},
+      {"   ", {}},
+      {"", {}},
   };
   for (const Case& c : cases) {
     ReaderText t;
     t.text = c.text;
-    EXPECT_EQ(firstLine(t), c.line) << c.text;
+    EXPECT_EQ(shownLines(t), c.lines) << c.text;
   }
 }
 

@@ -15,7 +15,7 @@ namespace dorvane::apps::exporter {
 namespace {
 
 // Option codes for the long options without a short one.
-enum : int { kLayout = 256, kProgramOption, kSvg, kSeed, kNoWait, kInform };
+enum : int { kLayout = 256, kProgramOption, kSvg, kSeed, kNoWait, kInform, kAll };
 
 struct SubcommandRow {
   Subcommand subcommand;
@@ -34,24 +34,59 @@ const option kSeedOption = {"seed", required_argument, nullptr, kSeed};
 const option kNoWaitOption = {"no-wait", no_argument, nullptr, kNoWait};
 
 const SubcommandRow kSubcommands[] = {
-    {Subcommand::Json, "json", ":ho:",
-     {kHelp, kOutput, kLayoutOption, kProgramNumber, kEnd}, 1, 1},
-    {Subcommand::Map, "map", ":ho:",
-     {kHelp, kOutput, kLayoutOption, kProgramNumber,
-      {"svg", no_argument, nullptr, kSvg}, kEnd},
-     1, 1},
-    {Subcommand::Catalog, "catalog", ":ho:j:",
-     {kHelp, kOutput, kLayoutOption, {"jobs", required_argument, nullptr, 'j'}, kEnd},
-     1, SIZE_MAX},
-    {Subcommand::Snapshot, "snapshot", ":ho:",
-     {kHelp, kOutput, kProgramNumber, kEnd}, 1, 1},
-    {Subcommand::Inform, "inform", ":ho:",
+    {Subcommand::Json,
+     "json",
+     ":ho:",
+     {kHelp, kOutput, kLayoutOption, kProgramNumber, kEnd},
+     1,
+     1},
+    {Subcommand::Map,
+     "map",
+     ":ho:",
+     {kHelp,
+      kOutput,
+      kLayoutOption,
+      kProgramNumber,
+      {"svg", no_argument, nullptr, kSvg},
+      kEnd},
+     1,
+     1},
+    {Subcommand::Catalog,
+     "catalog",
+     ":ho:j:",
+     {kHelp,
+      kOutput,
+      kLayoutOption,
+      {"jobs", required_argument, nullptr, 'j'},
+      {"all", no_argument, nullptr, kAll},
+      kEnd},
+     1,
+     SIZE_MAX},
+    {Subcommand::Snapshot,
+     "snapshot",
+     ":ho:",
+     {kHelp, kOutput, kProgramNumber, kEnd},
+     1,
+     1},
+    {Subcommand::Inform,
+     "inform",
+     ":ho:",
      {kHelp, kOutput, kLayoutOption, kProgramNumber, kSeedOption, kNoWaitOption, kEnd},
-     1, 1},
-    {Subcommand::Z5, "z5", ":ho:",
-     {kHelp, kOutput, kLayoutOption, kProgramNumber, kSeedOption, kNoWaitOption,
-      {"inform", required_argument, nullptr, kInform}, kEnd},
-     1, 1},
+     1,
+     1},
+    {Subcommand::Z5,
+     "z5",
+     ":ho:",
+     {kHelp,
+      kOutput,
+      kLayoutOption,
+      kProgramNumber,
+      kSeedOption,
+      kNoWaitOption,
+      {"inform", required_argument, nullptr, kInform},
+      kEnd},
+     1,
+     1},
 };
 
 const char kSubcommandList[] = "(json, map, catalog, snapshot, inform or z5)";
@@ -135,6 +170,7 @@ void parseSubcommand(const SubcommandRow& row, std::vector<char*>& args,
       case kSvg:
         c.svg = true;
         break;
+      case kAll: c.all = true; break;
       case kSeed:
         c.seed = seedNumber(where, optarg);
         break;

@@ -24,6 +24,7 @@ struct ExportCommand {
   int program = 1;
   bool svg = false;   // map --svg
   unsigned jobs = 0;  // catalog --jobs; 0: every core
+  bool all = false;   // catalog --all
   uint32_t seed = 1;     // inform and z5 --seed
   bool noWait = false;   // inform and z5 --no-wait
   std::string compiler;  // z5 --inform; empty: inform6 on PATH

@@ -162,6 +162,7 @@ void exportCatalog(const ExportCommand& c, const ExportStreams& streams,
   exports::CatalogOptions options;
   options.layout = c.layout;
   options.jobs = c.jobs;
+  options.all = c.all;
   struct stat file;
   if (output.fileDescriptor() >= 0 && fstat(output.fileDescriptor(), &file) == 0)
     options.skip = std::make_pair(file.st_dev, file.st_ino);

@@ -57,11 +57,14 @@ const char kCatalogHelp[] =
     "Write one JSON line for every file under the PATHs (directories are\n"
     "walked recursively, in name order) and every program in it: path,\n"
     "program, machine, format, layout, counts and title of a Quill game, or\n"
-    "the reason it is none. Links to directories are not followed. Files\n"
-    "are read on every core; the order of the lines does not depend on it.\n"
+    "the reason it is none. Under a directory only files of the kinds GAME\n"
+    "may be are listed, known by their extension or their content. Links to\n"
+    "directories are not followed. Files are read on every core; the order\n"
+    "of the lines does not depend on it.\n"
     "\n"
     "  -o, --output=FILE  write to FILE instead of standard output\n"
     "      --layout=LAYOUT  auto (the default), early, later or c64\n"
+    "      --all          list every file under a directory, of any kind\n"
     "  -j, --jobs=N       read with N threads (default: one per core)\n";
 
 const char kSnapshotHelp[] =
