@@ -1,6 +1,7 @@
 # The install a user gets, checked by ctest: `cmake --install --strip` into
 # a scratch prefix must give a stripped binary, the man page, and the
-# sample in share/dorvane/, the place the man page's examples name.
+# sample with its walkthrough in share/dorvane/, the place the man page's
+# examples name.
 #   cmake -DBUILD=dir -DPREFIX=dir -DDATADIR=share -DSAMPLE_DIR=path
 #         -DREADELF=path -P install_test.cmake
 file(REMOVE_RECURSE ${PREFIX})
@@ -11,7 +12,8 @@ if(failed)
 endif()
 foreach(file bin/dorvane share/man/man1/dorvane.1
              ${DATADIR}/dorvane/sample.sna ${DATADIR}/dorvane/sample-later.sna
-             ${DATADIR}/dorvane/sample-cpc.sna ${DATADIR}/dorvane/sample-c64.vsf)
+             ${DATADIR}/dorvane/sample-cpc.sna ${DATADIR}/dorvane/sample-c64.vsf
+             ${DATADIR}/dorvane/walkthrough.txt)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()

@@ -30,6 +30,10 @@ add_custom_command(
   COMMENT "Writing the sample adventure to ${DORVANE_SAMPLE_DIR}"
   VERBATIM)
 add_custom_target(sample ALL DEPENDS ${DORVANE_SAMPLE_FILES})
+# The commands that win it lie beside it, for the examples that play it.
+set(DORVANE_SAMPLE_WALKTHROUGH ${DORVANE_SAMPLE_DIR}/walkthrough.txt)
+configure_file(${PROJECT_SOURCE_DIR}/tests/golden/sample/walkthrough.txt
+  ${DORVANE_SAMPLE_WALKTHROUGH} COPYONLY)
 
 # The sample's map as a picture for the README, drawn by dorvane-export with
 # Graphviz's dot when it is installed.  The build writes it to
