@@ -246,9 +246,11 @@ TEST(RealGamesCatalogue, ListsTheGamesByTheirNames) {
   EXPECT_EQ(r.exitCode, 0);
   std::vector<std::string> titles;
   for (const std::string& line : linesOf(r.out)) {
+    // The titles hold no quotes: the text up to the next one.
     const size_t at = line.find("\"title\":\"");
-    titles.push_back(
-        at == std::string::npos ? line : line.substr(at + 9, line.size() - at - 11));
+    titles.push_back(at == std::string::npos
+                         ? line
+                         : line.substr(at + 9, line.find('"', at + 9) - at - 9));
   }
   EXPECT_EQ(titles, (std::vector<std::string>{
                         "JASON OF THE ARGONAUTS", "JASON OF THE ARGONAUTS",
