@@ -247,7 +247,7 @@ TEST_P(RefusedFile, IsRefusedInOneLineByEveryProgram) {
 
   const std::string out = tempPath("out.z80");
   const RunResult exported = runExport({"snapshot", path, "-o", out});
-  EXPECT_EQ(exported.err, line);
+  EXPECT_EQ(exported.err, "dorvane-export: " + line);
   EXPECT_EQ(exported.exitCode, 1);
 
   const RunResult catalogued = runExport({"catalog", path});
