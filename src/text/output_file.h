@@ -4,7 +4,9 @@
 // path fails first; whether an existing file is emptied then or only at
 // its first byte is the program's choice.  No temporary file and no
 // rename, so that a path naming a symbolic link, a device or a FIFO is
-// written through.
+// written through.  A regular file that loses its last name while it is
+// written (its folder removed) takes the output with it: the close says
+// so, rather than let the run end as if it had been kept.
 #ifndef DORVANE_TEXT_OUTPUT_FILE_H_
 #define DORVANE_TEXT_OUTPUT_FILE_H_
 
@@ -38,6 +40,8 @@ class OutputFile {
   /// `path`, created when missing; stops the run with the system's words
   /// when it cannot be opened.
   void open(const std::string& path, Emptying emptying);
+  /// As open(), but returns the error (0 when opened) instead of stopping.
+  int tryOpen(const std::string& path, Emptying emptying);
 
   /// The stream opened; null before.
   OutputStream* stream() const { return stream_.get(); }
@@ -46,7 +50,8 @@ class OutputFile {
 
   /// Writes out what is buffered, empties a file still waiting for its
   /// first byte, and closes the file, so that a failure to close is
-  /// reported: each failure stops the run.
+  /// reported: each failure stops the run, as does a file that no longer
+  /// has a name.
   void close();
 
  private:
@@ -56,8 +61,12 @@ class OutputFile {
 };
 
 /// True when `a` is a regular file and `b` names that same file, by any
-/// path: a link to it, "./" in it.
+/// path: a symbolic or a hard link to it, "./" in it.
 bool sameFile(const std::string& a, const std::string& b);
+
+/// What every program says when an output path names its input:
+/// "GAME is the input file; it is left as it is".
+std::string inputFileRefusal(const std::string& path);
 
 }  // namespace dorvane::text
 

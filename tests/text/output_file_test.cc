@@ -88,6 +88,42 @@ TEST(TextOutputFile, AMissingFileIsCreatedAndAnUnopenableOneStops) {
   EXPECT_EQ(missing.stream(), nullptr);
 }
 
+// A file that loses its last name while it is written (its folder
+// removed) has lost the output: the close stops the run with that.  dorvane
+// -O and every export close their file here.
+TEST(TextOutputFile, AFileRemovedWhileItIsWrittenStopsAtTheClose) {
+  for (bool writes : {true, false}) {
+    SCOPED_TRACE(writes ? "written" : "empty");
+    const std::string folder = tempPath("removed");
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/out.txt";
+    OutputFile file;
+    file.open(path, Emptying::AtFirstByte);
+    std::filesystem::remove_all(folder);
+    if (writes)
+      file.stream()->puts("lost");
+    try {
+      file.close();
+      ADD_FAILURE() << "closed without a word";
+    } catch (const RunStop& stop) {
+      EXPECT_EQ(stop.exitCode, 1);
+      EXPECT_EQ(
+          stop.message,
+          path + ": the file was removed while it was written; the output is lost\n");
+    }
+    EXPECT_EQ(file.fileDescriptor(), -1);
+  }
+  // A file that keeps another name (a hard link) has kept the output.
+  const std::string path = tempPath("named.txt"), other = tempPath("other.txt");
+  OutputFile file;
+  file.open(path, Emptying::AtOpen);
+  ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  file.stream()->puts("kept");
+  file.close();
+  EXPECT_EQ(readFile(other), "kept");
+}
+
 TEST(TextOutputFile, StandardOutputIsNamedStdoutAndNotClosed) {
   OutputFile file;
   EXPECT_EQ(file.stream(), nullptr);

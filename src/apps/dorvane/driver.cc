@@ -31,8 +31,8 @@ void openOutput(const Options& o, const RunStreams& streams, text::OutputFile& o
     // Emptied at its first byte, a path naming the snapshot itself would
     // destroy it.
     if (text::sameFile(o.inputPath, o.outputPath))
-      base::stopRun(kExitFailure, o.programName + ": -O" + o.outputPath +
-                                      " is the input file; it is left as it is\n");
+      base::stopRun(kExitFailure, o.programName + ": " +
+                                      text::inputFileRefusal("-O" + o.outputPath) + "\n");
     output.open(o.outputPath, text::Emptying::AtFirstByte);
     return;
   }
