@@ -2,6 +2,7 @@
 #include "story/story_compiler.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,57 @@ namespace dorvane::story {
 
 namespace {
 
+// The signals that end a program, held while the compiler's files exist,
+// so that they are removed first.  SIGCHLD is held with them: the wait for
+// the compiler takes whichever comes first.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigemptyset(&held_);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD})
+      sigaddset(&held_, signal);
+    pthread_sigmask(SIG_BLOCK, &held_, &before_);
+  }
+  // Restoring the mask delivers what is still pending; one that the wait
+  // took is sent again.
+  ~HeldSignals() {
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    if (taken_ != 0)
+      raise(taken_);
+  }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+  const sigset_t& before() const { return before_; }
+
+  // Waits for `pid` to end, its status; a signal that ends the program
+  // ends the compiler first, and is kept for the destructor.
+  int waitFor(pid_t pid) {
+    int status = 0;
+    for (;;) {
+      const int signal = sigwaitinfo(&held_, nullptr);
+      if (signal < 0 || signal == SIGCHLD) {
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid || (ended < 0 && errno != EINTR))
+          return status;
+        continue;
+      }
+      taken_ = signal;
+      kill(pid, SIGTERM);
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      return status;
+    }
+  }
+
+  bool interrupted() const { return taken_ != 0; }
+
+ private:
+  sigset_t held_;
+  sigset_t before_;
+  int taken_ = 0;
+};
+
 // The compiler's files, in a directory that is removed with everything in
 // it however the compile ends.
 struct WorkDirectory {
@@ -35,22 +87,11 @@ struct WorkDirectory {
   std::string messages() const { return path + "/messages.txt"; }
 };
 
-std::string directoryOf(const std::string& outputPath) {
-  if (outputPath.empty()) {
-    const char* tmp = getenv("TMPDIR");
-    return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-  }
-  const size_t slash = outputPath.find_last_of('/');
-  if (slash == std::string::npos)
-    return ".";
-  return slash == 0 ? "/" : outputPath.substr(0, slash);
-}
-
 // Named for the program, so that one left behind by a crash says whose
 // it is.
-void makeWorkDirectory(const std::string& programName, const std::string& outputPath,
-                       WorkDirectory& work) {
-  const std::string parent = directoryOf(outputPath);
+void makeWorkDirectory(const std::string& programName, WorkDirectory& work) {
+  const char* tmp = getenv("TMPDIR");
+  const std::string parent = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
   std::string name = parent + "/." + programName + "-XXXXXX";
   if (mkdtemp(name.data()) == nullptr)
     base::stopRun(1, base::systemErrorReport(parent, errno));
@@ -95,9 +136,9 @@ std::string withoutBanner(const std::string& said) {
 }
 
 // Runs the compiler with its output on the messages file, standard input
-// empty; its exit status.
+// empty, and the signal mask the program had; its exit status.
 int runCompiler(const std::string& programName, const std::string& compiler,
-                const WorkDirectory& work) {
+                const WorkDirectory& work, HeldSignals& held) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -106,17 +147,19 @@ int runCompiler(const std::string& programName, const std::string& compiler,
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   const std::string source = work.source(), story = work.story();
   const char* argv[] = {compiler.c_str(), "-v5", source.c_str(), story.c_str(), nullptr};
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setsigmask(&attributes, &held.before());
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t pid;
-  const int spawned = posix_spawn(&pid, compiler.c_str(), &actions, nullptr,
+  const int spawned = posix_spawn(&pid, compiler.c_str(), &actions, &attributes,
                                   const_cast<char* const*>(argv), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0)
     fail(programName, compiler,
          std::string("could not be started: ") + strerror(spawned));
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return status;
+  return held.waitFor(pid);
 }
 
 }  // namespace
@@ -128,13 +171,17 @@ std::string findInformCompiler(const std::string& named, const char* path) {
 }
 
 std::vector<uint8_t> compileStory(const std::string& programName,
-                                  const std::string& source,
-                                  const std::string& outputPath,
-                                  const std::string& compiler, FILE* messages) {
+                                  const std::string& source, const std::string& compiler,
+                                  FILE* messages) {
+  HeldSignals held;
   WorkDirectory work;
-  makeWorkDirectory(programName, outputPath, work);
+  makeWorkDirectory(programName, work);
   writeWholeFile(work.source(), source);
-  const int status = runCompiler(programName, compiler, work);
+  const int status = runCompiler(programName, compiler, work, held);
+  // The signal ends the program once the directory is gone; were it
+  // caught elsewhere, the run still fails.
+  if (held.interrupted())
+    fail(programName, compiler, "was stopped by a signal");
   fputs(withoutBanner(readWholeFile(work.messages())).c_str(), messages);
   if (WIFSIGNALED(status))
     fail(programName, compiler,
@@ -144,13 +191,8 @@ std::vector<uint8_t> compileStory(const std::string& programName,
          "failed with exit code " + std::to_string(WEXITSTATUS(status)));
   if (access(work.story().c_str(), F_OK) != 0)
     fail(programName, compiler, "wrote no story");
-  if (outputPath.empty()) {
-    const std::string story = readWholeFile(work.story());
-    return std::vector<uint8_t>(story.begin(), story.end());
-  }
-  if (rename(work.story().c_str(), outputPath.c_str()) != 0)
-    base::stopRun(1, base::systemErrorReport(outputPath, errno));
-  return {};
+  const std::string story = readWholeFile(work.story());
+  return std::vector<uint8_t>(story.begin(), story.end());
 }
 
 }  // namespace dorvane::story

@@ -17,15 +17,15 @@ namespace dorvane::story {
 std::string findInformCompiler(const std::string& named, const char* path);
 
 /// Compiles `source` with `compiler` in a directory of its own, named for
-/// `programName`, made beside `outputPath` (in TMPDIR or /tmp when it is
-/// empty).  The compiler's messages, but for its banner, go to
-/// `messages`.  On success the story is renamed to `outputPath`, or
-/// returned when that is empty; a failure stops the run (exit code 1),
-/// the problem told after `programName`, and leaves no story behind.
+/// `programName`, made where the system keeps temporary files (TMPDIR, or
+/// /tmp), and returns the story; the caller writes it where it is wanted.
+/// The compiler's messages, but for its banner, go to `messages`.  The
+/// directory is removed however the compile ends: a failure stops the run
+/// (exit code 1, the problem told after `programName`), and a signal that
+/// ends the program is held until the directory is gone.
 std::vector<uint8_t> compileStory(const std::string& programName,
-                                  const std::string& source,
-                                  const std::string& outputPath,
-                                  const std::string& compiler, FILE* messages);
+                                  const std::string& source, const std::string& compiler,
+                                  FILE* messages);
 
 }  // namespace dorvane::story
 

@@ -3,12 +3,13 @@
 // malformed command, and bad input, each with its exact output and exit
 // code.  What it shares with the other programs: programs_test.cc.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "base/version.h"
 #include "apps/export/command_line.h"
+#include "base/version.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"
@@ -174,16 +175,31 @@ TEST(ExporterInput, ProblemsNameTheFile) {
   }
 }
 
-// An export never lands on its own game, and a failed export leaves an
-// existing -o file as it was.
+// An export never lands on its own game, by any path to it (a catalogue's
+// on any game it is given), and a failed export leaves an existing -o file
+// as it was.
 TEST(ExporterInput, OutputFileIsSafe) {
   Fixture f(Machine::Spectrum);
   const std::string game = f.write();
   const std::string before = readFile(game);
-  const RunResult self = runExport({"json", game, "-o", game});
-  EXPECT_EQ(self.exitCode, 1);
-  EXPECT_EQ(self.err, "dorvane-export: -o " + game + " is the input file; it is left as it is\n");
-  EXPECT_EQ(readFile(game), before);
+  const std::string soft = tempPath("soft.sna"), hard = tempPath("hard.sna");
+  ASSERT_EQ(symlink(game.c_str(), soft.c_str()), 0);
+  ASSERT_EQ(link(game.c_str(), hard.c_str()), 0);
+  const std::string other = Fixture(Machine::Cpc).write();
+  const std::vector<std::vector<std::string>> commands = {
+      {"json", game},     {"map", game},     {"inform", game},
+      {"snapshot", game}, {"catalog", game}, {"catalog", other, game}};
+  for (const std::vector<std::string>& command : commands) {
+    for (const std::string& output : {game, soft, hard}) {
+      SCOPED_TRACE(testing::PrintToString(command) + " -o " + output);
+      const RunResult self = runExport(cat(command, {"-o", output}));
+      EXPECT_EQ(self.exitCode, 1);
+      EXPECT_EQ(self.out, "");
+      EXPECT_EQ(self.err, "dorvane-export: -o " + output +
+                              " is the input file; it is left as it is\n");
+      EXPECT_EQ(readFile(game), before);
+    }
+  }
 
   const std::string kept = writeFile("kept.json", {'o', 'l', 'd'});
   const RunResult failed = runExport({"json", tempPath("missing"), "-o", kept});

@@ -5,8 +5,11 @@
 // says how the transcripts are compared): the sample, the real games, and
 // fixture games that use every action, condition and text control of
 // each layout.  Every fixture game compiles without a compiler warning.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -334,6 +337,75 @@ TEST(Z5Compiler, AFailedCompileLeavesNoStory) {
   EXPECT_EQ(missing.err, "dorvane-export: " + dir +
                              "/none could not be started: No such file or directory; "
                              "no story was written\n");
+}
+
+// The story is written through -o as every other export is: a symbolic
+// link keeps pointing where it did and its target gets the story, a FIFO's
+// reader reads it.  The compile happens in TMPDIR, and nothing stays
+// there or beside the story.
+TEST(Z5Compiler, WritesTheStoryThroughTheDestination) {
+  Fixture f(Machine::Spectrum, true);
+  const std::string game = f.write();
+  const std::string compiler = script("compiler-writes", "echo STORY > \"$3\"\n");
+  const std::string work = tempPath("work"), stories = tempPath("written");
+  std::filesystem::create_directories(work);
+  std::filesystem::create_directories(stories);
+  const std::string target = stories + "/target.z5", link = stories + "/link.z5";
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  const auto exportTo = [&](const std::string& output) {
+    return runChild({.args = {"TMPDIR=" + work, DORVANE_EXPORT_BINARY, "z5", game, "-o",
+                              output, "--inform", compiler},
+                     .program = "/usr/bin/env"});
+  };
+  RunResult r = exportTo(link);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  struct stat status;
+  ASSERT_EQ(lstat(link.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_EQ(readFile(target), "STORY\n");
+
+  HeldFifo fifo("story.fifo");
+  r = exportTo(fifo.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const int reader = open(fifo.path().c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  char buffer[64];
+  const ssize_t n = read(reader, buffer, sizeof buffer);
+  close(reader);
+  EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0), "STORY\n");
+  ASSERT_EQ(lstat(fifo.path().c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+
+  EXPECT_EQ(leftBehind(work), std::vector<std::string>{});
+  EXPECT_EQ(leftBehind(stories), std::vector<std::string>{});
+}
+
+// A signal that ends the export while the compiler runs ends the compiler
+// too, and leaves no work directory behind; the export dies of it.
+TEST(Z5Compiler, ASignalDuringTheCompileLeavesNothingBehind) {
+  Fixture f(Machine::Spectrum, true);
+  const std::string game = f.write();
+  const std::string work = tempPath("signalled");
+  std::filesystem::create_directories(work);
+  const std::string started = tempPath("compile-started");
+  const std::string compiler =
+      script("compiler-sleeps", "touch " + started + "\nexec sleep 30\n");
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(signal);
+    std::filesystem::remove(started);
+    Child child({.args = {"TMPDIR=" + work, DORVANE_EXPORT_BINARY, "z5", game, "-o",
+                          tempPath("never.z5"), "--inform", compiler},
+                 .program = "/usr/bin/env",
+                 .timeLimit = 20});
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(started); }, 10));
+    ASSERT_EQ(leftBehind(work).size(), 1u);
+    child.signal(signal);
+    const RunResult r = child.wait();
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 128 + signal);
+    EXPECT_EQ(leftBehind(work), std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(tempPath("never.z5")));
+  }
 }
 
 // Without -o the story goes to standard output, the same bytes.

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -210,6 +211,37 @@ std::string Terminal::shown() {
   while ((n = read(master_, buffer, sizeof buffer)) > 0)
     text.append(buffer, static_cast<size_t>(n));
   return text;
+}
+
+void Child::signal(int signal) const {
+  if (pid_ > 0 && !ended_)
+    kill(pid_, signal);
+}
+
+HeldFifo::HeldFifo(const std::string& name) : path_(tempPath(name)) {
+  if (mkfifo(path_.c_str(), 0600) != 0)
+    throw std::runtime_error("mkfifo " + path_ + ": " + strerror(errno));
+  // Read and write: the open does not wait for a reader.
+  fd_ = open(path_.c_str(), O_RDWR | O_CLOEXEC);
+}
+
+HeldFifo::~HeldFifo() {
+  close();
+}
+
+void HeldFifo::write(const std::string& bytes) {
+  for (size_t done = 0; fd_ >= 0 && done < bytes.size();) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n <= 0)
+      return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+void HeldFifo::close() {
+  if (fd_ >= 0)
+    ::close(fd_);
+  fd_ = -1;
 }
 
 bool eventually(const std::function<bool()>& done, double seconds) {

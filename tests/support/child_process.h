@@ -57,6 +57,8 @@ class Child {
   RunResult wait();
   /// Standard error so far.
   std::string errSoFar() const;
+  /// Sends `signal` to the child alone.
+  void signal(int signal) const;
 
  private:
   double timeLimit_;
@@ -101,6 +103,25 @@ class Terminal {
   int master_ = -1;
   int slave_ = -1;  // kept open so that the settings outlive the child
   std::string slavePath_;
+};
+
+/// A FIFO that a child reads as a file (its game, its standard input)
+/// and that the test feeds when it chooses: the test holds it open, so
+/// that the child's open never waits, and close() ends what it reads.
+class HeldFifo {
+ public:
+  explicit HeldFifo(const std::string& name);
+  ~HeldFifo();
+  HeldFifo(const HeldFifo&) = delete;
+  HeldFifo& operator=(const HeldFifo&) = delete;
+
+  const std::string& path() const { return path_; }
+  void write(const std::string& bytes);
+  void close();
+
+ private:
+  std::string path_;
+  int fd_ = -1;
 };
 
 /// Polls `done` until it holds or `seconds` pass.

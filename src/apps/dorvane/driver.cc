@@ -61,8 +61,7 @@ void writeStory(const Options& o, const quill::Game& game, text::OutputStream& s
     stream.write(program.data(), program.size());
     return;
   }
-  const std::vector<uint8_t> bytes =
-      story::compileStory(kLister, program, "", compiler, err);
+  const std::vector<uint8_t> bytes = story::compileStory(kLister, program, compiler, err);
   stream.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 

@@ -28,9 +28,10 @@ namespace {
 // The name the messages of the lower layers begin with.
 const std::string kProgramName = kExporter;
 
-// Standard output, or the -o file.  json, map and snapshot open it only
-// once the export is made, so that a failed run leaves an existing file
-// as it was; the catalogue writes as it goes.
+// Standard output, or the -o file.  Every export but the catalogue opens
+// it only once the export is made (the story too, compiled elsewhere), so
+// that a failed run leaves an existing file as it was; the catalogue
+// writes as it goes.
 void openDestination(const ExportCommand& c, const ExportStreams& streams,
                      text::OutputFile& output) {
   if (c.outputPath.empty())
@@ -46,11 +47,16 @@ void writeAll(const ExportCommand& c, const ExportStreams& streams,
   output.close();
 }
 
-// Writing an export over its own game would lose the game.
+// Writing an export over its own game would lose the game; a catalogue
+// has a game in each file it is given.
 void refuseOutputOverInput(const ExportCommand& c) {
-  if (!c.outputPath.empty() && text::sameFile(c.inputs[0], c.outputPath))
-    base::stopRun(kExitFailure, std::string(kExporter) + ": -o " + c.outputPath +
-                                    " is the input file; it is left as it is\n");
+  if (c.outputPath.empty())
+    return;
+  for (const std::string& input : c.inputs)
+    if (text::sameFile(input, c.outputPath))
+      base::stopRun(
+          kExitFailure,
+          kProgramName + ": " + text::inputFileRefusal("-o " + c.outputPath) + "\n");
 }
 
 struct Input {
@@ -150,10 +156,9 @@ void exportZ5(const ExportCommand& c, const ExportStreams& streams,
               text::OutputFile& output, FILE* notes) {
   const std::string compiler = compilerFor(c);
   const std::string source = exportInform(c, notes);
-  const std::vector<uint8_t> bytes =
-      story::compileStory(kProgramName, source, c.outputPath, compiler, streams.errors);
-  if (c.outputPath.empty())
-    writeAll(c, streams, output, std::string(bytes.begin(), bytes.end()));
+  const std::vector<uint8_t> story =
+      story::compileStory(kProgramName, source, compiler, streams.errors);
+  writeAll(c, streams, output, std::string(story.begin(), story.end()));
 }
 
 void exportCatalog(const ExportCommand& c, const ExportStreams& streams,
@@ -178,14 +183,14 @@ void run(int argc, const char* const* argv, const ExportStreams& streams,
     writeAll(ExportCommand{}, streams, output, text);
     return;
   }
-  // The catalogue writes as it goes, and under no game of its own.
+  if (c.subcommand == Subcommand::None)
+    return;
+  refuseOutputOverInput(c);
+  // The catalogue writes as it goes.
   if (c.subcommand == Subcommand::Catalog) {
     exportCatalog(c, streams, output);
     return;
   }
-  if (c.subcommand == Subcommand::None)
-    return;
-  refuseOutputOverInput(c);
   FILE* notes = streams.errors;
   std::string bytes;
   switch (c.subcommand) {
