@@ -114,7 +114,7 @@ Outcome save(Session& s) {
   const std::optional<std::string> path = askFileName(s);
   if (!path)
     return Outcome::Stop;
-  const std::string problem = writeSaveFile(*path, s.game, s.state);
+  const std::string problem = writeSaveFile(*path, s.game, s.state, s.options.gamePath);
   if (!problem.empty()) {
     printString(s, problem);
     newline(s);

@@ -99,7 +99,8 @@ Outcome runMetaCommand(Session& s, const std::string& line, UndoPoint& here) {
     s.random.state = here.random;
     describeLocation(s, false);
   } else if (word == "#save") {
-    const std::string problem = writeSaveFile(argument, s.game, s.state);
+    const std::string problem =
+        writeSaveFile(argument, s.game, s.state, s.options.gamePath);
     answer(s, problem.empty() ? "Saved to " + argument + "." : problem);
   } else if (word == "#restore") {
     State loaded = s.state;
@@ -120,7 +121,7 @@ Outcome runMetaCommand(Session& s, const std::string& line, UndoPoint& here) {
     if (openTranscript(s, argument, problem))
       answer(s, "Writing a transcript to " + argument + ".");
     else
-      answer(s, "Cannot write " + problem);
+      answer(s, problem);
   } else if (word == "#flags") {
     showFlags(s);
   } else if (word == "#objects") {

@@ -31,14 +31,12 @@ int widthFor(const quill::Game& game, const EngineOptions& o) {
 }  // namespace
 
 TranscriptFile::~TranscriptFile() {
-  if (stream && !stream->failed()) {
+  if (file.stream() && !file.stream()->failed()) {
     try {
-      stream->flush();
+      file.stream()->flush();
     } catch (const base::RunStop&) {
     }
   }
-  if (fd >= 0)
-    close(fd);
 }
 
 Session::Session(const quill::Game& game, Console& console, const EngineOptions& options,
@@ -64,7 +62,7 @@ void write(Session& s, bool machineCharacters) {
     text::inAscii(s.laidOut);
   s.console.write(s.laidOut);
   if (s.transcript)
-    s.transcript->stream->write(s.laidOut.data(), s.laidOut.size());
+    s.transcript->stream().write(s.laidOut.data(), s.laidOut.size());
   s.laidOut.clear();
 }
 
@@ -87,20 +85,31 @@ void followWidth(Session& s) {
 
 void recordInTranscript(Session& s, const std::string& text) {
   if (s.transcript)
-    s.transcript->stream->write(text.data(), text.size());
+    s.transcript->stream().write(text.data(), text.size());
 }
 
 bool openTranscript(Session& s, const std::string& path, std::string& error) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = path + ": " + strerror(errno);
+  if (text::sameFile(s.options.gamePath, path)) {
+    error = text::inputFileRefusal(path);
     return false;
   }
-  auto file = std::make_unique<TranscriptFile>();
-  file->fd = fd;
-  file->stream = std::make_unique<text::OutputStream>(fd, path);
-  s.transcript = std::move(file);
+  auto transcript = std::make_unique<TranscriptFile>();
+  if (const int err = transcript->file.tryOpen(path, text::Emptying::AtFirstByte)) {
+    error = "Cannot write " + path + ": " + strerror(err);
+    return false;
+  }
+  s.transcript = std::move(transcript);
   return true;
+}
+
+void closeTranscript(Session& s) {
+  if (!s.transcript)
+    return;
+  try {
+    s.transcript->file.close();
+  } catch (const base::RunStop& stop) {
+    base::stopRun(stop.exitCode, s.options.programName + ": " + stop.message);
+  }
 }
 
 std::string readFaultReport(const Session& s, uint16_t address) {

@@ -16,6 +16,7 @@
 #include "engine/console.h"
 #include "engine/state.h"
 #include "quill/game.h"
+#include "text/output_file.h"
 #include "text/output_stream.h"
 #include "text/plain_text.h"
 #include "text/printer.h"
@@ -34,13 +35,15 @@ struct EngineOptions {
   bool unicode = false;  // the machine's characters in UTF-8 (text/charset.h)
   std::string saveName = "game.sav";  // what SAVE and LOAD offer
   std::string programName;            // the program, named in its messages
+  std::string gamePath;  // the game's file, which no save or transcript replaces
 };
 
-/// A file that receives a copy of everything shown.
+/// A file that receives a copy of everything shown, emptied at its first
+/// byte.  One that a stopped run leaves gets what was shown before the stop.
 struct TranscriptFile {
   ~TranscriptFile();
-  int fd = -1;
-  std::unique_ptr<text::OutputStream> stream;
+  text::OutputFile file;
+  text::OutputStream& stream() const { return *file.stream(); }
 };
 
 /// The last turns, for #undo.
@@ -109,8 +112,13 @@ void followWidth(Session& s);
 void recordInTranscript(Session& s, const std::string& text);
 
 /// Opens `path` as the transcript, closing any other; false, with the
-/// reason in `error`, when it cannot be opened.
+/// line that says why in `error`, when it cannot be opened or it is the
+/// game's own file.
 bool openTranscript(Session& s, const std::string& path, std::string& error);
+
+/// Closes the transcript at the end of a game: a failure, or a file
+/// removed while it was written, stops the run.
+void closeTranscript(Session& s);
 
 }  // namespace dorvane::engine
 

@@ -4,11 +4,15 @@
 // standard error and the exit code compared byte for byte), transcripts,
 // saved games, the # commands, and line editing at a terminal.  What it
 // shares with the other programs: programs_test.cc.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/hash.h"
 #include "formats/formats.h"
 #include "formats/input_file.h"
 #include "quill/layout.h"
@@ -403,6 +408,48 @@ TEST(PlayTranscript, AFileThatCannotBeWrittenStopsTheRun) {
   EXPECT_EQ(r.err, "dorvane-play: " + file + ": No such file or directory\n");
 }
 
+// A transcript is emptied at its first byte: a run that fails before it
+// shows anything leaves an older one as it was.
+TEST(PlayTranscript, IsLeftAsItWasByARunThatShowsNothing) {
+  Fixture f = sessionFixture();
+  const std::string file = writeFile("yesterday.txt", {'o', 'l', 'd', '\n'});
+  const RunResult r =
+      play({"-t", file, "--restore", tempPath("none.sav"), f.write()}, "look\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(readFile(file), "old\n");
+}
+
+// A transcript whose folder is removed during the game is lost: the run
+// says so at its end and fails.
+TEST(PlayTranscript, RemovedWhileItIsWrittenFailsTheRun) {
+  Fixture f = sessionFixture();
+  const std::string folder = tempPath("removed");
+  std::filesystem::create_directories(folder);
+  const std::string file = folder + "/game.txt";
+  HeldFifo commands("commands.fifo");
+  Child child({.args = {f.write(), "--seed", "1", "-t", file},
+               .program = DORVANE_PLAY_BINARY,
+               .argv0 = "dorvane-play",
+               .inputPath = commands.path(),
+               .timeLimit = 20});
+  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(file); }, 10));
+  std::filesystem::remove_all(folder);
+  commands.write("look\n");
+  commands.close();
+  const RunResult r = child.wait();
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, kOpening + "What next?\n>look\n" + kHall + "Tell me what to do.\n>\n");
+  EXPECT_EQ(r.err,
+            "dorvane-play: " + file +
+                ": the file was removed while it was written; the output is lost\n");
+}
+
+// What SAVE and LOAD offer: the game's file name with .sav.
+std::string saveNameOf(const std::string& game) {
+  const std::string name = game.substr(game.rfind('/') + 1);
+  return name.substr(0, name.rfind('.')) + ".sav";
+}
+
 // A game saved by #save, by SAVE, and taken up again by -r, #restore and
 // LOAD, each at the state it was saved in.
 TEST(PlaySaves, SavedAndRestoredEveryWay) {
@@ -450,6 +497,21 @@ TEST(PlaySaves, RefusedWithAReason) {
   const std::string shortPath = writeFile("short.sav", {bytes.begin(), bytes.begin() + 30});
   const std::string textPath = writeFile("text.sav", {'h', 'e', 'l', 'l', 'o', '\n'});
   const std::string missing = tempPath("missing.sav");
+  // A save whose checksum holds, of a player at a location the game lacks.
+  const std::string first = tempPath("first.sav");
+  play({game, "--seed", "1"}, "#save " + first + "\n");
+  const std::string saved = readFile(first);
+  std::vector<uint8_t> forgedBytes(saved.begin(), saved.end());
+  ASSERT_EQ(forgedBytes.size(), 65u);
+  forgedBytes[18 + 35] = 200;
+  const uint64_t sum = fnv1a64(forgedBytes.data(), forgedBytes.size() - 8);
+  for (int i = 0; i < 8; ++i)
+    forgedBytes[forgedBytes.size() - 8 + static_cast<size_t>(i)] =
+        static_cast<uint8_t>(sum >> (8 * i));
+  const std::string forged = writeFile("forged.sav", forgedBytes);
+  // Nobody writes to the FIFO: opened for reading, it would wait for ever.
+  const std::string fifo = tempPath("nobody.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
   const std::pair<std::string, std::string> cases[] = {
       {theirs, "it is a saved position of another game."},
@@ -457,6 +519,9 @@ TEST(PlaySaves, RefusedWithAReason) {
       {shortPath, "the file is damaged."},
       {textPath, "not a saved game."},
       {missing, "No such file or directory"},
+      {forged, "it puts the player at location 200, which the game does not have."},
+      {fifo, "not a regular file"},
+      {"/dev/zero", "not a regular file"},
   };
   for (const auto& [path, reason] : cases) {
     SCOPED_TRACE(path);
@@ -475,12 +540,87 @@ TEST(PlaySaves, RefusedWithAReason) {
 
 TEST(PlaySaves, AFileThatCannotBeWrittenIsSaidInOneLine) {
   Fixture f = sessionFixture();
-  const std::string path = tempPath("dir") + "/game.sav";
   const std::string game = f.write();
-  const RunResult r = play({game, "--seed", "1", "-w", "127"}, "save\n" + path + "\n");
-  EXPECT_EQ(r.out, kOpening + "What next?\n>SAVE\nFile name (Enter for " +
-                       saveNameOf(game) + "):\n>" + path + "\nCannot save to " + path +
-                       ": No such file or directory\nTell me what to do.\n>\n");
+  const std::string fifo = tempPath("nobody.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {tempPath("dir") + "/game.sav", "No such file or directory"},
+      {fifo, "not a regular file"},
+      {"/dev/null", "not a regular file"},
+  };
+  for (const auto& [path, reason] : cases) {
+    SCOPED_TRACE(path);
+    const RunResult r = play({game, "--seed", "1", "-w", "127"},
+                             "save\n" + path + "\n#save " + path + "\n");
+    EXPECT_FALSE(r.timedOut);
+    const std::string line = "Cannot save to " + path + ": " + reason + "\n";
+    EXPECT_EQ(r.out, kOpening + "What next?\n>SAVE\nFile name (Enter for " +
+                         saveNameOf(game) + "):\n>" + path + "\n" + line +
+                         "Tell me what to do.\n>#save " + path + "\n" + line + ">\n");
+  }
+  struct stat status;
+  ASSERT_EQ(lstat("/dev/null", &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+}
+
+// A save that cannot be written whole (here past the file size limit,
+// with SIGXFSZ ignored as a shell can leave it) keeps the save before it.
+TEST(PlaySaves, AFailedSaveKeepsTheOneBefore) {
+  Fixture f = sessionFixture();
+  const std::string game = f.write();
+  const std::string path = tempPath("kept.sav");
+  play({game, "--seed", "1"}, "#save " + path + "\n");
+  const std::string before = readFile(path);
+  ASSERT_EQ(before.size(), 65u);
+  // Standard output is a pipe, which no size limit applies to.
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  const RunResult r =
+      runChild({.args = {"-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\"",
+                         DORVANE_PLAY_BINARY, game, "--seed", "1", "-w", "127"},
+                .program = "/bin/sh",
+                .input = "get lamp\n#save " + path + "\n",
+                .outputFd = ends[1]});
+  close(ends[1]);
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<size_t>(n));
+  close(ends[0]);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(
+      out.find(">#save " + path + "\nCannot save to " + path + ": File too large\n"),
+      std::string::npos)
+      << out;
+  EXPECT_EQ(readFile(path), before);
+}
+
+// Neither a transcript nor a save is ever written onto the game's own
+// file, by its name or a link of either kind: -t is refused before the
+// game is read, the # commands and the game's SAVE in the game.
+TEST(PlaySaves, NeverOntoTheGame) {
+  Fixture f = sessionFixture();
+  const std::string game = f.write();
+  const std::string original = readFile(game);
+  const std::string soft = tempPath("soft.sna"), hard = tempPath("hard.sna");
+  ASSERT_EQ(symlink(game.c_str(), soft.c_str()), 0);
+  ASSERT_EQ(link(game.c_str(), hard.c_str()), 0);
+  for (const std::string& path : {game, soft, hard}) {
+    SCOPED_TRACE(path);
+    const std::string refusal = path + " is the input file; it is left as it is\n";
+    RunResult r = play({"-t", path, game}, "look\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "dorvane-play: -t " + refusal);
+    r = play({game, "--seed", "1", "-w", "127"},
+             "#transcript " + path + "\n#save " + path + "\nsave\n" + path + "\n");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, kOpening + "What next?\n>#transcript " + path + "\n" + refusal +
+                         ">#save " + path + "\n" + refusal +
+                         ">SAVE\nFile name (Enter for " + saveNameOf(game) + "):\n>" +
+                         path + "\n" + refusal + "Tell me what to do.\n>\n");
+    EXPECT_EQ(readFile(game), original);
+  }
 }
 
 // ------------------------------------------------- the games of one tape

@@ -85,6 +85,7 @@ void play(const PlayOptions& o, const quill::Game& game, text::OutputStream& out
   engine::EngineOptions engine;
   engine.programName = o.programName;
   engine.saveName = saveNameFor(o.gamePath, o.program);
+  engine.gamePath = o.gamePath;
   // A player at a terminal reads the author's paragraphs at its width,
   // and whatever width it takes later; a script or a pipe gets the
   // machine's lines unless it asks.
@@ -104,9 +105,12 @@ void play(const PlayOptions& o, const quill::Game& game, text::OutputStream& out
   s.random.state = o.seed ? *o.seed : clockSeed();
 
   if (!o.transcriptPath.empty()) {
-    std::string problem;
-    if (!engine::openTranscript(s, o.transcriptPath, problem))
-      base::stopRun(kExitFailure, o.programName + ": " + problem + "\n");
+    auto transcript = std::make_unique<engine::TranscriptFile>();
+    if (const int err =
+            transcript->file.tryOpen(o.transcriptPath, text::Emptying::AtFirstByte))
+      base::stopRun(kExitFailure, o.programName + ": " +
+                                      base::systemErrorReport(o.transcriptPath, err));
+    s.transcript = std::move(transcript);
   }
   if (!o.restorePath.empty()) {
     const std::string problem =
@@ -123,8 +127,7 @@ void play(const PlayOptions& o, const quill::Game& game, text::OutputStream& out
   } else {
     engine::playGame(s);
   }
-  if (s.transcript)
-    s.transcript->stream->finish();
+  engine::closeTranscript(s);
 }
 
 void runToEnd(int argc, char** argv, text::OutputFile& output,
@@ -136,9 +139,15 @@ void runToEnd(int argc, char** argv, text::OutputFile& output,
     output.close();
     return;
   }
-  const formats::LoadedImage image =
-      apps::loadProgram(o.gamePath, formats::LoadChoice{.program = o.program},
-                        streams.errors, o.programName);
+  // A transcript is emptied at its first byte: onto the game, it would
+  // destroy it.
+  if (!o.transcriptPath.empty() && text::sameFile(o.gamePath, o.transcriptPath))
+    base::stopRun(
+        kExitFailure,
+        o.programName + ": " + text::inputFileRefusal("-t " + o.transcriptPath) + "\n");
+  const formats::LoadedImage image = apps::loadProgram(
+      o.gamePath, formats::LoadChoice{.program = o.program}, streams.errors,
+      o.programName);
   const quill::GameVerdict verdict = quill::openGame(image, o.layout);
   if (!verdict.game)
     base::stopRun(kExitFailure, o.programName + ": " +
