@@ -124,9 +124,15 @@ void play(Game& game, FILE* input, uint8_t bits, uint8_t seed) {
     // failed write.
     return;
   }
+  // A game can take its player where it has no location (an exit that
+  // leads nowhere); a save of that is refused, as a forged one would be.
+  const SaveProblem expected =
+      impossibleState(game, s.state).empty() ? SaveProblem::None : SaveProblem::Impossible;
   State restored;
-  if (decodeSave(game, encodeSave(game, s.state), restored) != SaveProblem::None)
-    finding("a save of the final state is refused");
+  if (decodeSave(game, encodeSave(game, s.state), restored) != expected)
+    finding("a save of the final state is refused, or a state the game lacks accepted");
+  if (expected != SaveProblem::None)
+    return;
   if (restored.flags != s.state.flags)
       finding("a save does not bring back the flags");
   for (size_t i = 0; i < s.state.objectCount; ++i)
