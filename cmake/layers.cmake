@@ -13,6 +13,7 @@ set(DORVANE_BASE_SOURCES
   src/base/memory.cc
   src/base/hash.cc
   src/base/raw_key.cc
+  src/base/terminal_guard.cc
   src/base/standard_streams.cc
   src/base/program_path.cc)
 set(DORVANE_BASE_USES)

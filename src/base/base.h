@@ -9,6 +9,7 @@
 //   hash.h              FNV-1a, which names a database and checks a save
 //   random.h            the games' random generator
 //   raw_key.h           one key from a terminal
+//   terminal_guard.h    a terminal put back when a signal ends the program
 //   standard_streams.h  the standard streams made safe at the start
 #ifndef DORVANE_BASE_BASE_H_
 #define DORVANE_BASE_BASE_H_
@@ -20,5 +21,6 @@
 #include "base/raw_key.h"
 #include "base/standard_streams.h"
 #include "base/stop.h"
+#include "base/terminal_guard.h"
 
 #endif  // DORVANE_BASE_BASE_H_

@@ -6,12 +6,14 @@
 // shares with the other programs: programs_test.cc.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -1051,6 +1053,65 @@ TEST(PlayTerminal, ShowsWhatAPipeShowsWhenTheLayoutIsChosen) {
     EXPECT_EQ(between(run.shown, "You stand", "You can"), piped) << run.shown;
     terminal.type("\x04");
     EXPECT_EQ(run.child.wait().exitCode, 0);
+  }
+}
+
+// The one process `parent` started, 0 until it has.
+pid_t onlyChildOf(pid_t parent) {
+  const std::string children = readFile("/proc/" + std::to_string(parent) + "/task/" +
+                                        std::to_string(parent) + "/children");
+  return static_cast<pid_t>(atoi(children.c_str()));
+}
+
+// A signal that ends dorvane-play at a terminal, at the prompt or while it
+// waits for a key, leaves the terminal in its line mode with its echo, and
+// ends dorvane-play alone: the shell that started it, in the same process
+// group, is not sent the signal too (its trap would say so).
+TEST(PlayTerminal, ASignalRestoresTheTerminalAndEndsOnlyThePlayer) {
+  Fixture f = sessionFixture();
+  f.vocabulary.push_back({"WAIT", 33});
+  f.responses.push_back({33, 255, {}, {op(Action::Anykey)}});
+  const std::string game = f.write();
+  for (bool waiting : {false, true}) {
+    for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
+      SCOPED_TRACE(std::string(waiting ? "waiting for a key, " : "at the prompt, ") +
+                   strsignal(signal));
+      Terminal terminal;
+      if (!terminal.ok())
+        GTEST_SKIP() << "no pseudo-terminal available";
+      Child shell(
+          {.args = {"-c",
+                    "ulimit -c 0; trap 'echo the shell got it >&2' HUP INT QUIT TERM; "
+                    "\"$0\" \"$@\"; echo \"ended $?\" >&2",
+                    DORVANE_PLAY_BINARY, game, "--seed", "1"},
+           .program = "/bin/sh",
+           .outputPath = writeFile("signalled.out", {}),
+           .terminal = terminal.path(),
+           .timeLimit = 20});
+      std::string shown;
+      const auto editing = [&] {
+        shown += terminal.shown();
+        return shown.find('>') != std::string::npos && !(terminal.localFlags() & ICANON);
+      };
+      ASSERT_TRUE(eventually(editing, 20)) << shown;
+      if (waiting) {
+        terminal.type("wait\r");
+        // The raw key is read with the terminal's signals off.
+        ASSERT_TRUE(eventually([&] { return !(terminal.localFlags() & ISIG); }, 20));
+      }
+      pid_t player = 0;
+      ASSERT_TRUE(
+          eventually([&] { return (player = onlyChildOf(shell.pid())) > 0; }, 10));
+      kill(player, signal);
+      const RunResult r = shell.wait();
+      EXPECT_FALSE(r.timedOut);
+      // The shell may name the signal first.
+      EXPECT_EQ(r.err.find("the shell got it"), std::string::npos) << r.err;
+      EXPECT_TRUE(r.err.ends_with("ended " + std::to_string(128 + signal) + "\n"))
+          << r.err;
+      EXPECT_EQ(terminal.localFlags() & (ICANON | ECHO | ISIG),
+                static_cast<unsigned>(ICANON | ECHO | ISIG));
+    }
   }
 }
 

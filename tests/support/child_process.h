@@ -59,6 +59,7 @@ class Child {
   std::string errSoFar() const;
   /// Sends `signal` to the child alone.
   void signal(int signal) const;
+  pid_t pid() const { return pid_; }
 
  private:
   double timeLimit_;

@@ -12,7 +12,7 @@ namespace dorvane::apps::player {
 
 TerminalConsole::TerminalConsole(const char* programName, FILE* input,
                                  text::OutputStream& output, bool wait)
-    : input_(input), output_(output), wait_(wait) {
+    : input_(input), guard_(fileno(input)), output_(output), wait_(wait) {
   // The line is drawn where the player looks: standard output when it is
   // the terminal, else the terminal itself.
   if (isatty(output.fd())) {
@@ -29,7 +29,9 @@ TerminalConsole::TerminalConsole(const char* programName, FILE* input,
   el_set(editor_, EL_CLIENTDATA, this);
   el_set(editor_, EL_PROMPT, &TerminalConsole::promptOf);
   el_set(editor_, EL_EDITOR, "emacs");
-  el_set(editor_, EL_SIGNAL, 1);
+  // Not EL_SIGNAL: libedit's handlers send the signal on to the whole
+  // process group, the calling shell with it; the guard restores the
+  // terminal instead, at the prompt as while a key is awaited.
   el_set(editor_, EL_HIST, history, history_);
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "base/terminal_guard.h"
 #include "engine/console.h"
 #include "text/output_stream.h"
 
@@ -38,6 +39,7 @@ class TerminalConsole : public engine::Console {
   void readKey(int milliseconds);
 
   FILE* input_;
+  base::TerminalGuard guard_;
   text::OutputStream& output_;
   bool wait_;
   FILE* editOutput_ = nullptr;  // where libedit draws the line
