@@ -57,6 +57,7 @@ set(DORVANE_TEXT_SOURCES
   src/text/plain_text.cc
   src/text/zxml_text.cc
   src/text/charset.cc
+  src/text/text_budget.cc
   src/text/reader_text.cc
   src/text/screen.cc
   src/text/game_words.cc
@@ -108,7 +109,8 @@ set(DORVANE_EXPORT_SOURCES
   src/export/ordered_pool.cc
   src/export/title.cc
   src/export/catalog.cc
-  src/export/snapshot.cc)
+  src/export/snapshot.cc
+  src/export/endless_frame.cc)
 set(DORVANE_EXPORT_USES text)
 
 # What the programs share: their frame, their arguments, their reports,

@@ -33,6 +33,7 @@
 #include "support/layers.h"
 #include "text/game_words.h"
 #include "text/output_stream.h"
+#include "text/text_budget.h"
 #include "work_budget.h"
 
 using namespace dorvane::support;
@@ -105,6 +106,8 @@ void exportProgram(const InputFile& file, int program) {
     writeOut(text + "\n");
   } catch (const InvalidAddress& fault) {
     report(outsideReport(file.path, game, fault.address));
+  } catch (const TextTooLong& fault) {
+    report(file.path + ": " + describe(fault) + "\n");
   }
   try {
     Game copy = game;
@@ -116,6 +119,8 @@ void exportProgram(const InputFile& file, int program) {
     writeOut(graph);
   } catch (const InvalidAddress& fault) {
     report(outsideReport(file.path, game, fault.address));
+  } catch (const TextTooLong& fault) {
+    report(file.path + ": " + describe(fault) + "\n");
   }
   // Gathered whatever the texts hold: a text outside memory adds no words.
   Game copy = game;

@@ -20,6 +20,7 @@ std::optional<std::string> readAfter(Session& s, const std::string& prompt,
                                      bool promptStands) {
   show(s);
   std::optional<std::string> line = s.console.readLine(promptStands ? "" : prompt);
+  lineRead(s);
   followWidth(s);
   return line;
 }

@@ -48,7 +48,14 @@ Session::Session(const quill::Game& game, Console& console, const EngineOptions&
       layout(makeLayout(game, laidOut, options)),
       screen(*layout, widthFor(game, options), game.machineTraits().textRows),
       plain(screen, true),
-      printer(game, plain) {}
+      printer(game, plain) {
+  plain.budget = &budget;
+}
+
+void lineRead(Session& s) {
+  s.budget.left = text::kMaxRunTextLength;
+  s.framesWithoutInput = 0;
+}
 
 namespace {
 
@@ -110,6 +117,17 @@ void closeTranscript(Session& s) {
   } catch (const base::RunStop& stop) {
     base::stopRun(stop.exitCode, s.options.programName + ": " + stop.message);
   }
+}
+
+std::string tooLongReport(const Session& s, const text::TextTooLong& fault) {
+  if (fault.wholeRun)
+    return "the game shows more than " + std::to_string(text::kMaxRunTextLength) +
+           " characters and controls without asking for input\n";
+  std::string what = s.reading;
+  if (s.readingNumber >= 0)
+    what += " " + std::to_string(s.readingNumber);
+  return what + " expands to more than " + std::to_string(text::kMaxTextLength) +
+         " characters and controls, more than any game holds\n";
 }
 
 std::string readFaultReport(const Session& s, uint16_t address) {

@@ -21,6 +21,7 @@
 #include "text/plain_text.h"
 #include "text/printer.h"
 #include "text/screen.h"
+#include "text/text_budget.h"
 
 namespace dorvane::engine {
 
@@ -48,6 +49,10 @@ struct TranscriptFile {
 
 /// The last turns, for #undo.
 const size_t kUndoTurns = 100;
+
+/// The frames a game may run without reading a line before it is taken to
+/// loop: a game's own waits and descriptions take a few.
+const int kFramesWithoutInput = 10000;
 
 struct UndoPoint {
   State state;
@@ -79,6 +84,12 @@ struct Session {
   std::deque<UndoPoint> undo;
   std::unique_ptr<TranscriptFile> transcript;
 
+  // What the game may show before it next reads a line, and the frames it
+  // has run since it read one: a game that loops without asking for input
+  // is stopped, not left to fill memory or the screen for ever.
+  text::TextBudget budget;
+  int framesWithoutInput = 0;
+
   // What is being read from the database, for the report of an address
   // outside memory: "message" and 12, "the response table" and -1.
   const char* reading = "the database header";
@@ -93,6 +104,14 @@ inline void nowReading(Session& s, const char* what, int number = -1) {
 
 /// "address 0xc000 outside memory while reading message 12\n".
 std::string readFaultReport(const Session& s, uint16_t address);
+
+/// "message 12 expands to more than 65536 characters and controls, more
+/// than any game holds\n", or the game shows more than the run's bound
+/// without reading a line.
+std::string tooLongReport(const Session& s, const text::TextTooLong& fault);
+
+/// A line was read: the game may show as much again before the next.
+void lineRead(Session& s);
 
 /// Writes what the screen holds to the console and the transcript: the
 /// machine's characters in ASCII or, for a player in a UTF-8 locale, in

@@ -154,6 +154,17 @@ Outcome answerCommand(Session& s) {
   return Outcome::Next;
 }
 
+// The frames a game runs without reading a line are counted: past the
+// bound, it loops without asking for input.
+void countFrame(Session& s) {
+  if (++s.framesWithoutInput <= kFramesWithoutInput)
+    return;
+  show(s);
+  base::stopRun(1, s.options.programName + ": the game loops without asking for input (" +
+                       std::to_string(kFramesWithoutInput) +
+                       " frames without reading a line)\n");
+}
+
 // The snapshot was caught at the prompt, with this turn's description and
 // process table behind it: the location is shown again for the player
 // only, and the turn goes on from the prompt.
@@ -183,17 +194,23 @@ Outcome playTurn(Session& s) {
 }
 
 void playGame(Session& s, Start start) {
+  const std::string& program = s.options.programName;
   try {
     if (start == Start::New)
       startGame(s);
     Outcome o = start == Start::CarriedOn ? carryOn(s) : Outcome::Next;
-    for (; o != Outcome::Stop; o = playTurn(s))
+    for (; o != Outcome::Stop; o = playTurn(s)) {
       if (o == Outcome::NewGame)
         startGame(s);
+      countFrame(s);
+    }
     show(s);
   } catch (const base::InvalidAddress& fault) {
     show(s);
-    base::stopRun(1, s.options.programName + ": " + readFaultReport(s, fault.address));
+    base::stopRun(1, program + ": " + readFaultReport(s, fault.address));
+  } catch (const text::TextTooLong& fault) {
+    show(s);
+    base::stopRun(1, program + ": " + tooLongReport(s, fault));
   }
 }
 

@@ -47,7 +47,9 @@ enum class Start : uint8_t {
 };
 
 /// Plays from `start` until the game ends or the input does.  An address
-/// outside memory stops the run with a report of what was read.
+/// outside memory stops the run with a report of what was read; so do a
+/// text past the bounds (text/text_budget.h) and a game that runs
+/// kFramesWithoutInput frames without reading a line.
 void playGame(Session& s, Start start = Start::New);
 
 /// One pass of the frame; NewGame or Stop when the game asks for that.

@@ -116,8 +116,9 @@ Json gameFields(const quill::Game& game) {
   // The texts were found to end, but a token may still lead outside.
   try {
     quill::TokenTable tokens(game);
+    text::TextBudget budget;
     fields["title"] = titleOf(text::shownLines(text::readerText(
-        game, tokens, quill::textAddress(game, h.locationTextTable, 0))));
+        game, tokens, quill::textAddress(game, h.locationTextTable, 0), &budget)));
   } catch (const base::InvalidAddress&) {
     fields["title"] = nullptr;
   }
@@ -149,6 +150,10 @@ std::string programLine(const std::string& path, int number,
       line["quill"] = false;
       line["reason"] = quill::describe(
           quill::OutsideRead{.address = fault.address, .layout = verdict.layout});
+      return jsonLine(line);
+    } catch (const text::TextTooLong& fault) {
+      line["quill"] = false;
+      line["reason"] = text::describe(fault);
       return jsonLine(line);
     }
     for (auto& field : fields.items())

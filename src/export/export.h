@@ -10,11 +10,13 @@
 //   title.h          a game's name, as its opening screen shows it
 //   ordered_pool.h   the catalogue's threads, and its fixed order
 //   snapshot.h       a Spectrum image written as .z80, .szx or .sna
+//   endless_frame.h  whether the game's frame can loop without reading a line
 // (The game as an Inform 6 program and a Z-machine story: story/story.h.)
 #ifndef DORVANE_EXPORT_EXPORT_H_
 #define DORVANE_EXPORT_EXPORT_H_
 
 #include "export/catalog.h"
+#include "export/endless_frame.h"
 #include "export/graphviz.h"
 #include "export/json_document.h"
 #include "export/map.h"

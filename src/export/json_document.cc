@@ -25,11 +25,12 @@ struct Builder {
   const quill::Game& game;
   quill::TokenTable tokens;
   quill::WordIndex words;
+  text::TextBudget budget;
 };
 
 // A text's fields, added to the object that holds it.
 void addText(Builder& b, Json& holder, uint16_t address) {
-  const text::ReaderText text = text::readerText(b.game, b.tokens, address);
+  const text::ReaderText text = text::readerText(b.game, b.tokens, address, &b.budget);
   holder["address"] = address;
   holder["text"] = text.text;
   Json controls = Json::array();

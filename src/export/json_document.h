@@ -23,7 +23,8 @@ struct ExportSource {
 /// reader of the old shape would trip over.
 const int kDocumentVersion = 1;
 
-/// Throws InvalidAddress when the database leads outside the image.
+/// Throws InvalidAddress when the database leads outside the image,
+/// TextTooLong when its texts expand past the bounds (text/text_budget.h).
 nlohmann::ordered_json databaseDocument(const quill::Game& game, const ExportSource& source);
 
 }  // namespace dorvane::exports

@@ -31,6 +31,7 @@ struct MapBuilder {
   const quill::Game& game;
   quill::TokenTable tokens;
   quill::WordIndex words;
+  text::TextBudget budget;
   std::string dot;
 };
 
@@ -66,7 +67,8 @@ void addNodes(MapBuilder& m) {
   for (int n = 0; n < h.locationCount; ++n) {
     const text::ReaderText text = text::readerText(
         m.game, m.tokens,
-        quill::textAddress(m.game, h.locationTextTable, static_cast<uint8_t>(n)));
+        quill::textAddress(m.game, h.locationTextTable, static_cast<uint8_t>(n)),
+        &m.budget);
     m.dot += "  " + node(n) +
              " [label=" + dotString(nodeLabel(n, text::shownLines(text), kLabelWidth)) +
              "];\n";

@@ -13,7 +13,7 @@
 namespace dorvane::exports {
 
 /// The DOT text.  Throws InvalidAddress when the database leads outside
-/// the image.
+/// the image, TextTooLong when its texts expand past the bounds.
 std::string mapGraph(const quill::Game& game);
 
 /// A node's label: the location's number, then the first words of its

@@ -19,6 +19,7 @@
 
 #include "quill/game.h"
 #include "quill/texts.h"
+#include "text/text_budget.h"
 
 namespace dorvane::text {
 
@@ -153,15 +154,31 @@ template <class Render>
 
 /// Decodes the stored text at `at` up to its end code, calling `render`
 /// for each code; returns the address after the end code, where the next
-/// text of a section begins.
+/// text of a section begins.  With a budget, each code rendered counts
+/// against it, and one past a bound throws TextTooLong; without, as the
+/// listing streams, the loop has no count at all.
 template <class Render>
 [[gnu::always_inline]] inline uint16_t decodeText(const quill::Game& game,
                                                   quill::TokenTable& tokens, uint16_t at,
-                                                  bool readColours, Render&& render) {
+                                                  bool readColours, Render&& render,
+                                                  TextBudget* budget = nullptr) {
   quill::TextWalk walk(game, at);
   uint8_t code;
+  if (budget == nullptr) {
+    while (walk.next(code))
+      decodeCode(game, tokens, code, walk.cursor(), readColours, render);
+    return walk.cursor();
+  }
+  uint32_t left = budget->eachText;
+  const auto counted = [&](const Decoded& d) __attribute__((always_inline)) {
+    if (left == 0 || budget->left == 0) [[unlikely]]
+      throw TextTooLong{at, left != 0};
+    --left;
+    --budget->left;
+    render(d);
+  };
   while (walk.next(code))
-    decodeCode(game, tokens, code, walk.cursor(), readColours, render);
+    decodeCode(game, tokens, code, walk.cursor(), readColours, counted);
   return walk.cursor();
 }
 
@@ -178,6 +195,9 @@ class Renderer {
   /// Renders one code, its parameters read at `cursor`.
   virtual void renderCode(const quill::Game& game, quill::TokenTable& tokens,
                           uint8_t code, uint16_t& cursor) = 0;
+
+  /// What the texts rendered may expand to; none for a stream.
+  TextBudget* budget = nullptr;
 };
 
 }  // namespace dorvane::text

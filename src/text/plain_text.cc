@@ -28,7 +28,7 @@ uint16_t PlainText::renderText(const quill::Game& game, quill::TokenTable& token
   const auto each = [this](const Decoded& d) __attribute__((always_inline)) {
     render(d);
   };
-  return decodeText(game, tokens, at, false, each);
+  return decodeText(game, tokens, at, false, each, budget);
 }
 
 void PlainText::renderCode(const quill::Game& game, quill::TokenTable& tokens,

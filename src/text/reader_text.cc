@@ -28,7 +28,7 @@ uint16_t UnicodeText::renderText(const quill::Game& game, quill::TokenTable& tok
   const auto each = [this](const Decoded& d) __attribute__((always_inline)) {
     render(d);
   };
-  return decodeText(game, tokens, at, true, each);
+  return decodeText(game, tokens, at, true, each, budget);
 }
 
 void UnicodeText::renderCode(const quill::Game& game, quill::TokenTable& tokens,
@@ -68,9 +68,10 @@ inline void UnicodeText::render(const Decoded& d) {
 }
 
 ReaderText readerText(const quill::Game& game, quill::TokenTable& tokens,
-                      uint16_t address) {
+                      uint16_t address, TextBudget* budget) {
   ReaderText result;
   UnicodeText unicode(result, game.machine);
+  unicode.budget = budget;
   unicode.renderText(game, tokens, address);
   return result;
 }

@@ -59,9 +59,10 @@ class UnicodeText final : public Renderer {
 };
 
 /// Reads the text at `address` up to its end code.  `tokens` is the
-/// game's token index, which grows as tokens are read.
+/// game's token index, which grows as tokens are read; `budget`, when
+/// given, bounds what it expands to.
 ReaderText readerText(const quill::Game& game, quill::TokenTable& tokens,
-                      uint16_t address);
+                      uint16_t address, TextBudget* budget = nullptr);
 
 /// The text's lines, as a title or a label reads them: each from its first
 /// character up to a newline or to a run of blanks that pads a screen

@@ -20,6 +20,8 @@ const int kWidth = 127;
 void layOutText(const quill::Game& game, uint16_t at, int width, LineLayout& layout) {
   Screen screen(layout, width, 1);
   PlainText plain(screen);
+  TextBudget budget{.eachText = kMaxTextLength, .left = kMaxTextLength};
+  plain.budget = &budget;
   Printer printer(game, plain);
   printStoredText(printer, at);
   screen.show();

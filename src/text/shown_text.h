@@ -23,7 +23,8 @@ void layOutText(const quill::Game& game, uint16_t at, int width, LineLayout& lay
 
 /// The stored text at `at` as one line: the blanks that end each of its
 /// lines are dropped, and each line break becomes a blank.  A read
-/// outside memory throws, as every read does.
+/// outside memory throws, as every read does, and so does a text longer
+/// than any game's (TextTooLong).
 std::string shownText(const quill::Game& game, uint16_t at);
 
 /// The first character the text at `at` shows, in upper case; 0 when it

@@ -3,6 +3,7 @@
 // the renderers over them.  This header is the folder's table of contents:
 //   decoder.h        each machine's codes as characters and controls, a
 //                    control's parameters read at the cursor, tokens expanded
+//   text_budget.h    how far texts built whole may expand
 //   printer.h        printing stored texts through one renderer
 //   plain_text.h     the renderer of plain characters, onto a sink
 //   zxml_text.h      the renderer of ZXML markup
@@ -40,6 +41,7 @@
 #include "text/shown_text.h"
 #include "text/soft_break.h"
 #include "text/stream_sink.h"
+#include "text/text_budget.h"
 #include "text/zxml_text.h"
 
 #endif  // DORVANE_TEXT_TEXT_H_

@@ -45,7 +45,7 @@ uint16_t ZxmlText::renderText(const quill::Game& game, quill::TokenTable& tokens
   const auto each = [this](const Decoded& d) __attribute__((always_inline)) {
     render(d);
   };
-  return decodeText(game, tokens, at, true, each);
+  return decodeText(game, tokens, at, true, each, budget);
 }
 
 void ZxmlText::renderCode(const quill::Game& game, quill::TokenTable& tokens,

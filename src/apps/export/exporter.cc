@@ -13,6 +13,7 @@
 #include "apps/common/program.h"
 #include "apps/common/story_export.h"
 #include "apps/export/command_line.h"
+#include "base/memory.h"
 #include "base/program_path.h"
 #include "base/stop.h"
 #include "export/export.h"
@@ -20,6 +21,7 @@
 #include "quill/open_game.h"
 #include "story/story.h"
 #include "text/output_file.h"
+#include "text/text_budget.h"
 
 namespace dorvane::apps::exporter {
 
@@ -84,6 +86,10 @@ quill::Game openInputGame(const Input& input, const ExportCommand& c) {
   base::stopRun(kExitFailure, input.place() + ": " + describe(read) + "\n");
 }
 
+[[noreturn]] void stopTooLong(const Input& input, const text::TextTooLong& fault) {
+  base::stopRun(kExitFailure, input.place() + ": " + text::describe(fault) + "\n");
+}
+
 // The document as JSON text: indented, UTF-8 as it is, and a file name
 // that is no UTF-8 with its bad bytes replaced rather than refused.
 std::string jsonText(const nlohmann::ordered_json& document) {
@@ -98,6 +104,8 @@ std::string exportJson(const ExportCommand& c, FILE* notes) {
     return jsonText(exports::databaseDocument(game, {input.path, input.image.format, c.program}));
   } catch (const base::InvalidAddress& fault) {
     stopOutside(input, game, fault.address);
+  } catch (const text::TextTooLong& fault) {
+    stopTooLong(input, fault);
   }
 }
 
@@ -109,6 +117,8 @@ std::string exportMap(const ExportCommand& c, FILE* notes) {
     graph = exports::mapGraph(game);
   } catch (const base::InvalidAddress& fault) {
     stopOutside(input, game, fault.address);
+  } catch (const text::TextTooLong& fault) {
+    stopTooLong(input, fault);
   }
   if (!c.svg)
     return graph;
@@ -137,8 +147,18 @@ std::string exportSnapshot(const ExportCommand& c, FILE* notes) {
 std::string exportInform(const ExportCommand& c, FILE* notes) {
   const Input input = loadInput(c, notes);
   const quill::Game game = openInputGame(input, c);
-  return informProgram(game, {.gamePath = input.path, .seed = c.seed, .noWait = c.noWait},
-                       kProgramName);
+  if (const std::optional<uint16_t> entry = exports::endlessFrameEntry(game))
+    fprintf(notes,
+            "%s: warning: %s: the process table's entry at %s describes the location "
+            "whatever the state; the story loops without asking for input, as the game "
+            "does on its machine\n",
+            kExporter, input.place().c_str(), base::hexAddress(*entry).c_str());
+  try {
+    return informProgram(game, {.gamePath = input.path, .seed = c.seed, .noWait = c.noWait},
+                         kProgramName);
+  } catch (const text::TextTooLong& fault) {
+    stopTooLong(input, fault);
+  }
 }
 
 // The compiler is looked for first: without it there is nothing to do.
