@@ -32,6 +32,7 @@
 #include "quill/read_through.h"
 #include "support/layers.h"
 #include "text/output_stream.h"
+#include "text/text_budget.h"
 #include "work_budget.h"
 
 using namespace dorvane::support;
@@ -43,6 +44,11 @@ const char* const kSuffixes[] = {
     ".zxs", ".tap", ".tzx", ".z80.gz", ".tap.bz2", ".SNA",
     ".dsk", ".zip", ".dsk.gz"};
 const size_t kSuffixCount = sizeof kSuffixes / sizeof kSuffixes[0];
+
+// What the listing's texts may expand to together: four times the bound
+// of an export, four times a real game's longest listing (920 KB, a later
+// database listed in the early layout), and some 2 s under the sanitizers.
+const uint64_t kListingTextLength = 4 * kMaxRunTextLength;
 
 std::string directory;
 int output = -1;  // /dev/null
@@ -115,11 +121,21 @@ void listAsTheProgramDoes(const std::vector<const char*>& argv) {
       OutputStream stream(output, "stdout");
       Listing listing(game, stream, o.mode == 'Z' ? RenderMode::Zxml : RenderMode::Plain,
                       o.listing, diagnostics);
+      // The lister streams a text however far it expands, and a listing
+      // may be gigabytes (a long token throughout a long text): what a
+      // listing writes is bounded by nothing but the disk.  The target
+      // follows it only to bounds on its texts, as the programs that build
+      // whole texts have, four times higher for the run; so that a spent
+      // work budget is work that writes nothing.
+      TextBudget texts{.eachText = kMaxTextLength, .left = kListingTextLength};
+      listing.printer.renderer.budget = &texts;
       {
         WorkBudgetScope budget(kRunBudget, game.memory);
         listDatabase(listing);
       }
       stream.finish();
+    } catch (const TextTooLong&) {
+      // As far as the target follows a listing.
     } catch (const InvalidAddress& fault) {
       listed = fault.address;
       fputs(invalidAddressReport(image.machine, OutsideRead{.address = fault.address,

@@ -5,7 +5,9 @@
 // snapshot and tape formats the road reads; command scripts for the game
 // target, and for the engine target with the # commands among them; tapes
 // of several programs, CPC disks and packed files for the image target,
-// and for the export target with the fuzz databases' snapshots.
+// and for the export target with the fuzz databases' snapshots; and for
+// the listing and export targets, small games that ask for work without
+// end.
 #include <zlib.h>
 
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "fuzz_databases.h"
+#include "quill/layout.h"
 #include "support/cpc_disk_file.h"
 #include "support/emulator_snapshots.h"
 
@@ -239,6 +242,43 @@ void writeSnapshotSeeds(const std::string& dir, const std::string& name,
 #endif
 }
 
+// Small games built to take without end: a text of one 2,000-letter token
+// 20,000 times (40 million characters), forty messages of 60,000 each, and
+// process tables that describe the location on every frame, with and
+// without a key awaited first.
+std::vector<Fixture> hostileDatabases() {
+  const auto op = [](dorvane::quill::Action action) {
+    return static_cast<uint8_t>(
+        dorvane::quill::opcodeOf(dorvane::quill::Layout::Later, action));
+  };
+  Fixture token(Machine::Spectrum, true);
+  token.tokens.resize(2);
+  token.tokens[1] = std::string(2000, 'x');
+  Fixture longText = token;
+  longText.locations[0] = std::string(20000, '\xa5');
+  Fixture manyTexts = token;
+  manyTexts.messages.assign(40, std::string(30, '\xa5'));
+  std::vector<uint8_t> all;
+  for (uint8_t n = 0; n < 40; ++n)
+    all.insert(all.end(), {op(dorvane::quill::Action::Message), n});
+  manyTexts.processes = {{255, 255, {}, all}};
+  Fixture loop(Machine::Spectrum, true);
+  loop.processes = {{255, 255, {}, {op(dorvane::quill::Action::Desc)}}};
+  Fixture keyLoop = loop;
+  keyLoop.processes = {
+      {255,
+       255,
+       {},
+       {op(dorvane::quill::Action::Anykey), op(dorvane::quill::Action::Desc)}}};
+  return {longText, manyTexts, loop, keyLoop};
+}
+
+void writeHostileSeeds(const std::string& dir, uint8_t later) {
+  int n = 0;
+  for (Fixture& f : hostileDatabases())
+    writeSeed(dir + "/hostile-" + std::to_string(n++), {later, 0}, f.snapshot());
+}
+
 void writeListingSeeds(const std::string& dir) {
   const char* const kNames[] = {"early", "later", "cpc", "c64"};
   std::vector<Fixture> rich = fuzzDatabases();
@@ -255,6 +295,7 @@ void writeListingSeeds(const std::string& dir) {
   Bytes signature(cpc.begin(), cpc.end());
   signature.push_back(0);
   writeSeed(dir + "/cpc-signature", {0, None}, signature);
+  writeHostileSeeds(dir, 4);  // the later layout
 }
 
 // The same kinds of file, kept small so that mutations stay quick: the
@@ -396,6 +437,7 @@ void writeExportSeeds(const std::string& dir) {
   std::vector<Fixture> rich = fuzzDatabases();
   for (size_t i = 0; i < rich.size(); ++i)
     writeSeed(dir + "/rich-" + kNames[i], {0, 0}, rich[i].snapshot());
+  writeHostileSeeds(dir, 0);
 }
 
 void writeGameSeeds(const std::string& dir) {
