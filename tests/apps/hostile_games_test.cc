@@ -7,9 +7,11 @@
 // lists them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "export/graphviz.h"
 #include "quill/layout.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"
@@ -116,6 +118,50 @@ TEST(HostileTexts, ManyTextsPastTheRunsBoundStopTheJsonAndThePlayer) {
       play.err,
       "dorvane-play: the game shows more than 1048576 characters and controls without "
       "asking for input\n");
+}
+
+// The gigabyte case: a hundred messages of 64,000 comma controls
+// each (a token of 2,000 commas, 32 times), once a document of gigabytes
+// and an abort under a memory limit; now the bound on a run's texts, in
+// half a gigabyte.
+TEST(HostileTexts, StayWithinHalfAGigabyte) {
+#ifdef DORVANE_UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer maps more address space than the limit allows";
+#else
+  const std::string prlimit = findOnPath("prlimit", getenv("PATH"));
+  if (prlimit.empty())
+    GTEST_SKIP() << "prlimit (Debian: util-linux) is not installed";
+  Fixture f = withLongToken();
+  f.tokens[1] = std::string(2000, '\x06');
+  f.messages.assign(100, std::string(32, '\xa5'));
+  std::vector<uint8_t> all;
+  for (uint8_t n = 0; n < 100; ++n)
+    all.insert(all.end(), {op(Action::Message), n});
+  f.processes = {{255, 255, {}, all}};
+  const std::string game = f.write();
+  const struct {
+    const char* program;
+    Args args;
+    std::string err;
+  } cases[] = {
+      {DORVANE_EXPORT_BINARY,
+       {"json", game, "--layout", "later"},
+       game + ": " + kTooMuch},
+      {DORVANE_PLAY_BINARY,
+       {game, "--layout", "later"},
+       "dorvane-play: the game shows more than 1048576 characters and controls without "
+       "asking for input\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    const RunResult r = runChild({.args = cat({"--as=536870912", c.program}, c.args),
+                                  .program = prlimit,
+                                  .argv0 = "prlimit",
+                                  .input = "look\n"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, c.err);
+  }
+#endif
 }
 
 // A process table that describes the location on every frame never reads
