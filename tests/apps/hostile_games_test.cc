@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "export/graphviz.h"
+#include "base/program_path.h"
 #include "quill/layout.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"
@@ -82,7 +82,7 @@ TEST(HostileTexts, OneTextPastTheBoundStopsEveryExportAndThePlayer) {
     const RunResult r = runExport({subcommand, game, "--layout", "later"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, game + ": " + text + kTooLong);
+    EXPECT_EQ(r.err, "dorvane-export: " + game + ": " + text + kTooLong);
   }
   const RunResult catalog = runExport({"catalog", game, "--layout", "later"});
   EXPECT_EQ(catalog.exitCode, 0);
@@ -108,7 +108,7 @@ TEST(HostileTexts, ManyTextsPastTheRunsBoundStopTheJsonAndThePlayer) {
   const RunResult json = runExport({"json", game, "--layout", "later"});
   EXPECT_EQ(json.exitCode, 1);
   EXPECT_EQ(json.out, "");
-  EXPECT_EQ(json.err, game + ": " + kTooMuch);
+  EXPECT_EQ(json.err, "dorvane-export: " + game + ": " + kTooMuch);
   // The map reads none of them.
   EXPECT_EQ(runExport({"map", game, "--layout", "later"}).exitCode, 0);
 
@@ -146,7 +146,7 @@ TEST(HostileTexts, StayWithinHalfAGigabyte) {
   } cases[] = {
       {DORVANE_EXPORT_BINARY,
        {"json", game, "--layout", "later"},
-       game + ": " + kTooMuch},
+       "dorvane-export: " + game + ": " + kTooMuch},
       {DORVANE_PLAY_BINARY,
        {game, "--layout", "later"},
        "dorvane-play: the game shows more than 1048576 characters and controls without "

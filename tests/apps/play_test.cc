@@ -440,16 +440,10 @@ TEST(PlayTranscript, RemovedWhileItIsWrittenFailsTheRun) {
   commands.close();
   const RunResult r = child.wait();
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, kOpening + "What next?\n>look\n" + kHall + "Tell me what to do.\n>\n");
+  EXPECT_EQ(r.out, kOpening + "What next?\n>LOOK\n" + kHall + "Tell me what to do.\n>\n");
   EXPECT_EQ(r.err,
             "dorvane-play: " + file +
                 ": the file was removed while it was written; the output is lost\n");
-}
-
-// What SAVE and LOAD offer: the game's file name with .sav.
-std::string saveNameOf(const std::string& game) {
-  const std::string name = game.substr(game.rfind('/') + 1);
-  return name.substr(0, name.rfind('.')) + ".sav";
 }
 
 // A game saved by #save, by SAVE, and taken up again by -r, #restore and
