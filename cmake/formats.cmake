@@ -28,6 +28,7 @@ set(DORVANE_SPECTRUM_SOURCES
   src/formats/spectrum_library.cc
   src/formats/tape_blocks.cc
   src/formats/z80_check.cc
+  src/formats/szx_chunks.cc
   src/formats/spectrum_identify.cc
   src/formats/spectrum_snapshot.cc
   src/formats/spectrum_tape.cc

@@ -25,7 +25,8 @@
 //     spectrum_snapshot.cc snapshots;  spectrum_tape.* tapes, read once
 //     and loaded program by program;  tape_blocks.* a tape's blocks
 //     counted and checked before libspectrum;  z80_check.* a .z80 file's
-//     pages checked before it
+//     pages checked before it;  szx_chunks.* an .szx file's chunks
+//     sorted before it
 #ifndef DORVANE_FORMATS_FORMATS_H_
 #define DORVANE_FORMATS_FORMATS_H_
 

@@ -8,6 +8,7 @@
 #include "formats/spectrum_formats.h"
 #include "formats/spectrum_identify.h"
 #include "formats/spectrum_library.h"
+#include "formats/szx_chunks.h"
 
 namespace dorvane::formats {
 
@@ -42,10 +43,21 @@ int pageInSlot(libspectrum_snap* snap, int slot) {
 void readSpectrumSnapshot(const Contents& input, const SpectrumFormat& format,
                           uint8_t* memory) {
   const std::string& path = input.path;
+  const uint8_t* bytes = input.data();
+  size_t size = input.size;
+  SzxChunks szx;
+  if (format.id == LIBSPECTRUM_ID_SNAPSHOT_SZX) {
+    szx = szxChunks(bytes, size, kInputMargin);
+    if (!szx.problem.empty())
+      failLoading(path,
+                  std::string("cannot read the ") + format.name + ": " + szx.problem);
+    bytes = szx.bytes.data();
+    size = szx.bytes.size() - kInputMargin;
+  }
   std::unique_ptr<libspectrum_snap, SnapFree> snap(lib.snap_alloc());
   // Read as the format it was told (and checked) to be.
   libspectrum_error error =
-      lib.snap_read(snap.get(), input.data(), input.size, format.id, input.name.c_str());
+      lib.snap_read(snap.get(), bytes, size, format.id, input.name.c_str());
   if (error != LIBSPECTRUM_ERROR_NONE)
     failSpectrumRead(path, format, error);
   for (int slot = 1; slot <= 3; ++slot) {

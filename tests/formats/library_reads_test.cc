@@ -6,6 +6,7 @@
 // block it allocates comes zeroed, with its margin behind it.
 #include <gtest/gtest.h>
 #include <libspectrum.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -138,6 +139,49 @@ Bytes zxsGame() {
   return file;
 }
 
+// An .szx chunk: its id of four characters, its length, its data.
+Bytes szxChunk(const char* id, const Bytes& data) {
+  Bytes chunk(id, id + 4);
+  const uint32_t length = static_cast<uint32_t>(data.size());
+  append(chunk, {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
+                 static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)});
+  append(chunk, data);
+  return chunk;
+}
+
+// A RAM page stored as it is.
+Bytes szxPage(uint8_t page, const Bytes& memory, uint16_t from) {
+  Bytes data = {0, 0, page};
+  append(data, slice(memory, from, 0x4000));
+  return szxChunk("RAMP", data);
+}
+
+// The default early game as a 48K .szx, `more` behind its pages.
+Bytes szxGame(const Bytes& more = {}) {
+  const Bytes memory = gameMemory();
+  Bytes file = {'Z', 'X', 'S', 'T', 1, 4, 1, 0};  // version 1.4, a 48K machine
+  append(file, szxPage(5, memory, 0x4000));
+  append(file, szxPage(2, memory, 0x8000));
+  append(file, szxPage(0, memory, 0xC000));
+  append(file, more);
+  return file;
+}
+
+// A custom ROM of `size` zeros, deflated: libspectrum unpacks it whole
+// before it sees that a ROM is never so long.
+Bytes szxRomOfZeros(size_t size) {
+  const Bytes zeros(size, 0);
+  uLongf packedSize = compressBound(static_cast<uLong>(size));
+  Bytes packed(packedSize);
+  EXPECT_EQ(
+      compress2(packed.data(), &packedSize, zeros.data(), static_cast<uLong>(size), 9),
+      Z_OK);
+  packed.resize(packedSize);
+  Bytes data = {1, 0, 0x00, 0x40, 0, 0};  // compressed, 16384 bytes long
+  append(data, packed);
+  return szxChunk("ROM\0", data);
+}
+
 // ---- Refused before libspectrum reads them
 
 struct Refused {
@@ -226,6 +270,10 @@ const Refused kRefused[] = {
          "tables and streams take 23 bytes"},
     // Its pages are copied from libspectrum's own stack: a worker thread's
     // is too short for them (the catalogue ended with 139).
+    // Every copy of a page is kept: 20,000 in 1 MB took 350 MB.
+    {"SzxHoldingAPageTwice", "game.szx",
+     [] { return szxGame(szxPage(5, gameMemory(), 0x4000)); },
+     "cannot read the SZX snapshot: it holds RAM page 5 twice"},
     {"ZxsSnapshot", "game.zxs", zxsGame,
      "ZXS snapshots cannot be read safely; convert it to .z80 or .sna first"},
 };
@@ -310,6 +358,11 @@ const ReadSafely kReadSafely[] = {
        return tzxGame(generalisedData(1, 1, 1, 16, 2, 2, rest));
      },
      "TZX tape"},
+    // 64 MiB unpacked from 64 KB, and a 300 KB file of this kind took
+    // 300 MB: the chunk is left out, as is any of a machine's add-ons.
+    {"SzxWithAnOverlongRom", "game.szx", [] { return szxGame(szxRomOfZeros(64 << 20)); },
+     "SZX snapshot"},
+    {"Szx", "game.szx", [] { return szxGame(); }, "SZX snapshot"},
     {"GeneralisedDataOfAnEmptyStream", "game.tzx",
      [] { return tzxGame(generalisedData(0, 0, 0, 16, 1, 1, symbols(1, 1))); },
      "TZX tape"},
