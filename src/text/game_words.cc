@@ -9,6 +9,7 @@
 #include "quill/vocabulary.h"
 #include "text/screen.h"
 #include "text/shown_text.h"
+#include "text/text_budget.h"
 
 namespace dorvane::text {
 
@@ -223,6 +224,8 @@ GameWords gameWords(const quill::Game& game) {
     try {
       layOut(game, at, lines);
     } catch (const base::InvalidAddress&) {
+      whole = false;
+    } catch (const TextTooLong&) {
       whole = false;
     }
     for (const ScreenLine& line : lines)

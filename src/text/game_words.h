@@ -64,8 +64,9 @@ EdgePieces piecesAt(std::string_view before, std::string_view after);
 /// each byte of the game's memory; the words gathered by then stand.
 const size_t kCharactersPerByte = 16;
 
-/// The words and habit of `game`.  A text that runs outside memory adds
-/// the words of none of its lines: the game reports it when it prints it.
+/// The words and habit of `game`.  A text that runs outside memory, or
+/// past the bound on one text (text_budget.h), adds the words of none of
+/// its lines: the game reports it when it prints it.
 GameWords gameWords(const quill::Game& game);
 
 }  // namespace dorvane::text

@@ -91,9 +91,14 @@ TEST(HostileTexts, OneTextPastTheBoundStopsEveryExportAndThePlayer) {
                              "\"format\":\"SNA snapshot\",\"reason\":\"" +
                              text + kTooLong.substr(0, kTooLong.size() - 1) + "\"}\n");
 
-  const RunResult play = runPlay({game, "--layout", "later", "--seed", "1"}, "look\n");
-  EXPECT_EQ(play.exitCode, 1);
-  EXPECT_EQ(play.err, "dorvane-play: the text of location 0" + kTooLong);
+  // Reflowed too, though the game's words are gathered before it begins.
+  for (const char* reflow : {"--screen", "--reflow"}) {
+    SCOPED_TRACE(reflow);
+    const RunResult play =
+        runPlay({game, "--layout", "later", "--seed", "1", reflow}, "look\n");
+    EXPECT_EQ(play.exitCode, 1);
+    EXPECT_EQ(play.err, "dorvane-play: the text of location 0" + kTooLong);
+  }
 
   // The lister streams the text whole, as it always has.
   const RunResult listing =
