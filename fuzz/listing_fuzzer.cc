@@ -9,6 +9,9 @@
 // budget must hold the game's memory, which lies out of reach inside a
 // whole run.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -50,8 +53,16 @@ const size_t kSuffixCount = sizeof kSuffixes / sizeof kSuffixes[0];
 // database listed in the early layout), and some 2 s under the sanitizers.
 const uint64_t kListingTextLength = 4 * kMaxRunTextLength;
 
+// What a listing the target follows may write: conditions that many
+// entries share can make one of a hundred megabytes from a 48K database,
+// streamed as the lister streams everything, in a fraction of a second;
+// under the sanitizers that is the work budget spent, on work that writes.
+const rlim_t kListingOutputBytes = 16 << 20;
+
 std::string directory;
-int output = -1;  // /dev/null
+// A file in memory, emptied before each run, which may grow to
+// kListingOutputBytes: a write beyond fails as a full disk does.
+int output = -1;
 // The program's diagnostics: /dev/null, unless DORVANE_FUZZ_STDERR is set.
 // The fuzzer's own reports and the sanitizers' keep the real standard
 // error either way.
@@ -117,6 +128,7 @@ void listAsTheProgramDoes(const std::vector<const char*>& argv) {
     const bool plain = o.mode == 'T' && !o.listing.verbose && skipsNothing(o.listing);
     const Reading reading = plain ? readThrough(game) : Reading{.finished = false};
     std::optional<uint16_t> listed;
+    bool followed = true;  // to the listing's end
     try {
       OutputStream stream(output, "stdout");
       Listing listing(game, stream, o.mode == 'Z' ? RenderMode::Zxml : RenderMode::Plain,
@@ -136,6 +148,7 @@ void listAsTheProgramDoes(const std::vector<const char*>& argv) {
       stream.finish();
     } catch (const TextTooLong&) {
       // As far as the target follows a listing.
+      followed = false;
     } catch (const InvalidAddress& fault) {
       listed = fault.address;
       fputs(invalidAddressReport(image.machine, OutsideRead{.address = fault.address,
@@ -144,7 +157,8 @@ void listAsTheProgramDoes(const std::vector<const char*>& argv) {
             diagnostics);
     }
     // An emptied image is the work budget's stop, not the listing's own.
-    if (reading.finished && game.memory.length != 0 && reading.outside != listed)
+    if (followed && reading.finished && game.memory.length != 0 &&
+        reading.outside != listed)
       abort();
   } catch (const RunStop& stop) {
     fputs(stop.message.c_str(), diagnostics);
@@ -155,7 +169,14 @@ void listAsTheProgramDoes(const std::vector<const char*>& argv) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   directory = makePrivateDirectory();
-  output = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  output = memfd_create("listing", MFD_CLOEXEC);
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit size;
+  if (getrlimit(RLIMIT_FSIZE, &size) != 0)
+    abort();
+  size.rlim_cur = kListingOutputBytes;
+  if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+    abort();
   diagnostics = getenv("DORVANE_FUZZ_STDERR") ? stderr : fopen("/dev/null", "w");
   if (output < 0 || !diagnostics)
     abort();
@@ -173,6 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& word : words)
     argv.push_back(word.c_str());
   argv.push_back(nullptr);
+  if (ftruncate(output, 0) != 0 || lseek(output, 0, SEEK_SET) != 0)
+    abort();
   const std::vector<int> before = openDescriptors();
   listAsTheProgramDoes(argv);
   checkDescriptors(before);
