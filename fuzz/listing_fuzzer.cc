@@ -170,7 +170,6 @@ void listAsTheProgramDoes(const std::vector<const char*>& argv) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   directory = makePrivateDirectory();
   output = memfd_create("listing", MFD_CLOEXEC);
-  signal(SIGXFSZ, SIG_IGN);
   rlimit size;
   if (getrlimit(RLIMIT_FSIZE, &size) != 0)
     abort();
@@ -194,7 +193,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& word : words)
     argv.push_back(word.c_str());
   argv.push_back(nullptr);
-  if (ftruncate(output, 0) != 0 || lseek(output, 0, SEEK_SET) != 0)
+  // libFuzzer sets its own handler after the target's initialisation.
+  static const bool fileSizeIgnored = signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+  if (!fileSizeIgnored || ftruncate(output, 0) != 0 || lseek(output, 0, SEEK_SET) != 0)
     abort();
   const std::vector<int> before = openDescriptors();
   listAsTheProgramDoes(argv);
