@@ -6,10 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <filesystem>
-#include <functional>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -209,55 +206,6 @@ std::string fileLines(const CatalogItem& item, const formats::InputFile& file,
   return lines;
 }
 
-// ---- libspectrum, one file at a time
-
-using LinesOf = std::function<std::string(size_t, const formats::InputFile&)>;
-
-// Files that need libspectrum wait here for whichever thread holds it.
-class LibraryQueue {
- public:
-  /// Leaves item i's file to the holder of the library, or becomes the
-  /// holder and reads what is queued; either way the item is completed.
-  void read(size_t i, formats::InputFile file, Completion& completion, const LinesOf& linesOf) {
-    {
-      std::lock_guard<std::mutex> hold(queueLock_);
-      queue_.push_back({i, std::move(file)});
-    }
-    for (;;) {
-      std::unique_lock<std::mutex> holding(library_, std::try_to_lock);
-      if (!holding.owns_lock())
-        return;  // the holder looks at the queue before it lets go
-      while (std::optional<Pending> next = pop())
-        completion.complete(next->item, linesOf(next->item, next->file));
-      holding.unlock();
-      // A file queued after the last look, while the library was still
-      // held, is read now.
-      std::lock_guard<std::mutex> hold(queueLock_);
-      if (queue_.empty())
-        return;
-    }
-  }
-
- private:
-  struct Pending {
-    size_t item;
-    formats::InputFile file;
-  };
-
-  std::optional<Pending> pop() {
-    std::lock_guard<std::mutex> hold(queueLock_);
-    if (queue_.empty())
-      return std::nullopt;
-    Pending next = std::move(queue_.front());
-    queue_.pop_front();
-    return next;
-  }
-
-  std::mutex library_;
-  std::mutex queueLock_;
-  std::deque<Pending> queue_;
-};
-
 }  // namespace
 
 std::vector<CatalogItem> catalogItems(const std::vector<std::string>& paths,
@@ -280,14 +228,10 @@ std::vector<CatalogItem> catalogItems(const std::vector<std::string>& paths,
 void writeCatalog(const std::vector<std::string>& paths,
                   const CatalogOptions& options, text::OutputStream& out) {
   const std::vector<CatalogItem> items = catalogItems(paths, options);
-  LibraryQueue library;
-  auto linesOf = [&](size_t i, const formats::InputFile& file) {
-    return fileLines(items[i], file, options);
-  };
   const unsigned jobs = options.jobs == 0 ? availableCores() : options.jobs;
   runInOrder(
       items.size(), jobs,
-      [&](size_t i, Completion& completion) -> std::optional<std::string> {
+      [&](size_t i) -> std::string {
         const CatalogItem& item = items[i];
         // What cannot be read at all is of a kind read only by its name.
         if (!item.reason.empty())
@@ -298,10 +242,7 @@ void writeCatalog(const std::vector<std::string>& paths,
         } catch (const formats::LoadFailure& failure) {
           return listed(item, options, true) ? fileLine(item.path, failure.reason) : "";
         }
-        if (!formats::mayNeedSpectrumLibrary(file))
-          return linesOf(i, file);
-        library.read(i, std::move(file), completion, linesOf);
-        return std::nullopt;
+        return fileLines(item, file, options);
       },
       [&](size_t, std::string& lines) { out.write(lines.data(), lines.size()); });
 }

@@ -17,13 +17,9 @@
 // as that file, a link to a directory is not followed (its line says so),
 // so the walk stays in the tree and never loops.  Anything else that is
 // not a regular file (a FIFO, a device) is never opened.  Then the files
-// are read and examined on every core (ordered_pool.h), and the lines are
-// written in that order.
-//
-// libspectrum's formats are read one file at a time, as its wrapper
-// (formats/spectrum_library.h) keeps its state for the whole process.  A
-// thread whose file needs it leaves the file in a queue and goes on; the
-// thread that holds the library reads every file queued before it lets go.
+// are read and examined on every core (ordered_pool.h), whatever their
+// format, each by the thread it was handed to, and the lines are written
+// in that order.
 #ifndef DORVANE_EXPORT_CATALOG_H_
 #define DORVANE_EXPORT_CATALOG_H_
 

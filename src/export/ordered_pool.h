@@ -3,18 +3,14 @@
 // fixed pool of threads as they come free, and each result is passed on
 // in item order as soon as it and all before it are done.  So the output
 // never depends on which thread was quicker, and it starts before the
-// last item is done.
-//
-// An item's work may also put its result off: return nothing and hand the
-// result in later through the Completion, from any thread.  So a thread
-// that finds a shared resource busy leaves the item with whoever holds it
-// and takes the next item, instead of waiting.
+// last item is done.  An item is handed out only within a window of those
+// not yet passed on, so the results held while one slow item is awaited
+// stay a few per thread, however many items there are.
 #ifndef DORVANE_EXPORT_ORDERED_POOL_H_
 #define DORVANE_EXPORT_ORDERED_POOL_H_
 
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace dorvane::exports {
@@ -22,23 +18,12 @@ namespace dorvane::exports {
 /// The cores this process may run on.
 unsigned availableCores();
 
-class Completion {
- public:
-  /// The result of item `i`, whose work returned nothing.
-  virtual void complete(size_t i, std::string result) = 0;
-
- protected:
-  ~Completion() = default;
-};
-
-using PoolWork = std::function<std::optional<std::string>(size_t, Completion&)>;
+using PoolWork = std::function<std::string(size_t)>;
 
 /// Calls work(i) for i from 0 to count - 1 on `jobs` threads (1: on the
 /// calling thread alone) and deliver(i, result) on the calling thread, in
-/// order of i.  Every item whose work returns nothing must be completed
-/// before the threads run out of items.  `work` must not throw; `deliver`
-/// may, and then the pool stops handing out items and waits for those
-/// under way.
+/// order of i.  `work` must not throw; `deliver` may, and then the pool
+/// stops handing out items and waits for those under way.
 void runInOrder(size_t count, unsigned jobs, const PoolWork& work,
                 const std::function<void(size_t, std::string&)>& deliver);
 

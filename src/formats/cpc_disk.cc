@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <vector>
 
 // libdsk.h uses size_t without declaring it: <cstddef> comes first.
@@ -347,10 +348,16 @@ void requirePrograms(const Contents& contents, const DiskPrograms& found) {
                                  : std::string("the CPC disk holds no binary file"));
 }
 
+// libdsk keeps state for the whole process (its report hook, the disk
+// geometries it sets up once): one disk is open at a time, on whichever
+// thread.  An archive holds few disks, so the wait costs little.
+std::mutex libdskLock;
+
 // The disk, its directory read and its programs found.
 class CpcDisk : public RecognisedFile {
  public:
-  explicit CpcDisk(const Contents& contents) : path_(contents.path), disk_(contents) {
+  explicit CpcDisk(const Contents& contents)
+      : hold_(libdskLock), path_(contents.path), disk_(contents) {
     found_ = findPrograms(disk_);
     requirePrograms(contents, found_);
     catalogue = {Machine::Cpc, formatOf(contents), found_.entries};
@@ -379,6 +386,7 @@ class CpcDisk : public RecognisedFile {
   }
 
  private:
+  std::unique_lock<std::mutex> hold_;  // taken first, let go last
   std::string path_;
   AmsdosDisk disk_;
   DiskPrograms found_;

@@ -127,10 +127,6 @@ LoadedImage imageFromMemory(Machine machine, const uint8_t* memory, std::string 
 /// the readers' extensions, less ".gz" or ".bz2", or in ".zip".
 bool namesAKindRead(const std::string& path);
 
-/// False when `file` is certainly read without libspectrum, whose state is
-/// the whole process's: files that may need it are read one at a time.
-bool mayNeedSpectrumLibrary(const InputFile& file);
-
 }  // namespace dorvane::formats
 
 #endif  // DORVANE_FORMATS_FORMATS_H_

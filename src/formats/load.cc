@@ -141,8 +141,4 @@ Catalogue catalogueOf(const InputFile& file) {
   return noting(notes, [&] { return recognise(source, notes)->catalogue; });
 }
 
-bool mayNeedSpectrumLibrary(const InputFile& file) {
-  return !leftToNativeReader(file);
-}
-
 }  // namespace dorvane::formats

@@ -4,10 +4,12 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <type_traits>
 #include <unordered_map>
 
@@ -63,9 +65,17 @@ bool findFunctions(std::string& problem) {
 // ---- Errors
 //
 // libspectrum reports its errors through a global function pointer, whose
-// default prints them its own way; during a session they are kept here
-// instead.  Only the first one is kept: the later ones follow from it.
-std::string libraryMessage;
+// default prints them its own way.  While any thread holds a session the
+// pointer is ours, and each thread keeps the errors of its own session
+// (libspectrum reports on the thread that reads); a thread without one is
+// passed to the function that was there before.  Only the first error is
+// kept: the later ones follow from it.
+thread_local std::string libraryMessage;
+thread_local bool inSession = false;
+
+std::mutex hookLock;
+int sessions = 0;  // open on any thread, under hookLock
+std::atomic<libspectrum_error_function_t> callersFunction{nullptr};
 
 // "szx_read_chunk: chunk length goes beyond end of file" names a function
 // of the library, which tells a user nothing.
@@ -83,6 +93,10 @@ std::string withoutFunctionName(const char* text) {
 
 libspectrum_error keepLibraryError(libspectrum_error error, const char* format,
                                    va_list ap) {
+  if (!inSession) {
+    const libspectrum_error_function_t callers = callersFunction.load();
+    return callers ? callers(error, format, ap) : error;
+  }
   if (error == LIBSPECTRUM_ERROR_WARNING || !libraryMessage.empty())
     return error;
   char text[256];
@@ -107,9 +121,11 @@ libspectrum_error keepLibraryError(libspectrum_error error, const char* format,
 const size_t kSnapshotMargin = 1024;
 const size_t kTapeMargin = 16;
 
-size_t margin = kSnapshotMargin;
-bool trackingBlocks = false;
-std::unordered_map<void*, size_t> trackedBlocks;
+// Per thread, as sessions are: a block is allocated, read and freed on
+// the thread of its session.
+thread_local size_t margin = kSnapshotMargin;
+thread_local bool trackingBlocks = false;
+thread_local std::unordered_map<void*, size_t> trackedBlocks;
 
 // `block` of `size` bytes, of which the first `written` hold data.
 void* zeroedBehind(void* block, size_t written, size_t size) {
@@ -162,7 +178,10 @@ void freeBlock(void* block) {
 }  // namespace
 
 bool openSpectrumLibrary(std::string& problem) {
+  // The catalogue's threads may get here together.
+  static std::mutex opening;
   static bool done = false;
+  std::lock_guard<std::mutex> hold(opening);
   if (done)
     return true;
   if (!findFunctions(problem))
@@ -182,10 +201,16 @@ void initSpectrumLibrary() {
                    "): " + problem + "\n");
 }
 
-SpectrumLibrarySession::SpectrumLibrarySession()
-    : savedErrorFunction_(*lib.error_function) {
+SpectrumLibrarySession::SpectrumLibrarySession() {
+  {
+    std::lock_guard<std::mutex> hold(hookLock);
+    if (sessions++ == 0) {
+      callersFunction = *lib.error_function;
+      *lib.error_function = keepLibraryError;
+    }
+  }
+  inSession = true;
   libraryMessage.clear();
-  *lib.error_function = keepLibraryError;
   trackedBlocks.clear();
   trackingBlocks = true;
   margin = kSnapshotMargin;
@@ -201,8 +226,11 @@ SpectrumLibrarySession::~SpectrumLibrarySession() {
   for (const auto& block : trackedBlocks)
     free(block.first);
   trackedBlocks.clear();
-  *lib.error_function = savedErrorFunction_;
   libraryMessage.clear();
+  inSession = false;
+  std::lock_guard<std::mutex> hold(hookLock);
+  if (--sessions == 0)
+    *lib.error_function = callersFunction;
 }
 
 std::string libraryDetail(libspectrum_error error) {

@@ -3,7 +3,8 @@
 // and ten more libraries into every run, which doubles the time of one
 // that reads a plain .SNA.  Its errors are captured for our own messages,
 // and its memory comes from allocators that zero it and keep its reads
-// inside their buffers.
+// inside their buffers; files are read through it on any number of
+// threads at once.
 #ifndef DORVANE_FORMATS_SPECTRUM_LIBRARY_H_
 #define DORVANE_FORMATS_SPECTRUM_LIBRARY_H_
 
@@ -57,11 +58,13 @@ bool openSpectrumLibrary(std::string& problem);
 /// run when the library cannot be opened.
 void initSpectrumLibrary();
 
-/// For as long as it lives: libspectrum's errors are kept instead of
-/// printed, and its memory blocks are kept account of, each zeroed (so
-/// that nothing it hands back holds a byte it did not write) and followed
-/// by a margin of zeros for what it reads past their end.  Every block it
-/// drops without freeing (libspectrum 1.5.0 does on some failed reads) is
+/// For as long as it lives, on its own thread (several threads may each
+/// hold one: past its setting up, libspectrum keeps no state between
+/// reads but its error hook and its allocators, and these keep each
+/// thread's apart): libspectrum's errors are kept instead of printed, and its memory
+/// blocks are kept account of, each zeroed (so that nothing it hands back holds a byte it
+/// did not write) and followed by a margin of zeros for what it reads past their end.
+/// Every block it drops without freeing (libspectrum 1.5.0 does on some failed reads) is
 /// freed at the end, by which time the read's snapshots and tapes are.
 class SpectrumLibrarySession {
  public:
@@ -73,9 +76,6 @@ class SpectrumLibrarySession {
   /// From now on blocks come with the small margin of a tape's blocks
   /// instead of a snapshot's (spectrum_library.cc says why).
   void withTapeMargins();
-
- private:
-  libspectrum_error_function_t savedErrorFunction_;
 };
 
 /// The first error libspectrum reported during the session, in words; when

@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -46,7 +46,7 @@ TEST(OrderedPool, DeliversInItemOrderWhateverFinishesFirst) {
   std::vector<size_t> delivered;
   runInOrder(
       count, 8,
-      [&](size_t i, Completion&) -> std::optional<std::string> {
+      [&](size_t i) {
         std::this_thread::sleep_for(std::chrono::microseconds(200 * (count - i)));
         return std::to_string(i);
       },
@@ -59,48 +59,34 @@ TEST(OrderedPool, DeliversInItemOrderWhateverFinishesFirst) {
     EXPECT_EQ(delivered[i], i);
 }
 
-// Work put off is completed later, by another thread and out of order,
-// and still arrives in its place: here every third item is left to a
-// helper thread, which completes what it finds in reverse order.
-TEST(OrderedPool, ItemsPutOffArriveInTheirPlace) {
-  for (unsigned jobs : {2u, 8u}) {
-    SCOPED_TRACE(jobs);
-    const size_t count = 301;
-    std::mutex lock;
-    std::vector<size_t> left;
-    std::atomic<Completion*> completion{nullptr};
-    std::thread helper([&] {
-      size_t completed = 0;
-      while (completed < count / 3) {
-        std::vector<size_t> batch;
-        {
-          std::lock_guard<std::mutex> hold(lock);
-          batch.swap(left);
+// A slow item holds up no more than a window of results behind it: the
+// other threads wait instead of running through the whole list.
+TEST(OrderedPool, ASlowItemHoldsUpOnlyAWindowOfResults) {
+  const size_t count = 100000;
+  std::atomic<size_t> furthest{0};
+  std::atomic<bool> firstDone{false};
+  std::vector<size_t> delivered;
+  runInOrder(
+      count, 4,
+      [&](size_t i) {
+        if (i == 0) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          firstDone = true;
+        } else if (!firstDone) {
+          size_t seen = furthest;
+          while (i > seen && !furthest.compare_exchange_weak(seen, i)) {
+          }
         }
-        for (auto it = batch.rbegin(); it != batch.rend(); ++it, ++completed)
-          completion.load()->complete(*it, "late " + std::to_string(*it));
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-      }
-    });
-    std::vector<size_t> delivered;
-    runInOrder(
-        count, jobs,
-        [&](size_t i, Completion& c) -> std::optional<std::string> {
-          if (i % 3 != 1)
-            return std::to_string(i);
-          std::lock_guard<std::mutex> hold(lock);
-          completion = &c;
-          left.push_back(i);
-          return std::nullopt;
-        },
-        [&](size_t i, std::string& result) {
-          EXPECT_EQ(result, (i % 3 == 1 ? "late " : "") + std::to_string(i));
-          delivered.push_back(i);
-        });
-    helper.join();
-    EXPECT_EQ(delivered.size(), count);
-    EXPECT_TRUE(std::is_sorted(delivered.begin(), delivered.end()));
-  }
+        return std::to_string(i);
+      },
+      [&](size_t i, std::string& result) {
+        EXPECT_EQ(result, std::to_string(i));
+        delivered.push_back(i);
+      });
+  EXPECT_EQ(delivered.size(), count);
+  EXPECT_TRUE(std::is_sorted(delivered.begin(), delivered.end()));
+  EXPECT_GT(furthest.load(), 0u);
+  EXPECT_LT(furthest.load(), 4096u);
 }
 
 TEST(OrderedPool, OneJobRunsOnTheCallingThread) {
@@ -108,7 +94,7 @@ TEST(OrderedPool, OneJobRunsOnTheCallingThread) {
   int runs = 0;
   runInOrder(
       5, 1,
-      [&](size_t, Completion&) -> std::optional<std::string> {
+      [&](size_t) {
         EXPECT_EQ(std::this_thread::get_id(), caller);
         ++runs;
         return std::string();
@@ -123,7 +109,7 @@ TEST(OrderedPool, AThrowingDeliveryStopsTheRest) {
   std::atomic<int> worked{0};
   EXPECT_THROW(runInOrder(
                    10000, 4,
-                   [&](size_t, Completion&) -> std::optional<std::string> {
+                   [&](size_t) {
                      ++worked;
                      std::this_thread::sleep_for(std::chrono::microseconds(100));
                      return std::string();
