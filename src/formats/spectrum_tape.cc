@@ -89,8 +89,7 @@ void setWord(uint8_t* memory, uint16_t address, uint16_t value) {
 // Bytes beyond 0xFFFF are lost, as the ROM's load wraps round into ROM.
 void storeBytes(uint8_t* memory, uint16_t start, const uint8_t* data,
                 size_t count) {
-  for (size_t i = 0; i < count && start + i < kMemorySize; ++i)
-    memory[start + i] = data[i];
+  memcpy(memory + start, data, std::min<size_t>(count, kMemorySize - start));
 }
 
 // A program goes where PROG points, and the ROM moves the pointers behind
@@ -136,9 +135,20 @@ TapeHeader headerOf(const uint8_t* data) {
   return TapeHeader{data[1], nameOf(data + 2), word(12), word(14), word(16)};
 }
 
+// Eight bytes at a time: a catalogue of tapes checks some 40K a program,
+// and a byte at a time was a tenth of its work.
 bool checksumHolds(const uint8_t* data, size_t length) {
+  uint64_t wide = 0;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    memcpy(&word, data + i, 8);
+    wide ^= word;
+  }
   uint8_t sum = 0;
-  for (size_t i = 0; i < length; ++i)
+  for (int shift = 0; shift < 64; shift += 8)
+    sum ^= static_cast<uint8_t>(wide >> shift);
+  for (; i < length; ++i)
     sum ^= data[i];
   return sum == 0;
 }

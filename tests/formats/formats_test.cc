@@ -365,6 +365,33 @@ TEST(FormatsTape, DamagedBlockIsLoadedWithAWarning) {
   EXPECT_EQ(r.exitCode, 0);
 }
 
+// The checksum is every byte of the block XORed, whatever its length and
+// wherever the damage: one bit changed in any byte of blocks of 1 to 20
+// bytes of data is caught, and an undamaged block passes.
+TEST(FormatsTape, ChecksumCatchesADamagedByteAnywhereInTheBlock) {
+  Fixture f(Machine::Spectrum, false);
+  const Bytes& m = f.memory();
+  for (uint16_t length = 1; length <= 20; ++length) {
+    const std::vector<TapeBlock> blocks =
+        codeBlock(m, 0x5C00, 0xA400) + codeBlock(m, 0xFF00, length);
+    const Bytes whole = tapFile(blocks);
+    // The last block's data and checksum, behind its flag.
+    const size_t first = whole.size() - (length + 1);
+    for (size_t at = first; at <= whole.size(); ++at) {
+      SCOPED_TRACE("data of " + std::to_string(length) + ", byte " +
+                   std::to_string(at - first));
+      Bytes tap = whole;
+      if (at < whole.size())
+        tap[at] ^= 0x10;
+      const LoadedImage image = loadImage(inputFromBytes("game.tap", tap));
+      const bool damaged = at < whole.size();
+      const LoadNote checksum{LoadNote::Kind::Checksum, "tape block 4"};
+      EXPECT_EQ(std::count(image.notes.begin(), image.notes.end(), checksum),
+                damaged ? 1 : 0);
+    }
+  }
+}
+
 // The ROM loads as many bytes as the header announces; the rest of a
 // longer block must not spoil what an earlier block loaded behind it.
 TEST(FormatsTape, LongerDataBlockLoadsOnlyWhatItsHeaderAnnounces) {
