@@ -32,6 +32,7 @@ set(DORVANE_SPECTRUM_SOURCES
   src/formats/spectrum_identify.cc
   src/formats/spectrum_snapshot.cc
   src/formats/spectrum_tape.cc
+  src/formats/spectrum_native.cc
   src/formats/spectrum_formats.cc)
 set_source_files_properties(${DORVANE_SPECTRUM_SOURCES} PROPERTIES
   INCLUDE_DIRECTORIES "${LIBSPECTRUM_INCLUDE_DIRS}")

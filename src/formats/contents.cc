@@ -43,6 +43,20 @@ void setBytes(Contents& contents, std::vector<uint8_t> bytes) {
 
 }  // namespace
 
+const Contents& withReadMargin(const Contents& contents, Contents& holder) {
+  if (!contents.viewed)
+    return contents;
+  holder.path = contents.path;
+  holder.name = contents.name;
+  holder.packing = contents.packing;
+  holder.tooLarge = contents.tooLarge;
+  holder.size = contents.size;
+  holder.bytes.reserve(contents.size + kInputMargin);
+  holder.bytes.assign(contents.view, contents.view + contents.size);
+  holder.bytes.resize(contents.size + kInputMargin, 0);
+  return holder;
+}
+
 bool hasSnaSize(size_t size) {
   return size == k48kSnaSize;
 }
@@ -68,7 +82,9 @@ bool contentsOf(const InputFile& file, Contents& contents) {
   c.packing = packingOfFile(file);
   if (!c.packed()) {
     c.name = file.path;
-    setBytes(c, file.bytes);
+    c.view = file.bytes.data();
+    c.viewed = true;
+    c.size = file.bytes.size();
     contents = std::move(c);
     return true;
   }

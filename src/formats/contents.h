@@ -26,11 +26,16 @@ struct Contents {
   // The file's name, less ".gz" or ".bz2" when it was packed with those,
   // or the name of the file taken from a zip archive.
   std::string name;
-  std::vector<uint8_t> bytes;  // `size` bytes, then kInputMargin zeros
+  // What was unpacked: `size` bytes, then kInputMargin zeros.  A file
+  // that was not packed is not copied: `view` points at its own bytes
+  // (which must outlive these), with no margin behind them.
+  std::vector<uint8_t> bytes;
+  const uint8_t* view = nullptr;
+  bool viewed = false;  // `view` is in use, even for an empty file's null
   size_t size = 0;
   Packing packing = Packing::None;
   bool tooLarge = false;  // the file was longer than kMaxInputSize
-  const uint8_t* data() const { return bytes.data(); }
+  const uint8_t* data() const { return viewed ? view : bytes.data(); }
   bool packed() const { return packing != Packing::None; }
 };
 
@@ -39,6 +44,10 @@ struct Contents {
 /// 48K .SNA's size that only looks packed; fails (LoadFailure) for any
 /// other packed file that cannot be unpacked.
 bool contentsOf(const InputFile& file, Contents& contents);
+
+/// `contents` as libspectrum may read them, with the margin behind: the
+/// same contents when they have it, else a copy made in `holder`.
+const Contents& withReadMargin(const Contents& contents, Contents& holder);
 
 /// A file of exactly the 48K .SNA's size.
 bool hasSnaSize(size_t size);

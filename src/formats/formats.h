@@ -20,6 +20,7 @@
 //   cpc_disk.*           CPC disk images through libdsk, AMSDOS files;
 //     dsk_check.*        an image's tracks checked before libdsk reads it
 //   spectrum_formats.*   the Spectrum's other formats, through libspectrum:
+//     spectrum_native.*  a 48K .z80 and plain tapes, read first without it
 //     spectrum_library.* opening libspectrum, its errors and allocators
 //     spectrum_identify.* telling its formats apart
 //     spectrum_snapshot.cc snapshots;  spectrum_tape.* tapes, read once

@@ -7,6 +7,7 @@
 #include "formats/programs.h"
 #include "formats/spectrum_identify.h"
 #include "formats/spectrum_library.h"
+#include "formats/spectrum_native.h"
 #include "formats/spectrum_tape.h"
 #include "formats/z80_check.h"
 
@@ -46,10 +47,11 @@ void checkReadable(const Contents& contents, const SpectrumFormat& format) {
 }
 
 // The library's session lasts as long as the file: a tape's blocks stay
-// the library's.
+// the library's.  It reads the contents with the margin behind them.
 class SpectrumFile : public RecognisedFile {
  public:
-  explicit SpectrumFile(const Contents& contents) : contents_(contents) {}
+  explicit SpectrumFile(const Contents& contents)
+      : contents_(withReadMargin(contents, withMargin_)) {}
 
   // Null when the contents hold none of the library's formats.
   const SpectrumFormat* identify() {
@@ -79,9 +81,52 @@ class SpectrumFile : public RecognisedFile {
   }
 
  private:
+  Contents withMargin_;  // before contents_, which may refer to it
   const Contents& contents_;
   SpectrumLibrarySession session_;
   const SpectrumFormat* format_ = nullptr;
+  std::optional<SpectrumTape> tape_;
+};
+
+// A file read without the library (spectrum_native.h): a 48K .z80's
+// memory, or a tape whose blocks point into the contents.
+class NativeSpectrumFile : public RecognisedFile {
+ public:
+  NativeSpectrumFile(const Contents& contents, const SpectrumFormat& format)
+      : contents_(contents), format_(format) {}
+
+  // False when the contents are not wholly what the native reader knows.
+  bool read() {
+    if (format_.tape) {
+      std::vector<RawTapeBlock> blocks;
+      if (!readNativeTape(contents_, format_.id == LIBSPECTRUM_ID_TAPE_TZX, blocks))
+        return false;
+      tape_.emplace(contents_, blocks);
+      catalogue = {Machine::Spectrum, format_.name, tape_->programs()};
+      return true;
+    }
+    memory_.assign(0x10000, 0);
+    if (!readNativeZ80(contents_, memory_.data()))
+      return false;
+    catalogue = {Machine::Spectrum, format_.name, singleProgram()};
+    return true;
+  }
+
+  ProgramMemory load(int number, LoadNotes& notes) override {
+    if (!tape_) {
+      notes.push_back({LoadNote::Kind::Read, format_.name});
+      return snapshotMemoryOf(Machine::Spectrum, memory_.data());
+    }
+    std::vector<uint8_t> memory(0x10000, 0);
+    tape_->load(number, notes, memory.data());
+    notes.push_back({LoadNote::Kind::Read, format_.name});
+    return {windowOf(Machine::Spectrum, memory.data()), std::nullopt};
+  }
+
+ private:
+  const Contents& contents_;
+  const SpectrumFormat& format_;
+  std::vector<uint8_t> memory_;  // a snapshot's 64K
   std::optional<SpectrumTape> tape_;
 };
 
@@ -99,13 +144,30 @@ void failSpectrumRead(const std::string& path, const SpectrumFormat& format, int
                         libraryDetail(static_cast<libspectrum_error>(error)));
 }
 
-std::unique_ptr<RecognisedFile> recogniseSpectrumFormat(Source& source, LoadNotes&) {
-  const Contents& contents = *source.contents();
+std::unique_ptr<RecognisedFile> recogniseSpectrumNatively(const Contents& contents) {
+  const SpectrumFormat* format = nativeFormat(contents);
+  if (!format)
+    return nullptr;
+  auto file = std::make_unique<NativeSpectrumFile>(contents, *format);
+  if (!file->read())
+    return nullptr;
+  return file;
+}
+
+std::unique_ptr<RecognisedFile> recogniseSpectrumThroughLibrary(
+    const Contents& contents) {
   openLibraryFor(contents);
   auto file = std::make_unique<SpectrumFile>(contents);
   if (!file->identify())
     return nullptr;
   return file;
+}
+
+std::unique_ptr<RecognisedFile> recogniseSpectrumFormat(Source& source, LoadNotes&) {
+  const Contents& contents = *source.contents();
+  if (std::unique_ptr<RecognisedFile> file = recogniseSpectrumNatively(contents))
+    return file;
+  return recogniseSpectrumThroughLibrary(contents);
 }
 
 }  // namespace dorvane::formats

@@ -25,6 +25,14 @@ std::vector<std::string> spectrumFormatExtensions();
 /// cannot be read.
 std::unique_ptr<RecognisedFile> recogniseSpectrumFormat(Source& source, LoadNotes& notes);
 
+/// The two ways recogniseSpectrumFormat tries, in its order: without the
+/// library (spectrum_native.h), null for a file that is not wholly one of
+/// the simplest formats, and failing never; then through the library, as
+/// above.  For a file the first takes, both give the same catalogue and
+/// the same programs.
+std::unique_ptr<RecognisedFile> recogniseSpectrumNatively(const Contents& contents);
+std::unique_ptr<RecognisedFile> recogniseSpectrumThroughLibrary(const Contents& contents);
+
 /// True when the file is certainly no format of libspectrum's that we
 /// read, nor packed: a CPC or VICE snapshot, a plain 48K .SNA, or a file
 /// that cannot be read twice, told without the library.

@@ -207,18 +207,18 @@ SpectrumTape::SpectrumTape(const Contents& input, const SpectrumFormat& format)
   // libspectrum's cost is per block; they are counted, and checked where
   // it cannot read them safely, before any is built.
   const bool tzx = format.id == LIBSPECTRUM_ID_TAPE_TZX;
-  const TapeBlocks blocks = walkTapeBlocks(input.data(), input.size, tzx);
-  if (blocks.count > kMaxTapeBlocks)
+  const TapeBlocks walked = walkTapeBlocks(input.data(), input.size, tzx);
+  if (walked.count > kMaxTapeBlocks)
     failLoading(input.path, std::string("too large: the ") + format.name +
                                 " holds more than " + std::to_string(kMaxTapeBlocks) +
                                 " blocks");
-  if (blocks.damagedBlock)
+  if (walked.damagedBlock)
     failLoading(input.path, std::string("cannot read the ") + format.name +
-                                ": its block " + std::to_string(blocks.damagedBlock) +
+                                ": its block " + std::to_string(walked.damagedBlock) +
                                 " (generalised data) is damaged: its length is " +
-                                std::to_string(blocks.damagedHolds) +
+                                std::to_string(walked.damagedHolds) +
                                 " where its symbol tables and streams take " +
-                                std::to_string(blocks.damagedNeeds) + " bytes");
+                                std::to_string(walked.damagedNeeds) + " bytes");
   tape_.reset(lib.tape_alloc());
   // Read as the format it was told to be: asked to tell it again, the
   // library may take it for another.
@@ -226,7 +226,29 @@ SpectrumTape::SpectrumTape(const Contents& input, const SpectrumFormat& format)
       lib.tape_read(tape_.get(), input.data(), input.size, format.id, input.name.c_str());
   if (error != LIBSPECTRUM_ERROR_NONE)
     failSpectrumRead(input.path, format, error);
-  findFiles();
+  std::vector<RawTapeBlock> blocks;
+  blocks.reserve(walked.count);
+  int number = 0;
+  libspectrum_tape_iterator it;
+  for (libspectrum_tape_block* block = lib.tape_iterator_init(&it, tape_.get()); block;
+       block = lib.tape_iterator_next(&it)) {
+    ++number;
+    RawTapeBlock raw{lib.tape_block_type(block)};
+    if (raw.type == LIBSPECTRUM_TAPE_BLOCK_ROM) {
+      raw.data = lib.tape_block_data(block);
+      raw.length = raw.data ? lib.tape_block_data_length(block) : 0;
+      if (raw.length > blockSize(raw.data))
+        failLoading(path_, "tape block " + std::to_string(number) + " is damaged");
+    }
+    blocks.push_back(raw);
+  }
+  findFiles(blocks);
+  groupPrograms();
+}
+
+SpectrumTape::SpectrumTape(const Contents& input, const std::vector<RawTapeBlock>& blocks)
+    : path_(input.path) {
+  findFiles(blocks);
   groupPrograms();
 }
 
@@ -238,22 +260,18 @@ std::vector<ProgramEntry> SpectrumTape::programs() const {
   return entries;
 }
 
-void SpectrumTape::findFiles() {
+void SpectrumTape::findFiles(const std::vector<RawTapeBlock>& blocks) {
   int number = 0;
   bool pending = false;  // the last file's header waits for its data
-  libspectrum_tape_iterator it;
-  for (libspectrum_tape_block* block = lib.tape_iterator_init(&it, tape_.get());
-       block; block = lib.tape_iterator_next(&it)) {
+  for (const RawTapeBlock& block : blocks) {
     ++number;
-    const libspectrum_tape_type type = lib.tape_block_type(block);
+    const auto type = static_cast<libspectrum_tape_type>(block.type);
     if (type != LIBSPECTRUM_TAPE_BLOCK_ROM) {
       pending = pending && !carriesOtherData(type);
       continue;
     }
-    const uint8_t* data = lib.tape_block_data(block);
-    const size_t length = data ? lib.tape_block_data_length(block) : 0;
-    if (length > blockSize(data))
-      failLoading(path_, "tape block " + std::to_string(number) + " is damaged");
+    const uint8_t* data = block.data;
+    const size_t length = block.length;
     if (length > 0 && isHeaderBlock(data, length)) {
       files_.push_back(StandardFile{headerOf(data)});
       pending = true;

@@ -16,6 +16,7 @@
 #include "formats/contents.h"
 #include "formats/formats.h"
 #include "formats/spectrum_identify.h"
+#include "formats/spectrum_native.h"
 
 namespace dorvane::formats {
 
@@ -29,12 +30,15 @@ struct TapeHeader {
 };
 
 /// The tape as LOAD sees it: its standard files, in tape order, grouped by
-/// program.  Needs a library session (spectrum_library.h) for as long as
-/// it lives, since the blocks stay libspectrum's.
+/// program.  Read through libspectrum, it needs a library session
+/// (spectrum_library.h) for as long as it lives, since the blocks stay the
+/// library's; read without it, its blocks point into the contents.
 class SpectrumTape {
  public:
   /// Fails for a tape that is too large or cannot be read.
   SpectrumTape(const Contents& input, const SpectrumFormat& format);
+  /// The tape of blocks read without the library (spectrum_native.h).
+  SpectrumTape(const Contents& input, const std::vector<RawTapeBlock>& blocks);
 
   std::vector<ProgramEntry> programs() const;
 
@@ -63,7 +67,7 @@ class SpectrumTape {
     void operator()(libspectrum_tape* tape) const;
   };
 
-  void findFiles();
+  void findFiles(const std::vector<RawTapeBlock>& blocks);
   void groupPrograms();
 
   std::string path_;
