@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "quill/game_hash.h"
@@ -279,13 +280,45 @@ void memorySection(std::string& out, const quill::Game& game) {
 
 }  // namespace
 
+namespace {
+
+// " %3u" of each byte value, made once: formatting a whole memory one call
+// at a time was most of the export's work.
+struct ByteTexts {
+  char text[256][4];
+  ByteTexts() {
+    for (unsigned b = 0; b < 256; ++b) {
+      char digits[5];
+      snprintf(digits, sizeof digits, " %3u", b);
+      memcpy(text[b], digits, 4);
+    }
+  }
+};
+
+const char kHexDigits[] = "0123456789abcdef";
+
+}  // namespace
+
 std::string informByteRows(const uint8_t* bytes, size_t count, uint16_t firstAddress) {
+  static const ByteTexts table;
   std::string out;
+  // A row: a blank, 16 values of four characters, "  ! xxxx\n".
+  out.reserve((count + 15) / 16 * (1 + 16 * 4 + 9));
   for (size_t row = 0; row < count; row += 16) {
-    out += " ";
+    out += ' ';
     for (size_t i = row; i < count && i < row + 16; ++i)
-      appendf(out, " %3u", bytes[i]);
-    appendf(out, "  ! %04x\n", static_cast<uint16_t>(firstAddress + row));
+      out.append(table.text[bytes[i]], 4);
+    const uint16_t address = static_cast<uint16_t>(firstAddress + row);
+    const char tail[9] = {' ',
+                          ' ',
+                          '!',
+                          ' ',
+                          kHexDigits[address >> 12],
+                          kHexDigits[(address >> 8) & 15],
+                          kHexDigits[(address >> 4) & 15],
+                          kHexDigits[address & 15],
+                          '\n'};
+    out.append(tail, sizeof tail);
   }
   return out;
 }
