@@ -188,5 +188,11 @@ function(dorvane_flavour suffix)
     string(REPLACE "app_" "" folder ${layer})
     add_executable(${name}${suffix} src/apps/${folder}/main.cc)
     target_link_libraries(${name}${suffix} PRIVATE dorvane_${layer}${suffix})
+    # Loading the shared libstdc++ and resolving its symbols took as long
+    # as a whole run on a snapshot.  The sanitized flavour keeps the shared
+    # one, as the sanitizers' runtimes expect.
+    if(DORVANE_STATIC_LIBSTDCXX AND suffix STREQUAL "")
+      target_link_options(${name}${suffix} PRIVATE -static-libstdc++ -static-libgcc)
+    endif()
   endforeach()
 endfunction()
