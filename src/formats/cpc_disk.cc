@@ -363,7 +363,7 @@ class CpcDisk : public RecognisedFile {
     catalogue = {Machine::Cpc, formatOf(contents), found_.entries};
   }
 
-  ProgramMemory load(int number, LoadNotes& notes) override {
+  void load(int number, LoadNotes& notes, LoadedImage& image) override {
     const DiskProgram& program = found_.programs[number - 1];
     const DiskFile& file = disk_.files()[program.file];
     if (program.header.isProtected())
@@ -382,7 +382,7 @@ class CpcDisk : public RecognisedFile {
     for (size_t i = 0; i < count && program.header.loadAddress + i < kMemorySize; ++i)
       memory[program.header.loadAddress + i] = bytes[kRecordSize + i];
     notes.push_back({LoadNote::Kind::Read, catalogue.format});
-    return {windowOf(Machine::Cpc, memory.data()), std::nullopt};
+    fillWindow(Machine::Cpc, memory.data(), image.memory);
   }
 
  private:

@@ -59,17 +59,14 @@ auto noting(LoadNotes& notes, const Work& work) -> decltype(work()) {
   }
 }
 
-LoadedImage loadProgram(RecognisedFile& file, int number, LoadNotes notes) {
-  ProgramMemory loaded = noting(notes, [&] { return file.load(number, notes); });
-  LoadedImage image;
-  image.memory = loaded.window;
-  image.stateBlock = loaded.stateBlock;
+// Into `image`, in place.
+void loadProgram(RecognisedFile& file, int number, LoadNotes notes, LoadedImage& image) {
+  noting(notes, [&] { file.load(number, notes, image); });
   image.machine = file.catalogue.machine;
   image.format = file.catalogue.format;
   image.program = number;
   image.programs = file.catalogue.programs;
   image.notes = std::move(notes);
-  return image;
 }
 
 }  // namespace
@@ -109,7 +106,9 @@ LoadedImage loadImage(const InputFile& file, const LoadChoice& choice) {
                 choice);
     return opened;
   });
-  return loadProgram(*recognised, choice.program, std::move(notes));
+  LoadedImage image;
+  loadProgram(*recognised, choice.program, std::move(notes), image);
+  return image;
 }
 
 void loadEachProgram(const InputFile& file, const ProgramVisit& visit) {
@@ -125,8 +124,9 @@ void loadEachProgram(const InputFile& file, const ProgramVisit& visit) {
     program.format = catalogue.format;
     program.guessed = catalogue.guessed;
     try {
-      program.image = loadProgram(*recognised, entry.number, notes);
+      loadProgram(*recognised, entry.number, notes, program.image.emplace());
     } catch (LoadFailure& failure) {
+      program.image.reset();
       if (catalogue.programs.size() == 1)
         throw;
       program.failure = std::move(failure);

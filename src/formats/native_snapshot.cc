@@ -36,18 +36,17 @@ class Snapshot : public RecognisedFile {
       window_ = decoded_.data() + traitsOf(machine).windowBase;
   }
 
-  ProgramMemory load(int, LoadNotes&) override {
+  void load(int, LoadNotes&, LoadedImage& image) override {
     const MachineTraits& traits = traitsOf(catalogue.machine);
-    ProgramMemory loaded{{}, StateBlock{}};
-    loaded.window.baseAddress = traits.windowBase;
-    loaded.window.length = traits.windowLength;
-    memcpy(loaded.window.bytes.data(), window_, traits.windowLength);
+    image.memory.baseAddress = traits.windowBase;
+    image.memory.length = traits.windowLength;
+    memcpy(image.memory.bytes.data(), window_, traits.windowLength);
     // Every snapshot holds the state block's bytes: the Spectrum's lie just
     // below its window, the others' inside theirs.
-    memcpy(loaded.stateBlock->data(),
+    image.stateBlock.emplace();
+    memcpy(image.stateBlock->data(),
            window_ + (ptrdiff_t{traits.stateAddress} - traits.windowBase),
            kStateBlockSize);
-    return loaded;
   }
 
  private:

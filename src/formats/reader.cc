@@ -18,28 +18,24 @@ const Contents* Source::contents() {
   return contents_ ? &*contents_ : nullptr;
 }
 
-base::MemoryImage windowOf(Machine machine, const uint8_t* memory) {
+void fillWindow(Machine machine, const uint8_t* memory, base::MemoryImage& window) {
   const MachineTraits& traits = traitsOf(machine);
-  base::MemoryImage window;
   window.baseAddress = traits.windowBase;
   window.length = traits.windowLength;
   memcpy(window.bytes.data(), memory + traits.windowBase, traits.windowLength);
-  return window;
 }
 
-ProgramMemory snapshotMemoryOf(Machine machine, const uint8_t* memory) {
-  ProgramMemory loaded{windowOf(machine, memory), StateBlock{}};
-  memcpy(loaded.stateBlock->data(), memory + traitsOf(machine).stateAddress,
+void fillSnapshotMemory(Machine machine, const uint8_t* memory, LoadedImage& image) {
+  fillWindow(machine, memory, image.memory);
+  image.stateBlock.emplace();
+  memcpy(image.stateBlock->data(), memory + traitsOf(machine).stateAddress,
          kStateBlockSize);
-  return loaded;
 }
 
 LoadedImage imageFromMemory(Machine machine, const uint8_t* memory, std::string format) {
-  ProgramMemory loaded = snapshotMemoryOf(machine, memory);
   LoadedImage image;
+  fillSnapshotMemory(machine, memory, image);
   image.machine = machine;
-  image.memory = loaded.window;
-  image.stateBlock = loaded.stateBlock;
   image.format = std::move(format);
   image.programs = singleProgram();
   return image;

@@ -44,20 +44,16 @@ class Source {
   std::optional<Contents> contents_;
 };
 
-/// What loading a program gives: its window, and a snapshot's state block.
-struct ProgramMemory {
-  base::MemoryImage window;
-  std::optional<StateBlock> stateBlock;
-};
-
 /// A file its reader has recognised.
 class RecognisedFile {
  public:
   virtual ~RecognisedFile() = default;
 
-  /// The memory of program `number`, one of the catalogue's.  Notes of
-  /// loading it go to `notes`; failures are thrown.
-  virtual ProgramMemory load(int number, LoadNotes& notes) = 0;
+  /// The memory of program `number`, one of the catalogue's, into
+  /// `image`: its window, and a snapshot's state block.  Written in
+  /// place, since an image is 42K.  Notes of loading it go to `notes`;
+  /// failures are thrown.
+  virtual void load(int number, LoadNotes& notes, LoadedImage& image) = 0;
 
   Catalogue catalogue;  // told when it was recognised
 };
@@ -77,11 +73,11 @@ struct Reader {
 const std::vector<std::string>& readableExtensions();
 
 /// The window of `machine` filled from the 64K `memory`.
-base::MemoryImage windowOf(Machine machine, const uint8_t* memory);
+void fillWindow(Machine machine, const uint8_t* memory, base::MemoryImage& window);
 
 /// The window and the state block of a snapshot of `machine` whose 64K
 /// are `memory`.
-ProgramMemory snapshotMemoryOf(Machine machine, const uint8_t* memory);
+void fillSnapshotMemory(Machine machine, const uint8_t* memory, LoadedImage& image);
 
 }  // namespace dorvane::formats
 

@@ -68,7 +68,7 @@ class SpectrumFile : public RecognisedFile {
     return format_;
   }
 
-  ProgramMemory load(int number, LoadNotes& notes) override {
+  void load(int number, LoadNotes& notes, LoadedImage& image) override {
     std::vector<uint8_t> memory(0x10000, 0);
     if (tape_)
       tape_->load(number, notes, memory.data());
@@ -76,8 +76,9 @@ class SpectrumFile : public RecognisedFile {
       readSpectrumSnapshot(contents_, *format_, memory.data());
     notes.push_back({LoadNote::Kind::Read, format_->name});
     if (tape_)
-      return {windowOf(Machine::Spectrum, memory.data()), std::nullopt};
-    return snapshotMemoryOf(Machine::Spectrum, memory.data());
+      fillWindow(Machine::Spectrum, memory.data(), image.memory);
+    else
+      fillSnapshotMemory(Machine::Spectrum, memory.data(), image);
   }
 
  private:
@@ -112,15 +113,16 @@ class NativeSpectrumFile : public RecognisedFile {
     return true;
   }
 
-  ProgramMemory load(int number, LoadNotes& notes) override {
+  void load(int number, LoadNotes& notes, LoadedImage& image) override {
     if (!tape_) {
       notes.push_back({LoadNote::Kind::Read, format_.name});
-      return snapshotMemoryOf(Machine::Spectrum, memory_.data());
+      fillSnapshotMemory(Machine::Spectrum, memory_.data(), image);
+      return;
     }
     std::vector<uint8_t> memory(0x10000, 0);
     tape_->load(number, notes, memory.data());
     notes.push_back({LoadNote::Kind::Read, format_.name});
-    return {windowOf(Machine::Spectrum, memory.data()), std::nullopt};
+    fillWindow(Machine::Spectrum, memory.data(), image.memory);
   }
 
  private:

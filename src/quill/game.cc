@@ -13,6 +13,21 @@ Game readGame(const formats::LoadedImage& image, Layout layout, uint16_t headerA
   return game;
 }
 
+void readGame(const formats::LoadedImage& image, Layout layout, uint16_t headerAddress,
+              std::optional<Game>& into) {
+  Game& game = into.emplace();
+  game.machine = image.machine;
+  game.layout = layout;
+  game.memory = image.memory;
+  game.stateBlock = image.stateBlock;
+  try {
+    game.header = readHeader(game.memory, layout, headerAddress);
+  } catch (...) {
+    into.reset();
+    throw;
+  }
+}
+
 std::string describe(const OutsideRead& read) {
   std::string report = "address " + base::hexAddress(read.address) +
                        " outside memory while reading " + read.what;

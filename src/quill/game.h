@@ -41,6 +41,11 @@ struct Game {
 /// chooses the layout, is openGame (quill/open_game.h).
 Game readGame(const formats::LoadedImage& image, Layout layout, uint16_t headerAddress);
 
+/// The same into `game`, in place (a game holds a 42K image); `game` is
+/// empty when it throws.
+void readGame(const formats::LoadedImage& image, Layout layout, uint16_t headerAddress,
+              std::optional<Game>& game);
+
 /// A read outside the image: where, in which layout when that is worth
 /// saying, and what was being read ("message" and 3, "the database header").
 struct OutsideRead {

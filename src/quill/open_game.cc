@@ -11,9 +11,8 @@ namespace dorvane::quill {
 
 namespace {
 
-GameVerdict faulty(GameVerdict verdict, GameFault fault) {
+void faulty(GameVerdict& verdict, GameFault fault) {
   verdict.fault = fault;
-  return verdict;
 }
 
 // The game in `layout`, and what reading it through found; a header
@@ -21,7 +20,7 @@ GameVerdict faulty(GameVerdict verdict, GameFault fault) {
 Reading readInLayout(const formats::LoadedImage& image, Layout layout, uint16_t header,
                      std::optional<Game>& game) {
   try {
-    game = readGame(image, layout, header);
+    readGame(image, layout, header, game);
   } catch (const base::InvalidAddress& fault) {
     return {.outside = fault.address};
   }
@@ -31,15 +30,19 @@ Reading readInLayout(const formats::LoadedImage& image, Layout layout, uint16_t 
 // A Spectrum game whose early reading leaves memory while the later one
 // reads it through is a later game: listed early it would end in a read
 // outside memory after pages of nonsense.  Anything else stays early, a
-// reading given up included.
+// reading given up included.  `game` is left the game of the layout told,
+// so that it is not read again; empty when its header is outside memory.
 bool laterReadsWhereEarlyLeaves(const formats::LoadedImage& image, uint16_t header,
-                                std::optional<Game>& later) {
-  std::optional<Game> early;
-  const Reading e = readInLayout(image, Layout::Early, header, early);
+                                std::optional<Game>& game) {
+  const Reading e = readInLayout(image, Layout::Early, header, game);
   if (!e.finished || !e.outside)
     return false;
+  std::optional<Game> later;
   const Reading l = readInLayout(image, Layout::Later, header, later);
-  return l.finished && !l.outside;
+  if (!l.finished || l.outside)
+    return false;
+  game = std::move(later);
+  return true;
 }
 
 }  // namespace
@@ -48,9 +51,12 @@ Layout nativeLayout(formats::Machine machine, Layout layout) {
   return chooseLayout(machine, layout == Layout::Later);
 }
 
-GameVerdict openGame(const formats::LoadedImage& image, const LayoutChoice& choice,
-                     Check check) {
-  GameVerdict verdict;
+namespace {
+
+// The verdict is filled in place: it holds a game, and a game its 42K
+// image, which each copy would fault in afresh.
+void decide(const formats::LoadedImage& image, const LayoutChoice& choice, Check check,
+            GameVerdict& verdict) {
   verdict.machine = image.machine;
   std::optional<uint16_t> header;
   // Detection checks a Spectrum database; off the Spectrum the machine
@@ -62,50 +68,57 @@ GameVerdict openGame(const formats::LoadedImage& image, const LayoutChoice& choi
     const LayoutVerdict detected = detectLayout(image);
     header = detected.header;
     if (!header)
-      return faulty(std::move(verdict), GameFault::NoDatabase);
+      return faulty(verdict, GameFault::NoDatabase);
     if (!detected.layout) {
       verdict.reason = detected.reason;
       verdict.bothFit = detected.bothFit;
-      return faulty(std::move(verdict), GameFault::Undetected);
+      return faulty(verdict, GameFault::Undetected);
     }
     verdict.layout = detected.layout;
     checked = image.machine == formats::Machine::Spectrum;
   } else {
     header = locateDatabase(image.machine, image.memory);
     if (!header)
-      return faulty(std::move(verdict), GameFault::NoDatabase);
+      return faulty(verdict, GameFault::NoDatabase);
     if (choice.rule == LayoutChoice::Rule::Force) {
       verdict.layout = choice.layout;
       if (nativeLayout(image.machine, choice.layout) != choice.layout)
-        return faulty(std::move(verdict), GameFault::ForeignLayout);
+        return faulty(verdict, GameFault::ForeignLayout);
     } else {
       verdict.layout = chooseLayout(image.machine, choice.later);
-      std::optional<Game> later;
       if (verdict.layout == Layout::Early &&
           image.machine == formats::Machine::Spectrum &&
-          laterReadsWhereEarlyLeaves(image, *header, later)) {
+          laterReadsWhereEarlyLeaves(image, *header, verdict.game)) {
         verdict.layout = Layout::Later;
         verdict.earlyLeftMemory = true;
-        verdict.game = std::move(later);
-        return verdict;
+        return;
       }
     }
   }
   try {
-    verdict.game = readGame(image, *verdict.layout, *header);
+    if (!verdict.game)
+      readGame(image, *verdict.layout, *header, verdict.game);
   } catch (const base::InvalidAddress& fault) {
     verdict.outside = OutsideRead{.address = fault.address,
                                   .layout = verdict.layout,
                                   .what = "the database header"};
-    return faulty(std::move(verdict), GameFault::OutsideMemory);
+    return faulty(verdict, GameFault::OutsideMemory);
   }
   if (check == Check::HoldsTogether && !checked) {
     if (std::optional<std::string> problem = inconsistency(*verdict.game)) {
       verdict.game.reset();
       verdict.reason = *problem;
-      return faulty(std::move(verdict), GameFault::Inconsistent);
+      return faulty(verdict, GameFault::Inconsistent);
     }
   }
+}
+
+}  // namespace
+
+GameVerdict openGame(const formats::LoadedImage& image, const LayoutChoice& choice,
+                     Check check) {
+  GameVerdict verdict;
+  decide(image, choice, check, verdict);
   return verdict;
 }
 

@@ -80,16 +80,27 @@ std::string failureLine(const formats::LoadFailure& failure) {
   return failure.subject + ": " + failure.reason + "\n";
 }
 
-formats::LoadedImage loadProgram(const formats::InputFile& file,
-                                 const formats::LoadChoice& choice, FILE* errors,
-                                 const std::string& speaker) {
+namespace {
+
+// Returned as made, not copied: an image is 42K.
+formats::LoadedImage loadOrStop(const formats::InputFile& file,
+                                const formats::LoadChoice& choice, FILE* errors,
+                                const std::string& speaker) {
   try {
-    formats::LoadedImage image = formats::loadImage(file, choice);
-    write(errors, noteLines(file.path, image, speaker));
-    return image;
+    return formats::loadImage(file, choice);
   } catch (const formats::LoadFailure& failure) {
     stopLoading(failure, errors, speaker);
   }
+}
+
+}  // namespace
+
+formats::LoadedImage loadProgram(const formats::InputFile& file,
+                                 const formats::LoadChoice& choice, FILE* errors,
+                                 const std::string& speaker) {
+  formats::LoadedImage image = loadOrStop(file, choice, errors, speaker);
+  write(errors, noteLines(file.path, image, speaker));
+  return image;
 }
 
 formats::LoadedImage loadProgram(const std::string& path,
