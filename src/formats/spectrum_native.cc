@@ -86,8 +86,10 @@ bool unpackZ80(const uint8_t* in, const uint8_t* end, uint8_t* out, size_t size,
 
 // Version 1: 48K from 0x4000, packed up to the end marker or not.
 bool readVersion1(const uint8_t* b, const uint8_t* end, uint8_t* ram) {
-  const uint8_t flags = b[12] == 0xFF ? 1 : b[12];
-  if (!(flags & 0x20)) {
+  // The format reads a flag byte of 0xFF as 1; libspectrum does not.
+  if (b[12] == 0xFF)
+    return false;
+  if (!(b[12] & 0x20)) {
     if (static_cast<size_t>(end - b) != kZ80Header + 3 * kPage)
       return false;
     memcpy(ram, b + kZ80Header, 3 * kPage);

@@ -89,6 +89,7 @@ Child::Child(const ChildSetup& setup)
     if (strncmp(*v, "LC_ALL=", 7) != 0)
       variables.emplace_back(*v);
   variables.push_back("LC_ALL=" + setup.locale);
+  variables.insert(variables.end(), setup.environment.begin(), setup.environment.end());
   std::vector<char*> envp;
   for (std::string& v : variables)
     envp.push_back(v.data());

@@ -40,6 +40,7 @@ struct ChildSetup {
   // The child's LC_ALL, whatever the test's own locale: "C" shows the
   // machines' characters in ASCII, as the transcripts have them.
   std::string locale = "C";
+  std::vector<std::string> environment{};  // more variables: "NAME=value"
 };
 
 /// A running child.  Its destructor kills it if it still runs.
