@@ -383,6 +383,60 @@ TEST(Catalog, OutputDoesNotDependOnTheJobs) {
   EXPECT_EQ(runExport({"catalog", root}).out, one);
 }
 
+// Damaged files of every Spectrum kind, read natively or by libspectrum
+// on many threads at once: each thread's library session, its errors and
+// its zeroed blocks stay its own, so that the catalogue is the same bytes
+// however many jobs read it, and however often.
+std::string damagedTree() {
+  const std::string root = tempPath("damaged");
+  fs::create_directories(root);
+  Fixture f(Machine::Spectrum, true);
+  const Bytes memory = f.memory();
+  Bytes z80 = z80Header();
+  append(z80, z80Pages48k(memory));
+  Bytes z80Of128k = z80Header(4);
+  append(z80Of128k, z80Block(8, z80Packed(slice(memory, 0x4000, 0x4000))));
+  append(z80Of128k, z80Block(5, z80Packed(slice(memory, 0x8000, 0x4000))));
+  append(z80Of128k, z80Block(3, z80Packed(slice(memory, 0xC000, 0x4000))));
+  const std::vector<TapeBlock> tape = wholeWindowTape(memory);
+  const std::vector<std::pair<std::string, Bytes>> bases = {
+      {"v3.z80", z80},
+      {"128k.z80", z80Of128k},
+      {"game.tap", tapFile(tape)},
+      {"game.tzx", tzxFile(tape)},
+      {"turbo.tzx",
+       tzxFile(tape + std::vector<TapeBlock>{{TapeBlock::Turbo, {0xFF, 1}}})},
+  };
+  int n = 0;
+  uint32_t state = 26;
+  for (const auto& [name, bytes] : bases)
+    for (int i = 0; i < 24; ++i) {
+      Bytes damaged = bytes;
+      state = state * 1103515245 + 12345;
+      const size_t at = (state >> 8) % bytes.size();
+      if (i % 3 == 0)
+        damaged.resize(at);  // cut short
+      else
+        damaged[at < 100 ? at : at % 100] ^=
+            static_cast<uint8_t>(1 + (state >> 24) % 255);
+      writeBytes(root + "/" + std::to_string(n++) + "-" + name, damaged);
+    }
+  return root;
+}
+
+TEST(Catalog, DamagedFilesAreTheSameBytesOnOneThreadOrEight) {
+  const std::string root = damagedTree();
+  const RunResult one = runExport({"catalog", "--jobs=1", root});
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  ASSERT_NE(one.out.find("\"quill\":true"), std::string::npos) << one.out;
+  ASSERT_NE(one.out.find("\"reason\""), std::string::npos) << one.out;
+  for (int round = 0; round < 3; ++round) {
+    const RunResult eight = runExport({"catalog", "--jobs=8", root});
+    EXPECT_EQ(eight.out, one.out) << round;
+    EXPECT_EQ(eight.err, one.err) << round;
+  }
+}
+
 // -o inside the tree: the file being written is not catalogued, and holds
 // what standard output would.
 TEST(Catalog, OutputFileInTheTreeIsLeftOut) {

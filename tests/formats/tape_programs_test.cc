@@ -3,7 +3,12 @@
 // program is a BASIC header and the blocks up to the next, and each must
 // list exactly as a .sna of that program's memory alone does, however the
 // programs before and after it overlap it in memory.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -402,3 +407,63 @@ TEST(TapeProgramsReal, GerbilRiotHoldsGerbilRiotThenDancesWithBunnyRabbits) {
 }
 
 }  // namespace
+
+// ---- Memory
+
+// The peak resident size of dorvane-export's run with `args`, in KiB.
+long peakKib(const std::vector<std::string>& args) {
+  std::vector<std::string> words = {"dorvane-export"};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  const int error =
+      posix_spawn(&pid, DORVANE_EXPORT_BINARY, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0)
+    return -1;
+  int status = 0;
+  struct rusage usage {};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return -1;
+  return usage.ru_maxrss;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+const bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+const bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+const bool kAddressSanitizer = false;
+#endif
+
+// One program of a long tape costs the tape's bytes, read once, and a 64K
+// image, over what one of a short tape costs: nothing is copied, and no
+// other program is kept.  (The sanitizer's shadow takes an eighth more.)
+TEST(TapeMemory, OneProgramOfALongTapeCostsItsSizeAndAnImage) {
+  Games games;
+  const std::vector<TapeBlock> one = basicLoader("alpha") + whole(games.a);
+  std::vector<TapeBlock> many;
+  for (int i = 0; i < 600; ++i)
+    many = many + one;
+  const Bytes longTape = tapFile(many);
+  const std::string shortPath = writeFile("short.tap", tapFile(one));
+  const std::string longPath = writeFile("long.tap", longTape);
+  const std::vector<std::string> shortArgs = {"json", shortPath};
+  const std::vector<std::string> longArgs = {"json", "--program", "300", longPath};
+  const long base = peakKib(shortArgs);
+  const long peak = peakKib(longArgs);
+  ASSERT_GT(base, 0);
+  ASSERT_GT(peak, 0);
+  const long size = static_cast<long>(longTape.size() / 1024);
+  const long bound = base + size + size / (kAddressSanitizer ? 8 : 1000) + 64 + 1024;
+  EXPECT_LE(peak, bound) << "a tape of " << size << " KiB, a short one's run " << base
+                         << " KiB";
+}
