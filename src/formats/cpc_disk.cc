@@ -40,6 +40,13 @@ const size_t kHeaderChecksumAt = 67;
 // it opens by its /proc name: the disk is read once, and what was checked
 // is what it reads.
 
+// libdsk keeps state for the whole process (its report hook, the disk
+// geometries it sets up once): one call into it at a time, on whichever
+// thread.  Between calls it keeps nothing but each drive's own, as with
+// several disks open on one thread, so the checks, the copies and the
+// reading of the games run on every thread.
+std::mutex libdskLock;
+
 // Each owner closes what it holds, also when a later step of opening
 // throws: a constructor that throws runs no destructor of its own.
 struct MemoryFile {
@@ -53,8 +60,10 @@ struct MemoryFile {
 struct Drive {
   DSK_PDRIVER handle = nullptr;
   ~Drive() {
-    if (handle)
+    if (handle) {
+      std::lock_guard<std::mutex> hold(libdskLock);
       dsk_close(&handle);
+    }
   }
 };
 
@@ -79,10 +88,15 @@ class DiskImage {
     const std::string name = "/proc/self/fd/" + std::to_string(file_.fd);
     // The driver is named: left to itself libdsk would try every format it
     // knows, floppy drives and remote disks among them.
-    const dsk_err_t error = dsk_open(&drive_.handle, name.c_str(), driver, nullptr);
+    dsk_err_t error, probe = DSK_ERR_OK;
+    {
+      std::lock_guard<std::mutex> hold(libdskLock);
+      error = dsk_open(&drive_.handle, name.c_str(), driver, nullptr);
+      if (error == DSK_ERR_OK)
+        probe = dsk_getgeom(drive_.handle, &geometry_);
+    }
     if (error != DSK_ERR_OK)
       fail("cannot read the CPC disk", error);
-    const dsk_err_t probe = dsk_getgeom(drive_.handle, &geometry_);
     if (probe != DSK_ERR_OK)
       fail("cannot tell the CPC disk's format", probe);
   }
@@ -92,8 +106,12 @@ class DiskImage {
   const DSK_GEOMETRY& geometry() const { return geometry_; }
 
   void readSector(size_t logical, uint8_t* into) {
-    const dsk_err_t error =
-        dsk_lread(drive_.handle, &geometry_, into, static_cast<dsk_lsect_t>(logical));
+    dsk_err_t error;
+    {
+      std::lock_guard<std::mutex> hold(libdskLock);
+      error =
+          dsk_lread(drive_.handle, &geometry_, into, static_cast<dsk_lsect_t>(logical));
+    }
     if (error != DSK_ERR_OK)
       fail("cannot read sector " + std::to_string(logical) + " of the CPC disk",
            error);
@@ -123,6 +141,7 @@ class DiskImage {
       default:
         break;
     }
+    std::lock_guard<std::mutex> hold(libdskLock);
     std::string text = dsk_strerror(error);
     if (!text.empty() && text.back() == '.')
       text.pop_back();
@@ -348,16 +367,10 @@ void requirePrograms(const Contents& contents, const DiskPrograms& found) {
                                  : std::string("the CPC disk holds no binary file"));
 }
 
-// libdsk keeps state for the whole process (its report hook, the disk
-// geometries it sets up once): one disk is open at a time, on whichever
-// thread.  An archive holds few disks, so the wait costs little.
-std::mutex libdskLock;
-
 // The disk, its directory read and its programs found.
 class CpcDisk : public RecognisedFile {
  public:
-  explicit CpcDisk(const Contents& contents)
-      : hold_(libdskLock), path_(contents.path), disk_(contents) {
+  explicit CpcDisk(const Contents& contents) : path_(contents.path), disk_(contents) {
     found_ = findPrograms(disk_);
     requirePrograms(contents, found_);
     catalogue = {Machine::Cpc, formatOf(contents), found_.entries};
@@ -386,7 +399,6 @@ class CpcDisk : public RecognisedFile {
   }
 
  private:
-  std::unique_lock<std::mutex> hold_;  // taken first, let go last
   std::string path_;
   AmsdosDisk disk_;
   DiskPrograms found_;
