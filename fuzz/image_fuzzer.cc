@@ -8,10 +8,12 @@
 // Beyond crashes and leaks a run checks what the readers promise: the
 // catalogue and the loaded image agree on the file's programs, a number
 // beyond them is refused rather than read, and the layout is either found
-// or comes with its reason.
+// or comes with its reason; and a file the native Spectrum reader takes,
+// libspectrum reads alike, program for program.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,11 @@
 #include "base/memory.h"
 #include "base/stop.h"
 #include "descriptors.h"
+#include "formats/contents.h"
 #include "formats/formats.h"
 #include "formats/input_file.h"
+#include "formats/reader.h"
+#include "formats/spectrum_formats.h"
 #include "quill/detect.h"
 #include "support/layers.h"
 
@@ -81,6 +86,54 @@ void readAsTheProgramsDo(const InputFile& file, const LoadChoice& choice) {
   }
 }
 
+// Program `number` of `file` as text to compare: its window, state block
+// and notes, or its failure.
+std::string loadedText(RecognisedFile& file, int number) {
+  LoadedImage image;
+  LoadNotes notes;
+  try {
+    file.load(number, notes, image);
+  } catch (const LoadFailure& failure) {
+    return "failure: " + failure.reason;
+  }
+  std::string text(reinterpret_cast<const char*>(image.memory.bytes.data()),
+                   image.memory.length);
+  if (image.stateBlock)
+    text.append(reinterpret_cast<const char*>(image.stateBlock->data()),
+                image.stateBlock->size());
+  for (const LoadNote& note : notes)
+    text += note.what + std::to_string(static_cast<int>(note.kind)) + ' ' +
+            std::to_string(note.held) + ' ' + std::to_string(note.announced);
+  return text;
+}
+
+void readNativelyAndThroughTheLibrary(const InputFile& file) {
+  Contents contents;
+  try {
+    if (!contentsOf(file, contents))
+      return;
+  } catch (const LoadFailure&) {
+    return;
+  }
+  const std::unique_ptr<RecognisedFile> native = recogniseSpectrumNatively(contents);
+  if (!native)
+    return;
+  std::unique_ptr<RecognisedFile> library;
+  try {
+    library = recogniseSpectrumThroughLibrary(contents);
+  } catch (const LoadFailure&) {
+    finding("a file read natively is refused by libspectrum");
+  }
+  if (!library)
+    finding("a file read natively is none of libspectrum's formats");
+  if (native->catalogue.format != library->catalogue.format ||
+      !samePrograms(native->catalogue.programs, library->catalogue.programs))
+    finding("the native reader and libspectrum tell different catalogues");
+  for (const ProgramEntry& program : native->catalogue.programs)
+    if (loadedText(*native, program.number) != loadedText(*library, program.number))
+      finding("the native reader and libspectrum load a program differently");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -99,6 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const LoadChoice choice{.program = 1 + (data[0] & 3)};
   const std::vector<int> before = openDescriptors();
   readAsTheProgramsDo(file, choice);
+  readNativelyAndThroughTheLibrary(file);
   checkDescriptors(before);
   return 0;
 }
