@@ -16,15 +16,19 @@ if(benchmark_FOUND)
   endif()
 endif()
 
-# The catalogue's rate on a generated directory of 12 000 files, with 1, 2,
-# 4 and every core: a small timed program, no Google Benchmark needed.
+# The catalogue's rate and peak memory on generated archives, the program
+# run with 1, 2, 4 and 8 jobs; and the paired runner that times whole
+# processes against each other.  Small programs, no Google Benchmark needed.
 add_executable(dorvane_catalog_bench ${PROJECT_SOURCE_DIR}/bench/catalog_bench.cc)
-target_link_libraries(dorvane_catalog_bench PRIVATE dorvane_fixture)
+target_link_libraries(dorvane_catalog_bench PRIVATE dorvane_fixture ${DORVANE_TEST_LIBS})
+add_executable(dorvane_paired_runs ${PROJECT_SOURCE_DIR}/bench/paired_runs.cc)
+# Small, so that the peak RSS of what it starts is theirs (paired_runs.cc).
+target_link_options(dorvane_paired_runs PRIVATE -static-libstdc++ -static-libgcc)
 
 # As the tests (cmake/tests.cmake): -O2 whatever the build type, the level
 # scripts/bench measures at, and one at which g++ 12 reports no impossible
 # overlaps in libstdc++'s string code.
-foreach(target dorvane_bench dorvane_catalog_bench)
+foreach(target dorvane_bench dorvane_catalog_bench dorvane_paired_runs)
   if(TARGET ${target})
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
   endif()
