@@ -232,7 +232,7 @@ const HandMade kHandMade[] = {
     {"V1PackedWithoutItsEnd", "game.z80",
      [] {
        Bytes file = z80v1(true);
-       file.resize(file.size() - 4);
+       file.erase(file.end() - 4, file.end());
        return file;
      },
      false},
