@@ -20,7 +20,6 @@
 //
 //   dorvane_catalog_bench --program PATH --runner PATH [--files N] [--runs R]
 //                         [--only NAME]
-#include <libspectrum.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -77,32 +76,6 @@ Bytes z80Version3(const Bytes& memory) {
   return file;
 }
 
-// A 48K .szx as libspectrum writes it.
-Bytes szxOf(const Bytes& memory) {
-  libspectrum_init();
-  libspectrum_snap* snap = libspectrum_snap_alloc();
-  libspectrum_snap_set_machine(snap, LIBSPECTRUM_MACHINE_48);
-  const int pages[3] = {5, 2, 0};
-  for (int slot = 0; slot < 3; ++slot) {
-    libspectrum_byte* ram = libspectrum_new(libspectrum_byte, 0x4000);
-    memcpy(ram, memory.data() + 0x4000 * (slot + 1), 0x4000);
-    libspectrum_snap_set_pages(snap, pages[slot], ram);
-  }
-  libspectrum_snap_set_sp(snap, 0xFF00);
-  libspectrum_byte* buffer = nullptr;
-  size_t length = 0;
-  int lost = 0;
-  if (libspectrum_snap_write(&buffer, &length, &lost, snap, LIBSPECTRUM_ID_SNAPSHOT_SZX,
-                             nullptr, 0) != LIBSPECTRUM_ERROR_NONE) {
-    fprintf(stderr, "libspectrum cannot write an .szx\n");
-    exit(1);
-  }
-  libspectrum_snap_free(snap);
-  Bytes file(buffer, buffer + length);
-  libspectrum_free(buffer);
-  return file;
-}
-
 // Shares of 100 for the library archive, of 50 or 45 in a mixed one.
 std::vector<Kind> libraryKinds(int of = 100) {
   Fixture early = game(Machine::Spectrum, false, "You are on a beach.");
@@ -118,7 +91,7 @@ std::vector<Kind> libraryKinds(int of = 100) {
       {"two.tzx", 12, tzxFile(one + two)},
       {"one.tap", 10, tapFile(two)},
       {"three.tap", 10, tapFile(one + basicLoader("gamma") + two)},
-      {"game.szx", 10, szxOf(a)},
+      {"game.szx", 10, szxFile(a)},
   };
   const int fifty[] = {7, 3, 10, 9, 6, 5, 5, 5};
   const int fortyFive[] = {6, 3, 9, 8, 5, 5, 4, 5};

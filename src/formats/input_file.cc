@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "formats/notes.h"
@@ -35,39 +36,22 @@ InputFile readInputFile(const std::string& path) {
   // One byte past the limit tells a file of exactly that size from a
   // longer one.
   const size_t limit = kMaxInputSize + 1;
-  if (file.regular && status.st_size > 0) {
-    // Straight into place, with no buffer between: a byte more than its
-    // size, so that a file that has grown since is read on below.
-    const size_t expected = static_cast<size_t>(status.st_size) < kMaxInputSize
-                                ? static_cast<size_t>(status.st_size) + 1
-                                : limit;
-    bytes.resize(expected);
-    size_t got = 0;
-    while (got < expected) {
-      const ssize_t n = read(in.fd, bytes.data() + got, expected - got);
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n < 0) {
-        file.readError = errno;
-        break;
-      }
-      if (n == 0)
-        break;
-      got += static_cast<size_t>(n);
-    }
-    bytes.resize(got);
-    if (file.readError || got < expected)
-      return file;
-    if (got == limit) {
-      bytes.pop_back();
-      file.tooLarge = true;
-      return file;
-    }
-  }
-  uint8_t chunk[1 << 16];
+  // Read straight into place, with no buffer between: a regular file into
+  // its size and a byte more, to see that it ends there; a pipe, or a file
+  // that has grown since, into room that doubles.
+  size_t room = 1 << 16;
+  if (file.regular && status.st_size > 0)
+    room = static_cast<size_t>(status.st_size) < kMaxInputSize
+               ? static_cast<size_t>(status.st_size) + 1
+               : limit;
+  size_t got = 0;
   for (;;) {
-    const size_t room = limit - bytes.size();
-    ssize_t n = read(in.fd, chunk, room < sizeof chunk ? room : sizeof chunk);
+    if (got == bytes.size()) {
+      if (got == limit)
+        break;
+      bytes.resize(std::min(limit, got == 0 ? room : got * 2));
+    }
+    const ssize_t n = read(in.fd, bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0) {
@@ -76,12 +60,12 @@ InputFile readInputFile(const std::string& path) {
     }
     if (n == 0)
       break;
-    bytes.insert(bytes.end(), chunk, chunk + n);
-    if (bytes.size() == limit) {
-      bytes.pop_back();
-      file.tooLarge = true;
-      break;
-    }
+    got += static_cast<size_t>(n);
+  }
+  bytes.resize(got);
+  if (got == limit) {
+    bytes.pop_back();
+    file.tooLarge = true;
   }
   return file;
 }

@@ -7,7 +7,6 @@
 // mutants of honest files cover what no one thought of.  And the programs
 // must not open libspectrum at all for the files read natively.
 #include <gtest/gtest.h>
-#include <libspectrum.h>
 
 #include <cstdint>
 #include <cstring>
@@ -419,29 +418,6 @@ INSTANTIATE_TEST_SUITE_P(Files, NativeMutants, testing::ValuesIn(kBases),
 
 // ---- The programs leave libspectrum unopened for these files
 
-// A 48K snapshot written by libspectrum in one of its formats.
-Bytes libraryWritten(const Bytes& memory, libspectrum_id_t id) {
-  initSpectrumLibrary();
-  libspectrum_snap* snap = libspectrum_snap_alloc();
-  libspectrum_snap_set_machine(snap, LIBSPECTRUM_MACHINE_48);
-  const int pages[3] = {5, 2, 0};
-  for (int slot = 0; slot < 3; ++slot) {
-    libspectrum_byte* ram = libspectrum_new(libspectrum_byte, 0x4000);
-    memcpy(ram, memory.data() + 0x4000 * (slot + 1), 0x4000);
-    libspectrum_snap_set_pages(snap, pages[slot], ram);
-  }
-  libspectrum_snap_set_sp(snap, 0xFF00);
-  libspectrum_byte* buffer = nullptr;
-  size_t length = 0;
-  int lost = 0;
-  EXPECT_EQ(libspectrum_snap_write(&buffer, &length, &lost, snap, id, nullptr, 0),
-            LIBSPECTRUM_ERROR_NONE);
-  libspectrum_snap_free(snap);
-  Bytes file(buffer, buffer + length);
-  libspectrum_free(buffer);
-  return file;
-}
-
 struct Opening {
   const char* name;
   const char* fileName;
@@ -465,8 +441,7 @@ const Opening kOpenings[] = {
      false},
     {"Tzx", "game.tzx", [](const Bytes& m) { return tzxFile(wholeWindowTape(m)); },
      false},
-    {"Szx", "game.szx",
-     [](const Bytes& m) { return libraryWritten(m, LIBSPECTRUM_ID_SNAPSHOT_SZX); }, true},
+    {"Szx", "game.szx", [](const Bytes& m) { return szxFile(m); }, true},
     // Version 3 of a 128K machine: RAM 5, 2 and 0 at 0x4000, 0x8000 and
     // 0xC000, as the file's pages 8, 5 and 3.
     {"Z80Of128k", "game.z80",

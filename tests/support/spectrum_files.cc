@@ -244,6 +244,30 @@ Bytes tapFile(const std::vector<TapeBlock>& blocks) {
   return file;
 }
 
+Bytes szxFile(const Bytes& memory) {
+  initSpectrumLibrary();
+  libspectrum_snap* snap = libspectrum_snap_alloc();
+  libspectrum_snap_set_machine(snap, LIBSPECTRUM_MACHINE_48);
+  const int pages[3] = {5, 2, 0};  // at 0x4000, 0x8000 and 0xC000
+  for (int slot = 0; slot < 3; ++slot) {
+    libspectrum_byte* ram = libspectrum_new(libspectrum_byte, 0x4000);
+    memcpy(ram, memory.data() + 0x4000 * (slot + 1), 0x4000);
+    libspectrum_snap_set_pages(snap, pages[slot], ram);
+  }
+  libspectrum_snap_set_sp(snap, 0xFF00);
+  libspectrum_byte* buffer = nullptr;
+  size_t length = 0;
+  int lost = 0;
+  const libspectrum_error error = libspectrum_snap_write(
+      &buffer, &length, &lost, snap, LIBSPECTRUM_ID_SNAPSHOT_SZX, nullptr, 0);
+  libspectrum_snap_free(snap);
+  if (error != LIBSPECTRUM_ERROR_NONE)
+    throw std::runtime_error("libspectrum cannot write an .szx");
+  Bytes file(buffer, buffer + length);
+  libspectrum_free(buffer);
+  return file;
+}
+
 Bytes tzxFile(const std::vector<TapeBlock>& blocks) {
   initSpectrumLibrary();
   libspectrum_tape* tape = libspectrum_tape_alloc();

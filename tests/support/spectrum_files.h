@@ -66,6 +66,9 @@ Bytes tzxFile(const std::vector<TapeBlock>& blocks);
 /// The 10 bytes a .tzx file begins with, for blocks written by hand.
 Bytes tzxHeader();
 
+/// A 48K .szx of the 64K `memory`, as libspectrum writes it.
+Bytes szxFile(const Bytes& memory);
+
 // .z80 files by hand, for what libspectrum will not write.  Registers as a
 // fixture's .SNA has them (fixture.h).
 
