@@ -61,15 +61,6 @@ Fixture game(Machine machine, bool later, const char* first) {
   return f;
 }
 
-Bytes z80Version1(const Bytes& memory, bool packed) {
-  Bytes file = z80Version1Header(packed);
-  const Bytes ram = slice(memory, 0x4000, 0xC000);
-  append(file, packed ? z80Packed(ram) : ram);
-  if (packed)
-    append(file, {0x00, 0xED, 0xED, 0x00});
-  return file;
-}
-
 Bytes z80Version3(const Bytes& memory) {
   Bytes file = z80Header();
   append(file, z80Pages48k(memory));

@@ -106,13 +106,7 @@ Bytes page(const Bytes& memory, uint32_t at) {
 }
 
 Bytes z80v1(bool packed) {
-  const Bytes memory = gameMemory();
-  Bytes file = z80Version1Header(packed);
-  const Bytes ram = slice(memory, 0x4000, 0xC000);
-  append(file, packed ? z80Packed(ram) : ram);
-  if (packed)
-    append(file, {0x00, 0xED, 0xED, 0x00});
-  return file;
+  return z80Version1(gameMemory(), packed);
 }
 
 Bytes z80v3(uint8_t hardware = 0, uint16_t extra = 54) {

@@ -311,6 +311,15 @@ Bytes z80Version1Header(bool compressed) {
   return header;
 }
 
+Bytes z80Version1(const Bytes& memory, bool packed) {
+  Bytes file = z80Version1Header(packed);
+  const Bytes ram = slice(memory, 0x4000, 0xC000);
+  append(file, packed ? z80Packed(ram) : ram);
+  if (packed)
+    append(file, {0x00, 0xED, 0xED, 0x00});
+  return file;
+}
+
 Bytes z80Packed(const Bytes& data) {
   Bytes packed;
   for (size_t at = 0; at < data.size();) {

@@ -79,6 +79,9 @@ Bytes szxFile(const Bytes& memory);
 Bytes z80Header(uint8_t hardware = 0, uint8_t mgt = 0, uint16_t extra = 54);
 /// A version 1 header, its 48K compressed or not.
 Bytes z80Version1Header(bool compressed);
+/// A whole version 1 file of the 64K `memory`: its 48K from 0x4000,
+/// packed up to the end marker, or not.
+Bytes z80Version1(const Bytes& memory, bool packed);
 /// `data` packed as .z80 files pack it: ED ED n b for a run of n bytes b.
 Bytes z80Packed(const Bytes& data);
 /// A block of page `page` holding `packed` as it is.
