@@ -57,7 +57,8 @@ TEST(CheckScript, BuildsInADirectoryOfItsOwn) {
     SCOPED_TRACE(c.directory);
     const std::string log = tempPath("log");
     const std::string tools = toolsDirectory(log);
-    std::vector<std::string> args = {"PATH=" + tools};
+    // The case without the variable is without it, whatever this run's.
+    std::vector<std::string> args = {"-u", "DORVANE_BUILD_DIR", "PATH=" + tools};
     args.insert(args.end(), c.environment.begin(), c.environment.end());
     args.push_back(DORVANE_SOURCE_DIR "/scripts/check");
     const RunResult r = runChild({.args = args, .program = "/usr/bin/env"});

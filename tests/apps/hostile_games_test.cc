@@ -13,6 +13,7 @@
 
 #include "base/program_path.h"
 #include "quill/layout.h"
+#include "support/address_sanitizer.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"

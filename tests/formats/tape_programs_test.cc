@@ -21,6 +21,7 @@
 #include "formats/formats.h"
 #include "formats/input_file.h"
 #include "quill/layout.h"
+#include "support/address_sanitizer.h"
 #include "support/child_process.h"
 #include "support/expected_text.h"
 #include "support/fixture.h"
@@ -436,10 +437,8 @@ long peakKib(const std::vector<std::string>& args) {
   return usage.ru_maxrss;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef DORVANE_UNDER_ASAN
 const bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-const bool kAddressSanitizer = __has_feature(address_sanitizer);
 #else
 const bool kAddressSanitizer = false;
 #endif

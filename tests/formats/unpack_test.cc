@@ -5,8 +5,10 @@
 // corrupt (or too large) in the packing's own name.  The bombs are built
 // from one deflated chunk of zeros repeated, so that a gigabyte costs the
 // test nothing to make.
-#include <gtest/gtest.h>
+#include "formats/unpack.h"
+
 #include <bzlib.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -16,23 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "formats/unpack.h"
+#include "support/address_sanitizer.h"
 #include "support/child_process.h"
 #include "support/fixture.h"
 #include "support/spectrum_files.h"
 #include "support/temp_files.h"
 
 using namespace dorvane::support;
-
-// The address space limit below cannot hold the shadow memory that
-// AddressSanitizer maps.
-#if defined(__SANITIZE_ADDRESS__)
-#define DORVANE_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DORVANE_UNDER_ASAN 1
-#endif
-#endif
 
 namespace {
 
