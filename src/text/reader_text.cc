@@ -20,11 +20,14 @@ void UnicodeText::character(const char* utf8) {
 }
 
 void UnicodeText::control(const char* name, int value) {
+  if (budget)
+    chargeRun(*budget, textAt_, kKeptControlWeight - 1);
   out_.controls.push_back({out_.length, name, value});
 }
 
 uint16_t UnicodeText::renderText(const quill::Game& game, quill::TokenTable& tokens,
                                  uint16_t at) {
+  textAt_ = at;
   const auto each = [this](const Decoded& d) __attribute__((always_inline)) {
     render(d);
   };

@@ -56,6 +56,7 @@ class UnicodeText final : public Renderer {
 
   ReaderText& out_;
   formats::Machine machine_;
+  uint16_t textAt_ = 0;  // the text being rendered, for its budget
 };
 
 /// Reads the text at `address` up to its end code.  `tokens` is the

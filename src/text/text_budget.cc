@@ -14,4 +14,10 @@ std::string describe(const TextTooLong& fault) {
          " characters and controls, more than any game holds";
 }
 
+void chargeRun(TextBudget& budget, uint16_t address, uint32_t units) {
+  if (budget.left < units)
+    throw TextTooLong{address, true};
+  budget.left -= units;
+}
+
 }  // namespace dorvane::text

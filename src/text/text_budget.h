@@ -31,6 +31,15 @@ struct TextTooLong {
   bool wholeRun;     // the run's bound was reached, not the text's
 };
 
+/// What a control kept beside a text (text/reader_text.h) counts against
+/// the run's bound, with its code: a document holds it as an object of its
+/// own, some sixteen times a character's weight.
+inline constexpr uint32_t kKeptControlWeight = 16;
+
+/// Counts `units` more of the text at `address` against the run's bound;
+/// throws TextTooLong past it.
+void chargeRun(TextBudget& budget, uint16_t address, uint32_t units);
+
 /// "the text at 0x6d2e expands to more than 65536 characters and
 /// controls, more than any game holds"; or, for the run's bound, "the
 /// texts expand to more than 1048576 characters and controls in all, more

@@ -126,6 +126,19 @@ TEST(HostileTexts, ManyTextsPastTheRunsBoundStopTheJsonAndThePlayer) {
       "asking for input\n");
 }
 
+// A hundred messages of 64,000 comma controls each (a token of 2,000
+// commas, 32 times).
+Fixture manyCommaMessages() {
+  Fixture f = withLongToken();
+  f.tokens[1] = std::string(2000, '\x06');
+  f.messages.assign(100, std::string(32, '\xa5'));
+  std::vector<uint8_t> all;
+  for (uint8_t n = 0; n < 100; ++n)
+    all.insert(all.end(), {op(Action::Message), n});
+  f.processes = {{255, 255, {}, all}};
+  return f;
+}
+
 // The gigabyte case: a hundred messages of 64,000 comma controls
 // each (a token of 2,000 commas, 32 times), once a document of gigabytes
 // and an abort under a memory limit; now the bound on a run's texts, in
@@ -137,13 +150,7 @@ TEST(HostileTexts, StayWithinHalfAGigabyte) {
   const std::string prlimit = findOnPath("prlimit", getenv("PATH"));
   if (prlimit.empty())
     GTEST_SKIP() << "prlimit (Debian: util-linux) is not installed";
-  Fixture f = withLongToken();
-  f.tokens[1] = std::string(2000, '\x06');
-  f.messages.assign(100, std::string(32, '\xa5'));
-  std::vector<uint8_t> all;
-  for (uint8_t n = 0; n < 100; ++n)
-    all.insert(all.end(), {op(Action::Message), n});
-  f.processes = {{255, 255, {}, all}};
+  Fixture f = manyCommaMessages();
   const std::string game = f.write();
   const struct {
     const char* program;
@@ -167,6 +174,27 @@ TEST(HostileTexts, StayWithinHalfAGigabyte) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, c.err);
   }
+#endif
+}
+
+// A control the JSON keeps beside its text is an object of its own: a
+// million of them took 333 MB and a second to refuse, and aborted under
+// 128 MiB. Each counts sixteen times against the run's bound.
+TEST(HostileTexts, KeptControlsCountAsTheDocumentHoldsThem) {
+#ifdef DORVANE_UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer maps more address space than the limit allows";
+#else
+  const std::string prlimit = findOnPath("prlimit", getenv("PATH"));
+  if (prlimit.empty())
+    GTEST_SKIP() << "prlimit (Debian: util-linux) is not installed";
+  Fixture f = manyCommaMessages();
+  const std::string game = f.write();
+  const RunResult r = runChild({.args = {"--as=134217728", DORVANE_EXPORT_BINARY, "json",
+                                         game, "--layout", "later"},
+                                .program = prlimit,
+                                .argv0 = "prlimit"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "dorvane-export: " + game + ": " + kTooMuch);
 #endif
 }
 
