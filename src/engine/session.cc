@@ -119,15 +119,25 @@ void closeTranscript(Session& s) {
   }
 }
 
+// Appended piece by piece: g++ 12 warns falsely (-Wstringop-overflow, in
+// Release builds) about a literal added to a temporary string.
 std::string tooLongReport(const Session& s, const text::TextTooLong& fault) {
-  if (fault.wholeRun)
-    return "the game shows more than " + std::to_string(text::kMaxRunTextLength) +
-           " characters and controls without asking for input\n";
-  std::string what = s.reading;
-  if (s.readingNumber >= 0)
-    what += " " + std::to_string(s.readingNumber);
-  return what + " expands to more than " + std::to_string(text::kMaxTextLength) +
-         " characters and controls, more than any game holds\n";
+  std::string report;
+  if (fault.wholeRun) {
+    report = "the game shows more than ";
+    report += std::to_string(text::kMaxRunTextLength);
+    report += " characters and controls without asking for input\n";
+    return report;
+  }
+  report = s.reading;
+  if (s.readingNumber >= 0) {
+    report += ' ';
+    report += std::to_string(s.readingNumber);
+  }
+  report += " expands to more than ";
+  report += std::to_string(text::kMaxTextLength);
+  report += " characters and controls, more than any game holds\n";
+  return report;
 }
 
 std::string readFaultReport(const Session& s, uint16_t address) {
