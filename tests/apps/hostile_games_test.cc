@@ -127,8 +127,9 @@ TEST(HostileTexts, ManyTextsPastTheRunsBoundStopTheJsonAndThePlayer) {
 }
 
 // A hundred messages of 64,000 comma controls each (a token of 2,000
-// commas, 32 times).
-Fixture manyCommaMessages() {
+// commas, 32 times), for the tests that run where no sanitizer maps the
+// address space.
+[[maybe_unused]] Fixture manyCommaMessages() {
   Fixture f = withLongToken();
   f.tokens[1] = std::string(2000, '\x06');
   f.messages.assign(100, std::string(32, '\xa5'));
